@@ -1,0 +1,51 @@
+#include "core/scenes.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace scenes {
+
+namespace {
+std::vector<Part>& table() {
+    static std::vector<Part> t;
+    return t;
+}
+
+// Build indices: index 0 is the first scene the game opens.
+const std::vector<std::string>& buildOrder() {
+    static const std::vector<std::string> order = {"Main", "Title", "Stage", "Tutorial", "Market",
+                                                   "FreeCoin", "Help", "Account", "BuyCoin", "Demo"};
+    return order;
+}
+}  // namespace
+
+bool addPart(const char* scene, int order, Builder build, const char* name) {
+    table().push_back({scene, order, build, name});
+    return true;
+}
+
+const std::vector<Part>& parts() { return table(); }
+
+int buildIndexOf(const std::string& scene) {
+    const auto& order = buildOrder();
+    auto it = std::find(order.begin(), order.end(), scene);
+    return it == order.end() ? -1 : int(it - order.begin());
+}
+
+void registerAll(sv::Engine& engine) {
+    std::vector<std::string> names;
+    for (const auto& p : table())
+        if (std::find(names.begin(), names.end(), p.scene) == names.end()) names.push_back(p.scene);
+    for (const auto& name : names) {
+        std::vector<Part> mine;
+        for (const auto& p : table())
+            if (p.scene == name) mine.push_back(p);
+        std::stable_sort(mine.begin(), mine.end(), [](const Part& a, const Part& b) { return a.order < b.order; });
+        engine.registerScene({name, buildIndexOf(name), [mine](sv::Engine& e) {
+                                  for (const auto& p : mine) p.build(e);
+                              }});
+    }
+}
+
+}  // namespace scenes

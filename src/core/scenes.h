@@ -1,0 +1,39 @@
+#pragma once
+// The game's scenes, assembled from parts that each subsystem registers.
+//
+// A screen such as "Main" is built by several subsystems (the backdrop, the
+// match core, the arsenal, the enemies, the pad). Each registers a builder
+// with an order number at start-up; building the scene runs them in order,
+// so the scene order of objects (and with it the wake order) is the same on
+// every run and no subsystem needs to know the others' builders.
+#include <string>
+#include <vector>
+
+namespace sv {
+class Engine;
+}
+
+namespace scenes {
+
+using Builder = void (*)(sv::Engine&);
+
+struct Part {
+    std::string scene;
+    int order;
+    Builder build;
+    const char* name;
+};
+
+// Registers a builder for a scene (used through SV_SCENE_PART).
+bool addPart(const char* scene, int order, Builder build, const char* name);
+// Every registered part, in registration order.
+const std::vector<Part>& parts();
+// Registers every scene that has parts with the engine, by name and build index.
+void registerAll(sv::Engine& engine);
+// The build index of a scene name (-1 when the game has no such scene).
+int buildIndexOf(const std::string& scene);
+
+}  // namespace scenes
+
+#define SV_SCENE_PART(Scene, Order, Fn) \
+    static const bool sv_scene_part_##Scene##_##Fn = ::scenes::addPart(#Scene, Order, &Fn, #Fn);

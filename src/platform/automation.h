@@ -1,0 +1,58 @@
+#pragma once
+// The automation script runner and the state dump.
+//
+// A script drives the game from the outside, one command a line, exactly as a
+// player and an outside edit of the progress store would, and prints JSON
+// dumps of the state for the checks. Commands:
+//   scene NAME            load NAME directly and run one frame
+//   frames N              run N logic frames
+//   seconds S             run S seconds of frames (whole frames, rounded up)
+//   touch X Y | release   one finger at viewport point (0..1, origin bottom left)
+//   mouse X Y down|move|up
+//   click TARGET [ARG]    press and release the button bound to operation TARGET
+//                         ("Class.Op" or "Op") or the object named TARGET
+//   toggle TARGET | type TARGET TEXT | scroll TARGET POS
+//   key back | key enter  a key press in the next frame
+//   focus lost            the window loses focus (the app goes to the background)
+//   pref KEY int|real|text VALUE | pref-delete KEY
+//   tune Class.field VALUE
+//   call Class.op [ARG]   run an operation on the class's instance (or first live behaviour)
+//   dump | screenshot FILE | echo TEXT
+//   expect PATH OP VALUE  check a value of the dump: PATH is a JSON pointer
+//                         ("/config/gameStatus"), OP one of == != < <= > >= ~= (contains);
+//                         a failed check prints "FAIL ..." and the script exits with 1
+// Exit codes: 0 every line ran, 1 an expectation failed, 2 a malformed line or
+// a name that does not exist (the message names the line).
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sv {
+
+class Engine;
+
+// The dump: frame, time, speed, scene, loading, config, prefs, instances,
+// objects, ui and the events since the last dump (which it clears).
+nlohmann::json dumpState(Engine& engine);
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, std::ostream& out, std::string startScene);
+    // Runs every line; returns the exit code.
+    int run(std::istream& in);
+    // Runs one line; returns 0, or the exit code to stop with.
+    int runLine(const std::string& line, int lineNo);
+
+private:
+    void ensureScene();
+    void frames(long n);
+    Engine& engine_;
+    std::ostream& out_;
+    std::string startScene_;
+    bool sceneLoaded_ = false;
+    bool fingerDown_ = false;
+    int pendingMouse_ = 0;
+};
+
+}  // namespace sv

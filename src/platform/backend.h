@@ -1,0 +1,68 @@
+#pragma once
+// Back ends for what a player sees and hears. The SDL ones draw into a window
+// (or an offscreen surface when headless) and play through SDL_mixer; the null
+// ones, used by unit tests, draw and play nothing but keep the same state.
+#include <memory>
+#include <string>
+
+namespace sv {
+
+class Engine;
+struct AudioSource;
+struct Input;
+
+class VideoBackend {
+public:
+    virtual ~VideoBackend() = default;
+    // Fills the input for this frame from window events; false when the window was closed.
+    virtual bool pollEvents(Engine& engine, Input& input) = 0;
+    // Draws the current scene, widgets and the loading screen.
+    virtual void render(Engine& engine) = 0;
+    // Writes a PNG of what was last drawn.
+    virtual bool screenshot(Engine& engine, const std::string& file) = 0;
+    // Drawable size in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void startTextInput() {}
+    virtual void stopTextInput() {}
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Starts the source's clip from the beginning; returns the channel or -1.
+    virtual int play(AudioSource& src) = 0;
+    virtual void pause(AudioSource& src) = 0;
+    virtual void stop(AudioSource& src) = 0;
+    virtual bool isPlaying(const AudioSource& src) const = 0;
+    virtual void setVolume(AudioSource& src) = 0;
+    // Pauses or resumes everything (window focus).
+    virtual void pauseAll(bool paused) = 0;
+};
+
+// Null back ends for tests and for runs without SDL.
+class NullVideo : public VideoBackend {
+public:
+    bool pollEvents(Engine&, Input&) override { return true; }
+    void render(Engine&) override {}
+    bool screenshot(Engine&, const std::string&) override { return false; }
+    int width() const override { return 1280; }
+    int height() const override { return 720; }
+};
+
+class NullAudio : public AudioBackend {
+public:
+    int play(AudioSource&) override { return 0; }
+    void pause(AudioSource&) override {}
+    void stop(AudioSource&) override {}
+    bool isPlaying(const AudioSource&) const override { return false; }
+    void setVolume(AudioSource&) override {}
+    void pauseAll(bool) override {}
+};
+
+// The SDL back ends. Headless: SDL's dummy drivers and an offscreen software
+// renderer of the given size, so screenshots show exactly what a window would.
+std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height);
+std::unique_ptr<AudioBackend> makeSdlAudio(bool headless, const std::string& soundDir);
+
+}  // namespace sv

@@ -1,0 +1,35 @@
+#pragma once
+// The debug log: plain lines on stderr and in a log file in the data folder.
+// Errors are marked "ERROR: ". While automation records events, every line is
+// also kept for the next state dump.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv {
+
+class Log {
+public:
+    Log() = default;
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    // Opens (appends to) the log file; stderr is always written.
+    void openFile(const std::string& path);
+    void setQuiet(bool q) { quiet_ = q; }
+    void info(std::string_view line);
+    void error(std::string_view line);
+    // Lines kept for the dump when recording is on.
+    void setRecording(bool on) { recording_ = on; }
+    std::vector<std::string>& recorded() { return recorded_; }
+
+private:
+    void write(std::string_view prefix, std::string_view line);
+    std::FILE* file_ = nullptr;
+    bool quiet_ = false;
+    bool recording_ = false;
+    std::vector<std::string> recorded_;
+};
+
+}  // namespace sv

@@ -1,0 +1,125 @@
+#pragma once
+// Small engine services: camera, input, random numbers, assets, the running
+// platform and the record of what happened for automation dumps.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sv {
+
+enum class Platform : int { Desktop = 0, Android = 1, IPhone = 2 };
+
+// Orthographic camera: half-height 5 world units around its position; the
+// width follows the window's aspect ratio.
+struct Camera {
+    Vec3 position{0, 0, -10};
+    float orthoSize = 5;
+    float nearClip = 0.3f;
+    int pixelWidth = 1280, pixelHeight = 720;
+    float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 16.f / 9.f; }
+    float halfWidth() const { return orthoSize * aspect(); }
+    // Viewport (0..1, origin bottom left; z = distance from the camera) to world.
+    Vec3 viewportToWorld(const Vec3& v) const;
+    Vec3 worldToViewport(const Vec3& w) const;
+    // Screen pixels (origin bottom left) to world and back.
+    Vec3 screenToWorld(const Vec3& s) const;
+    Vec3 worldToScreen(const Vec3& w) const;
+    // World units to screen pixels.
+    float pixelsPerUnit() const { return pixelHeight / (2 * orthoSize); }
+};
+
+enum class Key { Back, Enter, Backspace, F11, F12, Left, Right, Up, Down, Space, Count };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;  // screen pixels, origin bottom left
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+// This frame's input. The back end (or a script) fills it before the frame.
+struct Input {
+    std::vector<Touch> touches;
+    bool mouseHeld[3] = {false, false, false};
+    bool mouseDown[3] = {false, false, false};
+    bool mouseUp[3] = {false, false, false};
+    Vec2 mousePosition;
+    bool keyDown[int(Key::Count)] = {};
+    std::string textTyped;  // text entered this frame
+    bool focusLost = false;  // the window lost focus or the app went to the background this frame
+
+    Input() { touches.reserve(10); textTyped.reserve(64); }
+    int touchCount() const { return int(touches.size()); }
+    const Touch& touch(int i) const { return touches[size_t(i)]; }
+    bool getMouseButton(int b) const { return mouseHeld[b]; }
+    bool getMouseButtonDown(int b) const { return mouseDown[b]; }
+    bool getMouseButtonUp(int b) const { return mouseUp[b]; }
+    bool getKeyDown(Key k) const { return keyDown[int(k)]; }
+    bool backPressed() const { return keyDown[int(Key::Back)]; }
+    // Forgets this frame's presses, keeps what is held.
+    void beginFrame();
+};
+
+// The game's one seeded generator.
+class Random {
+public:
+    explicit Random(uint64_t seed = 1) : gen_(seed) {}
+    void seed(uint64_t s) { gen_.seed(s); }
+    // A real in [a, b], both ends included.
+    float range(float a, float b);
+    // An integer in [a, b), the upper end excluded (a when b <= a).
+    int range(int a, int b);
+    float value() { return range(0.0f, 1.0f); }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+struct SpriteInfo {
+    std::string path;     // resource path, e.g. "fightavatars/hero3"
+    std::string file;     // file on disk
+    float width = 100;    // natural size in pixels (100 px = 1 world unit)
+    float height = 100;
+    bool svg = true;
+};
+
+// Sprites by resource path, from the asset folder: "<path>.svg" or
+// "<path>.png"; a sheet ("all sprites of" a path) is the folder "<path>/"
+// holding 0.svg, 1.svg, ... in order.
+class Assets {
+public:
+    explicit Assets(std::string root = {});
+    void setRoot(std::string root);
+    const std::string& root() const { return root_; }
+    void setSoundDir(std::string dir) { soundDir_ = std::move(dir); }
+    const std::string& soundDir() const { return soundDir_; }
+    // Id of the sprite at this path (cached), or -1 when there is none.
+    int spriteId(const std::string& path);
+    // Every picture of a sheet in order (empty when there is none).
+    const std::vector<int>& sheet(const std::string& path);
+    const SpriteInfo& info(int id) const { return sprites_[size_t(id)]; }
+    int count() const { return int(sprites_.size()); }
+    const std::string& pathOf(int id) const;
+    // The font every label uses.
+    std::string fontFile() const;
+    std::string soundFile(const std::string& clip) const;
+
+private:
+    int addFile(const std::string& path, const std::string& file);
+    std::string root_, soundDir_;
+    std::vector<SpriteInfo> sprites_;
+    std::unordered_map<std::string, int> byPath_;
+    std::unordered_map<std::string, std::vector<int>> sheets_;
+};
+
+// What happened since the last dump, for automation.
+struct Events {
+    bool recording = false;
+    std::vector<std::string> sounds, links, scenes, service, ads, http;
+    void clear();
+};
+
+}  // namespace sv

@@ -1,0 +1,44 @@
+#pragma once
+// Scene values: the tuning data file and the automation `tune` overrides,
+// addressed as "Class.field" and applied to every behaviour of that class (or
+// derived from it) in every scene loaded, after the scene's own values.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace sv {
+
+class Behaviour;
+class Engine;
+class GameObject;
+class Log;
+struct FieldInfo;
+
+class Tuning {
+public:
+    // Reads the tuning file (a JSON object of "Class.field": value, with an
+    // optional "scenes": {"Main": {...}} section). A bad file logs an error.
+    bool loadFile(const std::string& path, Log& log);
+    // Adds an override; false with a reason when the class or field does not exist.
+    bool addOverride(const std::string& classDotField, const std::string& text, std::string& error);
+    // Applies the file's values and the overrides to these objects' behaviours.
+    void apply(const std::string& scene, const std::vector<GameObject*>& objects, Log& log) const;
+
+    // Field access by text and JSON, shared with the dump.
+    static bool setFromText(Behaviour* b, const FieldInfo& f, const std::string& text, std::string& error);
+    static bool setFromJson(Behaviour* b, const FieldInfo& f, const nlohmann::json& v, std::string& error);
+    static void toJson(Behaviour* b, const FieldInfo& f, nlohmann::json& out);
+
+private:
+    struct Entry {
+        std::string scene;  // empty: every scene
+        std::string className, field;
+        std::string text;   // override text (when !fromFile)
+        bool fromFile = false;
+        std::string json;   // file value, serialised
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace sv

@@ -1,0 +1,76 @@
+#pragma once
+// The user-interface canvas: widget layout on the 1280x720 reference canvas,
+// pointer input on widgets (touch and mouse) and the operations buttons are
+// bound to. It runs on real time, so the pad and the panels keep working while
+// the game speed is 0.
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sv {
+
+class Engine;
+class GameObject;
+struct Input;
+struct Widget;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
+    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+class UiSystem {
+public:
+    static constexpr float kRefWidth = 1280, kRefHeight = 720;
+    explicit UiSystem(Engine& engine);
+
+    // Window pixels per reference pixel (the canvas matches the height).
+    float scale() const;
+    // Width of the canvas in reference pixels (wider windows give more).
+    float canvasWidth() const;
+    // The widget's rectangle on the canvas, in reference pixels, origin bottom left.
+    Rect rectOf(const GameObject& obj) const;
+    // Whether the widget is shown (active in hierarchy and inside the canvas).
+    bool visible(const GameObject& obj) const;
+    // Converts screen pixels (origin bottom left) to canvas reference pixels.
+    Vec2 screenToCanvas(Vec2 screen) const;
+    Vec2 canvasToScreen(Vec2 canvas) const;
+
+    // Feeds this frame's pointer input to the widgets.
+    void handleInput(Input& input);
+    // Fling and other real-time widget motion.
+    void step(float realDt);
+    // The top-most interactable widget under a canvas point, or nullptr.
+    GameObject* hit(Vec2 canvasPoint) const;
+    // Whether a pointer at this screen point is over any shown widget that takes input.
+    bool overWidget(Vec2 screen) const;
+
+    // Press and release of a button or toggle, as a pointer would do it. A
+    // hidden or non-interactable one does nothing and logs that.
+    bool click(GameObject& obj);
+    void pointerDown(GameObject& obj);
+    void pointerUp(GameObject& obj, bool inside);
+    // Sets an input field's text as typing would, then ends the edit.
+    bool type(GameObject& obj, const std::string& text);
+    // Sets a scroll view's normalised position.
+    bool scrollTo(GameObject& obj, float pos);
+    // Runs "Class.Operation" on the widget's target object (or the class's instance).
+    bool runOperation(GameObject& widget, const std::string& operation, const std::string& arg);
+    // The button bound to this operation ("Class.Op" or just "Op"), or nullptr.
+    GameObject* findBound(const std::string& operation) const;
+
+private:
+    Engine& engine_;
+    struct Pointer {
+        int id = -1;
+        GameObject* pressed = nullptr;  // widget under the pointer when it went down
+        Vec2 start, last;
+        bool dragging = false;
+    };
+    std::vector<Pointer> pointers_;
+    GameObject* focused_ = nullptr;
+    std::vector<GameObject*> order_;  // reused hit-test buffer
+};
+
+}  // namespace sv
