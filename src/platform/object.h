@@ -135,6 +135,7 @@ public:
 
     // Engine bookkeeping.
     bool woken() const { return woken_; }
+    bool isTemplate() const { return isTemplate_; }
     bool destroyed() const { return destroyPending_; }
     uint32_t slot() const { return slot_; }
     bool keptAcrossLoads() const { return keep_; }
