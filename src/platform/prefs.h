@@ -45,11 +45,15 @@ public:
 private:
     void set(const std::string& key, Value v);
     bool save();
+    void error(const std::string& line) const;
     std::string file_;
     Log* log_;
     std::map<std::string, Value> values_;
     bool lastWriteOk_ = true;
     std::string setAside_;
+    // A corrupt file that could not be moved aside is never written over:
+    // values then live in memory only until the next successful load.
+    bool writesBlocked_ = false;
 };
 
 }  // namespace sv

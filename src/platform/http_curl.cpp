@@ -1,0 +1,242 @@
+// The HTTP client over libcurl's multi interface. Nothing here waits: a post
+// only queues a transfer, and poll() lets curl do whatever it can without
+// blocking (names are resolved on curl's own resolver thread), then hands out
+// the results of the transfers that finished.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/http.h"
+
+namespace sv {
+
+namespace {
+
+constexpr long kTimeoutMs = 10000;
+constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The usual reason phrases, for answers that carry none (HTTP/2 and later).
+const char* standardReason(long status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 413: return "Payload Too Large";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return "";
+    }
+}
+
+struct Request {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::shared_ptr<HttpResult> result;
+    std::string postData;
+    std::string body;
+    std::string reason;  // reason phrase of the last status line
+    bool tooLarge = false;
+    char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Request*>(user);
+    size_t n = size * count;
+    if (r->body.size() + n > kMaxBodyBytes) {
+        r->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    r->body.append(data, n);
+    return n;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Request*>(user);
+    size_t n = size * count;
+    std::string_view line(data, n);
+    // A status line: "HTTP/1.1 500 Internal Server Error". Interim answers
+    // (100 Continue) come first; the last one counts.
+    if (line.substr(0, 5) == "HTTP/") {
+        r->reason.clear();
+        auto sp1 = line.find(' ');
+        if (sp1 != std::string_view::npos) {
+            auto sp2 = line.find(' ', sp1 + 1);
+            if (sp2 != std::string_view::npos) {
+                std::string_view rest = line.substr(sp2 + 1);
+                while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n' || rest.back() == ' '))
+                    rest.remove_suffix(1);
+                r->reason.assign(rest);
+            }
+        }
+    }
+    return n;
+}
+
+class CurlHttpClient final : public HttpClient {
+public:
+    CurlHttpClient() {
+        initCurlOnce();
+        multi_ = curl_multi_init();
+    }
+
+    ~CurlHttpClient() override {
+        for (auto& r : requests_) {
+            finish(*r, "Request cancelled", 0, false);
+            release(*r);
+        }
+        requests_.clear();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    std::shared_ptr<HttpResult> postForm(const std::string& url,
+                                         const std::vector<std::pair<std::string, std::string>>& fields) override {
+        auto req = std::make_unique<Request>();
+        req->result = std::make_shared<HttpResult>();
+        req->easy = curl_easy_init();
+        if (!multi_ || !req->easy) {
+            finish(*req, "Cannot start the request", 0, false);
+            release(*req);
+            return req->result;
+        }
+        CURL* e = req->easy;
+        for (const auto& [name, value] : fields) {
+            if (!req->postData.empty()) req->postData += '&';
+            appendEscaped(e, name, req->postData);
+            req->postData += '=';
+            appendEscaped(e, value, req->postData);
+        }
+        // No "Expect: 100-continue" round trip before the body.
+        req->headers = curl_slist_append(nullptr, "Expect:");
+
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postData.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, req->postData.c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, req->headers);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, req.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, req.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, req->errbuf);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, req.get());
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Stormvane/" SV_VERSION);
+#if LIBCURL_VERSION_NUM >= 0x075500
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+#endif
+
+        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+            finish(*req, "Cannot start the request", 0, false);
+            release(*req);
+            return req->result;
+        }
+        auto result = req->result;
+        requests_.push_back(std::move(req));
+        return result;
+    }
+
+    void poll() override {
+        if (requests_.empty()) return;
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi_, &running);
+        if (mc != CURLM_OK) {
+            // The whole multi handle is unusable: fail everything in flight.
+            for (auto& r : requests_) {
+                finish(*r, curl_multi_strerror(mc), 0, false);
+                release(*r);
+            }
+            requests_.clear();
+            return;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Request* r = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+            if (!r) continue;
+            complete(*r, msg->data.result);
+            release(*r);
+            requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                           [r](const std::unique_ptr<Request>& p) { return p.get() == r; }),
+                            requests_.end());
+        }
+    }
+
+    int inFlight() const override { return static_cast<int>(requests_.size()); }
+
+private:
+    static void appendEscaped(CURL* e, const std::string& s, std::string& out) {
+        if (s.empty()) return;
+        char* esc = curl_easy_escape(e, s.data(), static_cast<int>(s.size()));
+        if (esc) {
+            out += esc;
+            curl_free(esc);
+        }
+    }
+
+    static void finish(Request& r, std::string text, long status, bool ok) {
+        r.result->status = status;
+        r.result->ok = ok;
+        r.result->text = std::move(text);
+        r.result->done = true;
+    }
+
+    static void complete(Request& r, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (code != CURLE_OK) {
+            std::string text = r.tooLarge ? std::string("Response too large")
+                               : r.errbuf[0] ? std::string(r.errbuf)
+                                             : std::string(curl_easy_strerror(code));
+            finish(r, std::move(text), status, false);
+            return;
+        }
+        if (status >= 400) {
+            std::string reason = r.reason.empty() ? standardReason(status) : r.reason;
+            std::string text = "HTTP " + std::to_string(status);
+            if (!reason.empty()) text += " " + reason;
+            finish(r, std::move(text), status, false);
+            return;
+        }
+        finish(r, std::move(r.body), status, true);
+    }
+
+    void release(Request& r) {
+        if (r.easy) {
+            if (multi_) curl_multi_remove_handle(multi_, r.easy);
+            curl_easy_cleanup(r.easy);
+            r.easy = nullptr;
+        }
+        if (r.headers) {
+            curl_slist_free_all(r.headers);
+            r.headers = nullptr;
+        }
+    }
+
+    CURLM* multi_ = nullptr;
+    std::vector<std::unique_ptr<Request>> requests_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
+}  // namespace sv

@@ -1,0 +1,43 @@
+// The debug log. Each line is flushed as it is written, so the log file holds
+// everything up to a crash.
+#include "platform/log.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace sv {
+
+Log::~Log() {
+    if (file_) std::fclose(file_);
+}
+
+void Log::openFile(const std::string& path) {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    file_ = std::fopen(path.c_str(), "ae");  // append, close on exec
+    if (!file_) error("Cannot open log file " + path + ": " + std::strerror(errno));
+}
+
+void Log::info(std::string_view line) { write({}, line); }
+
+void Log::error(std::string_view line) { write("ERROR: ", line); }
+
+void Log::write(std::string_view prefix, std::string_view line) {
+    auto put = [&](std::FILE* f) {
+        std::fwrite(prefix.data(), 1, prefix.size(), f);
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fputc('\n', f);
+        std::fflush(f);
+    };
+    if (!quiet_) put(stderr);
+    if (file_) put(file_);
+    if (recording_) {
+        std::string& kept = recorded_.emplace_back();
+        kept.reserve(prefix.size() + line.size());
+        kept.append(prefix).append(line);
+    }
+}
+
+}  // namespace sv
