@@ -1,0 +1,29 @@
+#pragma once
+// The stage select screen's three menu sounds under the player's effects setting.
+// Music is not its concern: the screen itself keeps no track.
+#include "platform/engine.h"
+
+class GUISound : public sv::BehaviourOf<GUISound> {
+public:
+    static sv::Handle<GUISound> instance;
+
+    sv::ObjectRef buttonTouch;  // button press
+    sv::ObjectRef heroShift;    // the shown fighter or stage changed
+    sv::ObjectRef powerRefill;  // refill chime
+    bool isSound = true;        // effects on (read from "sound_on" at start)
+
+    void awake() override;
+    void start() override;
+
+    void initSound();                // reads "sound_on"
+    void toggleSound(bool onOff);    // switches effects and stores "on"/"off" under "sound_on"
+    void toggleSoundOp(int onOff);   // the same for widgets (non-zero = on)
+    void playButtonTouch();
+    void playHeroShift();
+    void playPowerRefill();
+
+    static const sv::ClassInfo& describe();
+
+private:
+    void playEffect(const sv::ObjectRef& src);
+};

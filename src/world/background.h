@@ -1,0 +1,34 @@
+#pragma once
+// The scrolling backdrop: two tiles of the same picture, one always just right
+// of the other, sliding left while a run plays. Whichever tile passes x = 0
+// pulls its partner to its right, so the pair covers the screen endlessly
+// without ever drifting apart.
+#include "platform/engine.h"
+
+class BackGround : public sv::BehaviourOf<BackGround> {
+public:
+    static sv::Handle<BackGround> instance;
+
+    sv::ObjectRef bg;          // first tile
+    sv::ObjectRef bg1;         // second tile
+    int maxBackground = 2;     // number of pictures "bg1".."bgN" (at least 1)
+    float distanceX = 19.1f;   // distance between the tiles' x positions
+    int currentBg = 1;         // picture last chosen by changeBackground
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Shows picture (bgIndex mod maxBackground) + 1 on both tiles.
+    void setBgByIndex(int bgIndex);
+    // Advances to the next picture cyclically and shows it on both tiles.
+    void changeBackground();
+
+    static const sv::ClassInfo& describe();
+
+private:
+    void showPicture(int number);
+    int pictureCount() const { return maxBackground < 1 ? 1 : maxBackground; }
+    sv::SpriteRenderer* sbg = nullptr;
+    sv::SpriteRenderer* sbg1 = nullptr;
+};

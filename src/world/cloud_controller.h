@@ -1,0 +1,22 @@
+#pragma once
+// One drifting cloud. It slides left at its own speed while a run plays and,
+// once past its left turning point, jumps back in on the right with a freshly
+// drawn speed, height and turning points, so a handful of clouds never repeat
+// the same pattern.
+#include "platform/engine.h"
+
+class CloudController : public sv::BehaviourOf<CloudController> {
+public:
+    sv::Vec3 moveSpeed;      // subtracted from the position every frame; x in [0.05, 0.2]
+    float mostLeft = -20;    // recycled once x is below this; drawn from [-25, -15]
+    float mostRight = 20;    // x where the recycled cloud re-enters; drawn from [15, 25]
+    float cloudY = 0;        // y where the recycled cloud re-enters; drawn from [-6, 6]
+
+    void start() override;
+    void update() override;
+
+    static const sv::ClassInfo& describe();
+
+private:
+    void _setupParams();
+};
