@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object.h"
 
 namespace sv {
 
@@ -64,12 +65,12 @@ private:
     Engine& engine_;
     struct Pointer {
         int id = -1;
-        GameObject* pressed = nullptr;  // widget under the pointer when it went down
+        ObjectRef pressed;  // widget under the pointer when it went down (weak: it may be destroyed)
         Vec2 start, last;
         bool dragging = false;
     };
     std::vector<Pointer> pointers_;
-    GameObject* focused_ = nullptr;
+    ObjectRef focused_;  // weak: the focused field may be destroyed
     std::vector<GameObject*> order_;  // reused hit-test buffer
 };
 
