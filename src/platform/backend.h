@@ -50,12 +50,13 @@ public:
     int height() const override { return 720; }
 };
 
+// One-shots end at once; loops play until stopped.
 class NullAudio : public AudioBackend {
 public:
     int play(AudioSource&) override { return 0; }
     void pause(AudioSource&) override {}
     void stop(AudioSource&) override {}
-    bool isPlaying(const AudioSource&) const override { return false; }
+    bool isPlaying(const AudioSource& src) const override;
     void setVolume(AudioSource&) override {}
     void pauseAll(bool) override {}
 };
