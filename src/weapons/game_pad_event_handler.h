@@ -1,0 +1,70 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine.h"
+
+// The combat pad and the pause panel of a run. Every skill button runs one
+// Click… operation that pays the weapon's price from the power gauge and fires
+// only when the gauge could pay. Which buttons a fighter gets is scene content:
+// the code only shows one of six prepared groups. The same class carries the
+// pause, the continue and the exits from a run (used by the result panel too);
+// every exit sets the game speed back to 1 first because it survives scene loads.
+class GamePadEventHandler : public sv::BehaviourOf<GamePadEventHandler> {
+public:
+    static sv::Handle<GamePadEventHandler> instance;
+
+    sv::ObjectRef gamePausePanel;
+    std::vector<sv::ObjectRef> heroSkillButtons_0, heroSkillButtons_1, heroSkillButtons_2,
+        heroSkillButtons_3, heroSkillButtons_4, heroSkillButtons_5;  // group 5: any other fighter
+    sv::ObjectRef leftBtn;      // the pad's left-most button; bounds the flight area
+    sv::ObjectRef heroAvatar;   // portrait image of the current fighter
+    sv::ObjectRef missionTxt0, missionTxt1;  // mission captions of the pause panel
+
+    void awake() override;
+    void start() override;
+
+    // World position of the pad's left button (read once by the hero).
+    sv::Vec3 getLeftButtonPos();
+
+    // Skill buttons.
+    void ClickKiBlast();
+    void ClickBrolyKiBlast();
+    void ClickContinuousKamehameha();
+    void ClickKamehameha();
+    void ClickFinalFlash();
+    void ClickGogetaKameha();
+    void ClickGohanKameha();
+    void ClickDragonGhostRecall();
+    void ClickDragonGolden();
+    void ClickMonkeyRecall();
+    void ClickTrunkSword();
+    void ClickCyberSword();
+    void ClickContinuousSword();
+    void ClickBigKi();
+    void ClickCyberBigKi();
+    void ClickContinuousBigKi();
+    void ClickTransform();
+
+    // Pause panel and run exits.
+    void ClickPause();
+    void ClickContinueGame();
+    void ClickRePlay();
+    void ClickPlayGame();
+    void ClickToTitle();
+    void ClickToMarket();
+    void ClickHelp();
+    void ClickToRate();
+    void ClickShareFacebook();
+    // The continue offer's entry: deliberately does nothing.
+    void showSaveMePanel();
+
+    static const sv::ClassInfo& describe();
+
+private:
+    void setupCharacterSkillButtons();
+    void _showChilds(const std::vector<sv::ObjectRef>& targetObjects);
+    void _hideChilds(const std::vector<sv::ObjectRef>& targetObjects);
+    // Pays the price; on a refusal plays the grunt once more. True when paid.
+    bool pay(int price);
+    void exitTo(const char* scene, bool touchSound);
+};

@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/engine.h"
+
+// Behaviours that fly the player's shots. They never deal damage (the enemies
+// read the shot's tag from the power table); they only move a fixed step per
+// frame while the run is playing, scaled by the platform factor, and take the
+// shot out of the world once it is far enough past the right edge. Frame-step
+// motion (not time-scaled) keeps shots frozen in place during a pause.
+class Weapon : public sv::BehaviourOf<Weapon> {
+public:
+    sv::Vec3 moveSpeed;  // displacement per frame before the platform factor
+    static const sv::ClassInfo& describe();
+
+protected:
+    // Moves one step when playing; true when the object is now past edge + margin.
+    bool flightStep(float margin);
+};
+
+// Ki blast (and Broly's ki blast, the cyber sword): removed 1 unit past the edge.
+class WeaponKiBlast : public sv::BehaviourOf<WeaponKiBlast, Weapon> {
+public:
+    void update() override;
+    static const sv::ClassInfo& describe();
+
+private:
+    void destroyMe();
+};
+
+// A burst projectile (kamehameha, sword and big ki bursts): removed 1 unit past the edge.
+class WeaponConKameha : public sv::BehaviourOf<WeaponConKameha, Weapon> {
+public:
+    void update() override;
+    static const sv::ClassInfo& describe();
+
+private:
+    void destroyMe();
+};
+
+// Summoned dragons: long bodies, removed only 15 units past the edge.
+class WeaponDragonRecall : public sv::BehaviourOf<WeaponDragonRecall, Weapon> {
+public:
+    void update() override;
+    static const sv::ClassInfo& describe();
+
+private:
+    void destroyMe();
+};
+
+// Summoned monkey (and the cyber big ki ball): removed 5 units past the edge.
+class WeaponMonkeyRecall : public sv::BehaviourOf<WeaponMonkeyRecall, Weapon> {
+public:
+    void update() override;
+    static const sv::ClassInfo& describe();
+
+private:
+    void destroyMe();
+};
+
+// Big strikes (final flash, the other beams, sword, big ki): fly but never remove
+// themselves; the firing timer does.
+class FinalFlashBomp : public sv::BehaviourOf<FinalFlashBomp, Weapon> {
+public:
+    void update() override;
+    static const sv::ClassInfo& describe();
+};
+
+// The kamehameha head: travels right until just past the edge and stretches the
+// beam body behind it so the body always reaches from the hero to the head.
+class KamehaBomp : public sv::BehaviourOf<KamehaBomp, Weapon> {
+public:
+    sv::ObjectRef KamehaLine;  // the beam body
+    void update() override;
+    static const sv::ClassInfo& describe();
+
+private:
+    float kamehaLineWidth = 2.54f;  // body width at horizontal scale 1
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine.h"
+
+// Explosions come from a fixed pool of scene objects used in turn: each new
+// explosion moves the next slot and restarts its particles, so heavy firing
+// never creates or destroys anything. The pool size bounds how many show at once;
+// the oldest one is cut off when the pool wraps.
+class EffectManager : public sv::BehaviourOf<EffectManager> {
+public:
+    static sv::Handle<EffectManager> instance;
+
+    std::vector<sv::ObjectRef> bomps;  // the explosion pool
+    sv::ObjectRef coinEffect;          // the one coin sparkle
+    int bompIndex = 0;                 // slot of the latest explosion
+    sv::Vec3 manyBompPos;              // centre of the current burst
+
+    void awake() override;
+
+    // currentIndex + 1, wrapping to 0 at the end of a pool of `total`.
+    static int _getNextIndex(int currentIndex, int total);
+    // One explosion at pos, in the next pool slot.
+    void showBomp(const sv::Vec3& pos);
+    // Ten explosions around pos, one every 0.2 s.
+    void showManyBomp(const sv::Vec3& pos);
+    void showRandomBomp();
+    // Restarts the coin sparkle at pos.
+    void showCoinEffect(const sv::Vec3& pos);
+
+    static const sv::ClassInfo& describe();
+
+private:
+    static void restart(sv::GameObject& fx, const sv::Vec3& pos);
+};
