@@ -1,0 +1,37 @@
+#pragma once
+// Shooting enemies: hover on the right part of the screen, change their goal
+// every few seconds and take a firing turn on a fixed period. Shot down, they
+// vanish for 10 seconds and come back; the object is reused, never destroyed.
+#include "platform/engine.h"
+
+class EnemyFire : public sv::BehaviourOf<EnemyFire> {
+public:
+    float speed = 7;            // units per second towards the goal
+    float timeChangePos = 3;    // seconds between goal changes
+    float timeFire = 4;         // seconds between firing turns
+    sv::Vec3 targetPos;         // current goal
+    int life = 30;              // full life
+    int currentLife = 0;        // life left
+
+    virtual void dieEnemy();    // out for 10 seconds
+    void startEnemyAgain();     // back in at x = 20 ("startEnemyAgain")
+    void removeEnemy() { dieEnemy(); }
+    void resetLife() { currentLife = life; }
+    void startAutoFly();        // new goal ("startAutoFly")
+    virtual void startAutoFire() {}  // one firing turn ("startAutoFire"); the base never fires
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(sv::GameObject& other) override;
+    static const sv::ClassInfo& describe();
+
+protected:
+    void startSchedules();
+};
+
+// Fires one shot of slot 1 per turn.
+class EnemyFireUFO : public sv::BehaviourOf<EnemyFireUFO, EnemyFire> {
+public:
+    void startAutoFire() override;
+    static const sv::ClassInfo& describe();
+};

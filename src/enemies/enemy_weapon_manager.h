@@ -1,0 +1,63 @@
+#pragma once
+// The stage itself: for every stage index the roster lists which bosses come
+// and in which order. The manager brings them in one after the other, shows
+// how many are still to come and the current boss's avatar, creates every
+// enemy shot from its four shot templates, and once the last boss is dead and
+// its reward coins have come down, ends the run as a win and stores the next
+// stage. Flying and shooting enemies play no part in winning.
+#include <vector>
+
+#include "platform/engine.h"
+
+class EnemyBoss;
+
+class EnemyWeaponManager : public sv::BehaviourOf<EnemyWeaponManager> {
+public:
+    static sv::Handle<EnemyWeaponManager> instance;
+
+    std::vector<sv::ObjectRef> boss;     // boss templates by boss index (0..14)
+    sv::ObjectRef currentBoss;           // the boss clone now fighting
+    sv::ObjectRef weapon1, weapon2, weapon3, weapon4;  // enemy-shot templates, slots 1..4
+    sv::ObjectRef numTxt;                // label: bosses still to fight
+    sv::ObjectRef bossImg;               // image: current boss's avatar
+    int numOfBosses = 0;                 // bosses in this run's roster row
+    bool isWatingForEndGame = false;     // roster exhausted, the win is pending
+    int currentBossIndex = 0;            // boss index last brought in
+    int currentStageIndex = 0;           // stage index of this run
+    int bossCount = 0;                   // bosses brought in so far
+    std::vector<int> currentStageSetup;  // this run's roster row
+    // The roster, one row per stage index (built when the manager is created).
+    std::vector<std::vector<int>> stageData;
+
+    EnemyWeaponManager();
+
+    // The roster row of a stage index; indices beyond the table use its last row.
+    static const std::vector<int>& rosterRow(int stageIndex);
+    // Number of rows the roster holds (stage indices 0 .. rows-1).
+    static int rosterRows();
+
+    void initEnemies();
+    void activateNextBoss();                 // also the scheduled "activateNextBoss"
+    void scheduleActivateNextBoss(float secs);
+    void activateBossByIndex(int bossIndex);
+    void updateBossAvatar(int bossIndex);
+    int getNumOfBosses() const { return numOfBosses; }
+    void delayWinGame();
+    void prepareToWinGame();                 // scheduled "prepareToWinGame" only
+    void clearEnemies();
+
+    // Shot slots: clone the slot's template at the position.
+    void fireWeapon1(const sv::Vec3& position);
+    void fireWeapon2(const sv::Vec3& position);
+    void fireWeapon3(const sv::Vec3& position);
+    void fireWeapon4(const sv::Vec3& position);
+    // Slot by number (1..4); other numbers fire nothing.
+    void fireWeapon(int slot, const sv::Vec3& position);
+
+    void awake() override;
+    static const sv::ClassInfo& describe();
+
+private:
+    void updateNumBossUI();
+    void fireFrom(const sv::ObjectRef& tmpl, const sv::Vec3& position);
+};
