@@ -22,7 +22,8 @@
 //                         ("/config/gameStatus"), OP one of == != < <= > >= ~= (contains);
 //                         a failed check prints "FAIL ..." and the script exits with 1
 // Exit codes: 0 every line ran, 1 an expectation failed, 2 a malformed line or
-// a name that does not exist (the message names the line).
+// a name that does not exist (the message names the line). Failed expectations
+// do not stop the script; each prints its FAIL line.
 #include <iosfwd>
 #include <string>
 
@@ -31,10 +32,11 @@
 namespace sv {
 
 class Engine;
+class GameObject;
 
 // The dump: frame, time, speed, scene, loading, config, prefs, instances,
 // objects, ui and the events since the last dump (which it clears).
-nlohmann::json dumpState(Engine& engine);
+nlohmann::json dumpState(Engine& engine, bool clearEvents = true);
 
 class ScriptRunner {
 public:
@@ -47,12 +49,15 @@ public:
 private:
     void ensureScene();
     void frames(long n);
+    void applyFinger();
+    GameObject* findTarget(const std::string& target, const std::string& arg);
     Engine& engine_;
     std::ostream& out_;
     std::string startScene_;
     bool sceneLoaded_ = false;
     bool fingerDown_ = false;
     int pendingMouse_ = 0;
+    int failures_ = 0;
 };
 
 }  // namespace sv

@@ -29,6 +29,7 @@ struct FieldInfo {
     FieldKind kind;
     // Address of the field in a behaviour (ignored for class-wide fields).
     std::function<void*(Behaviour*)> address;
+    bool global = false;  // class-wide: address ignores the behaviour
 };
 
 struct OpInfo {
@@ -51,7 +52,7 @@ public:
     // Declares a class-wide field.
     template <class T>
     ClassInfo& global(std::string name, T* ptr) {
-        fields_.push_back({std::move(name), kindOf<T>(), [ptr](Behaviour*) -> void* { return ptr; }});
+        fields_.push_back({std::move(name), kindOf<T>(), [ptr](Behaviour*) -> void* { return ptr; }, true});
         return *this;
     }
     // Declares an operation that buttons and scheduled calls may run by name.

@@ -78,6 +78,8 @@ public:
     void destroy(GameObject& obj, float delay = 0);
     void keepAcrossLoads(GameObject& obj);
     GameObject* find(std::string_view name) const;
+    // Like find, but also inactive objects and templates (scripts, tests).
+    GameObject* findAny(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -99,6 +101,10 @@ public:
     // Runs the real-time loop with the video back end until quit.
     int runInteractive();
     void quit() { quit_ = true; }
+    // Whether runFrame also renders (scripts render only for screenshots).
+    void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
+    // Draws the current state with the video back end.
+    void render();
     bool quitRequested() const { return quit_; }
 
     // --- Scheduled calls and routines (used through Behaviour) --------------
@@ -147,6 +153,7 @@ private:
     struct Routine {
         ObjectRef object;
         Task::Handle handle;
+        uint64_t lastFrame;
     };
     struct PendingDestroy {
         ObjectRef object;
@@ -154,6 +161,11 @@ private:
     };
 
     GameObject& adopt(std::unique_ptr<GameObject> obj);
+    const SceneDef* findScene(const std::string& name) const;
+    void loadTuningFiles();
+    void wakeOne(GameObject& obj);
+    void markDestroyed(GameObject& obj);
+    void stepLogic();
     GameObject* cloneTree(const GameObject& src, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
     void remapRefs(GameObject& clone, const std::vector<std::pair<const GameObject*, GameObject*>>& map);
     void wakeTree(GameObject& obj);
@@ -216,6 +228,11 @@ private:
     double realTime_ = 0;
     float timeScale_ = 1;
     bool quit_ = false;
+    bool renderEveryFrame_ = true;
+    bool sceneWaking_ = false;
+    float physicsCarry_ = 0;
+    uint32_t serialCounter_ = 0;
+    std::vector<GameObject*> tuneBuffer_;
 };
 
 }  // namespace sv

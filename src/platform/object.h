@@ -156,6 +156,7 @@ private:
     bool isTemplate_ = false;
     int order_ = 0;
     uint32_t slot_ = 0;
+    uint32_t serial_ = 0;  // unique per engine, for contact pairs
     Transform transform_;
     ObjectRef parent_;
     std::vector<ObjectRef> children_;

@@ -1,0 +1,126 @@
+// Stormvane: the command line, the window loop and the headless automation.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "core/scenes.h"
+#include "platform/automation.h"
+#include "platform/engine.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: stormvane [--headless] [--platform desktop|android|iphone] [--seed N] [--data-dir DIR]\n"
+    "                 [--scene NAME] [--script FILE|-] [--frames N --screenshot FILE] [--version] [--help]\n";
+
+struct Args {
+    sv::EngineOptions opts;
+    std::string scene, script, screenshot;
+    long frames = -1;
+    bool seedGiven = false;
+};
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/stormvane";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/stormvane";
+    return "stormvane-data";
+}
+
+// Parses the command line; returns -1 to go on, or an exit code.
+int parse(int argc, char** argv, Args& a) {
+    a.opts.headless = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (s == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (s == "--version") {
+            std::cout << "stormvane " << SV_VERSION << "\n";
+            return 0;
+        } else if (s == "--headless") {
+            a.opts.headless = true;
+        } else if (s == "--platform" && next(v)) {
+            if (v == "desktop") a.opts.platform = sv::Platform::Desktop;
+            else if (v == "android") a.opts.platform = sv::Platform::Android;
+            else if (v == "iphone") a.opts.platform = sv::Platform::IPhone;
+            else {
+                std::cerr << "unknown platform " << v << "\n" << kUsage;
+                return 2;
+            }
+        } else if (s == "--seed" && next(v)) {
+            a.opts.seed = std::strtoull(v.c_str(), nullptr, 10);
+            a.seedGiven = true;
+        } else if (s == "--data-dir" && next(v)) {
+            a.opts.dataDir = v;
+        } else if (s == "--scene" && next(v)) {
+            a.scene = v;
+        } else if (s == "--script" && next(v)) {
+            a.script = v;
+        } else if (s == "--frames" && next(v)) {
+            a.frames = std::strtol(v.c_str(), nullptr, 10);
+        } else if (s == "--screenshot" && next(v)) {
+            a.screenshot = v;
+        } else {
+            std::cerr << "unknown argument " << s << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (!a.seedGiven) a.opts.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    if (a.opts.dataDir.empty()) a.opts.dataDir = defaultDataDir();
+    if (!a.script.empty()) a.opts.recordEvents = true;
+    a.opts.soundDir = SV_SOUND_DIR;
+    return -1;
+}
+
+void startScene(sv::Engine& engine, const std::string& scene) {
+    if (scene.empty() || !engine.loadScene(scene)) engine.loadScene(0);
+    engine.applyPendingLoad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (int rc = parse(argc, argv, a); rc >= 0) return rc;
+    sv::Engine engine(a.opts);
+    engine.setVideo(sv::makeSdlVideo(a.opts.headless, 1280, 720));
+    engine.setAudio(sv::makeSdlAudio(a.opts.headless, a.opts.soundDir));
+    engine.camera().pixelWidth = engine.video().width();
+    engine.camera().pixelHeight = engine.video().height();
+    scenes::registerAll(engine);
+
+    if (!a.script.empty()) {
+        engine.setRenderEveryFrame(false);
+        sv::ScriptRunner runner(engine, std::cout, a.scene);
+        if (a.script == "-") return runner.run(std::cin);
+        std::ifstream in(a.script);
+        if (!in) {
+            std::cerr << "cannot read script " << a.script << "\n";
+            return 2;
+        }
+        return runner.run(in);
+    }
+    startScene(engine, a.scene);
+    if (a.frames >= 0 || !a.screenshot.empty()) {
+        engine.setRenderEveryFrame(false);
+        for (long i = 0; i < std::max(1L, a.frames); ++i) engine.runFrame();
+        if (!a.screenshot.empty()) {
+            engine.render();
+            if (!engine.video().screenshot(engine, a.screenshot)) {
+                std::cerr << "screenshot not written: " << a.screenshot << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+    return engine.runInteractive();
+}

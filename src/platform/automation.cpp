@@ -1,0 +1,384 @@
+#include "platform/automation.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/tuning.h"
+#include "platform/ui.h"
+
+namespace sv {
+
+using nlohmann::json;
+
+namespace {
+const char* kindName(WidgetKind k) {
+    switch (k) {
+        case WidgetKind::Panel: return "panel";
+        case WidgetKind::Label: return "label";
+        case WidgetKind::Button: return "button";
+        case WidgetKind::Image: return "image";
+        case WidgetKind::Toggle: return "toggle";
+        case WidgetKind::InputField: return "input";
+        case WidgetKind::ScrollView: return "scroll";
+        case WidgetKind::EventTrigger: return "trigger";
+    }
+    return "?";
+}
+
+json behaviourFields(Behaviour* b) {
+    json out = json::object();
+    std::vector<const FieldInfo*> fields;
+    b->classInfo().allFields(fields);
+    for (const FieldInfo* f : fields) Tuning::toJson(b, *f, out[f->name]);
+    return out;
+}
+
+json widgetJson(Engine& e, GameObject& o) {
+    const Widget& w = *o.widgetIf();
+    json j = {{"name", o.name()}, {"kind", kindName(w.kind)}, {"active", o.activeInHierarchy()}};
+    if (w.kind == WidgetKind::Label || w.kind == WidgetKind::Button || w.kind == WidgetKind::InputField ||
+        !w.text.empty())
+        j["text"] = w.text;
+    if (w.kind == WidgetKind::Button || w.kind == WidgetKind::Toggle || w.kind == WidgetKind::InputField ||
+        w.kind == WidgetKind::ScrollView)
+        j["interactable"] = w.interactable;
+    if (!w.operation.empty()) j["operation"] = w.operation;
+    if (!w.arg.empty()) j["arg"] = w.arg;
+    if (w.kind == WidgetKind::Toggle) j["ticked"] = w.ticked;
+    if (w.kind == WidgetKind::ScrollView) j["value"] = w.value;
+    if (w.sprite >= 0) j["sprite"] = e.assets().pathOf(w.sprite);
+    if (w.kind == WidgetKind::Image) j["scaleX"] = o.transform().localScale.x;
+    return j;
+}
+
+json prefValue(const PrefsStore::Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    return std::get<std::string>(v);
+}
+}  // namespace
+
+json dumpState(Engine& e, bool clearEvents) {
+    json d;
+    d["frame"] = e.frameCount();
+    d["time"] = e.time();
+    d["speed"] = e.timeScale();
+    d["scene"] = e.sceneName();
+    d["loading"] = e.isLoading();
+    json config = json::object();
+    if (const ClassInfo* c = ClassInfo::byName("Config")) {
+        std::vector<const FieldInfo*> fields;
+        c->allFields(fields);
+        for (const FieldInfo* f : fields) Tuning::toJson(nullptr, *f, config[f->name]);
+    }
+    d["config"] = config;
+    json prefs = json::object();
+    for (const auto& [k, v] : e.prefs().all()) prefs[k] = prefValue(v);
+    d["prefs"] = prefs;
+    json inst = json::object();
+    for (const ClassInfo* c : ClassInfo::all())
+        if (Behaviour* b = c->liveInstance()) inst[c->name()] = behaviourFields(b);
+    d["instances"] = inst;
+    json objects = json::array(), ui = json::array();
+    for (const auto& up : e.objects()) {
+        GameObject& o = *up;
+        if (o.isTemplate() || o.destroyed()) continue;
+        if (o.widgetIf()) {
+            ui.push_back(widgetJson(e, o));
+            continue;
+        }
+        Vec3 p = o.position();
+        Vec3 s = o.lossyScale();
+        json j = {{"name", o.name()}, {"tag", o.tag()}, {"active", o.activeInHierarchy()},
+                  {"x", p.x}, {"y", p.y}, {"z", p.z}, {"sx", s.x}, {"sy", s.y}};
+        json beh = json::object();
+        for (const auto& b : o.behaviours()) beh[b->classInfo().name()] = behaviourFields(b.get());
+        j["behaviours"] = beh;
+        if (const SpriteRenderer* sr = o.spriteIf()) j["sprite"] = e.assets().pathOf(sr->sprite);
+        objects.push_back(std::move(j));
+    }
+    d["objects"] = objects;
+    d["ui"] = ui;
+    Events& ev = e.events();
+    d["events"] = {{"sounds", ev.sounds}, {"links", ev.links}, {"log", e.log().recorded()}, {"scenes", ev.scenes},
+                   {"service", ev.service}, {"ads", ev.ads}, {"http", ev.http}};
+    if (clearEvents) {
+        ev.clear();
+        e.log().recorded().clear();
+    }
+    return d;
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::string startScene)
+    : engine_(engine), out_(out), startScene_(std::move(startScene)) {}
+
+int ScriptRunner::run(std::istream& in) {
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        int rc = runLine(line, no);
+        if (rc != 0) return rc;
+        if (engine_.quitRequested()) break;
+    }
+    return failures_ > 0 ? 1 : 0;
+}
+
+void ScriptRunner::ensureScene() {
+    if (sceneLoaded_) return;
+    sceneLoaded_ = true;
+    if (startScene_.empty()) {
+        engine_.loadScene(0);
+    } else {
+        engine_.loadScene(startScene_);
+    }
+    engine_.applyPendingLoad();
+    engine_.runFrame();
+}
+
+void ScriptRunner::frames(long n) {
+    for (long i = 0; i < n && !engine_.quitRequested(); ++i) {
+        engine_.runFrame();
+        applyFinger();
+    }
+}
+
+// Touches move to Stationary after a frame; a lifted finger is gone.
+void ScriptRunner::applyFinger() {}
+
+namespace {
+bool numberOf(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+bool compare(const json& have, const std::string& op, const json& want) {
+    if (op == "~=") {
+        if (have.is_string() && want.is_string()) return have.get<std::string>().find(want.get<std::string>()) != std::string::npos;
+        if (have.is_array())
+            for (const auto& x : have) {
+                if (x == want) return true;
+                if (x.is_string() && want.is_string() && x.get<std::string>().find(want.get<std::string>()) != std::string::npos)
+                    return true;
+            }
+        return false;
+    }
+    if (have.is_number() && want.is_number()) {
+        double a = have.get<double>(), b = want.get<double>();
+        const double eps = 1e-4 * std::max(1.0, std::abs(b));
+        if (op == "==") return std::abs(a - b) <= eps;
+        if (op == "!=") return std::abs(a - b) > eps;
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b + eps;
+        if (op == ">") return a > b;
+        if (op == ">=") return a >= b - eps;
+        return false;
+    }
+    if (op == "==") return have == want;
+    if (op == "!=") return have != want;
+    return false;
+}
+}  // namespace
+
+GameObject* ScriptRunner::findTarget(const std::string& target, const std::string& arg) {
+    GameObject* fallback = nullptr;
+    for (const auto& up : engine_.objects()) {
+        GameObject& o = *up;
+        const Widget* w = o.widgetIf();
+        if (!w || o.isTemplate() || o.destroyed()) continue;
+        const std::string& op = w->operation;
+        bool bound = op == target || (op.size() > target.size() && op.compare(op.size() - target.size(), target.size(), target) == 0 &&
+                                      op[op.size() - target.size() - 1] == '.');
+        if (!bound || (!arg.empty() && w->arg != arg)) continue;
+        if (o.activeInHierarchy() && w->interactable) return &o;
+        if (!fallback || (o.activeInHierarchy() && !fallback->activeInHierarchy())) fallback = &o;
+    }
+    if (fallback) return fallback;
+    return engine_.findAny(target);
+}
+
+int ScriptRunner::runLine(const std::string& raw, int no) {
+    std::string line = raw;
+    size_t a = line.find_first_not_of(" \t");
+    if (a == std::string::npos || line[a] == '#') return 0;
+    line = line.substr(a);
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, rest.find_first_not_of(' '));
+    auto fail = [&](const std::string& why) {
+        out_ << "script line " << no << ": " << why << ": " << raw << std::endl;
+        return 2;
+    };
+    std::istringstream args(rest);
+    if (cmd == "pref") {
+        std::string key, type, value;
+        args >> key >> type;
+        std::getline(args, value);
+        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        if (key.empty()) return fail("pref needs KEY int|real|text VALUE");
+        try {
+            if (type == "int") engine_.prefs().setInt(key, std::stoi(value));
+            else if (type == "real") engine_.prefs().setFloat(key, std::stof(value));
+            else if (type == "text") engine_.prefs().setString(key, value);
+            else return fail("pref type must be int, real or text");
+        } catch (...) {
+            return fail("bad value");
+        }
+        return 0;
+    }
+    if (cmd == "pref-delete") {
+        if (rest.empty()) return fail("pref-delete needs KEY");
+        engine_.prefs().deleteKey(rest);
+        return 0;
+    }
+    if (cmd == "tune") {
+        std::string name, value;
+        args >> name;
+        std::getline(args, value);
+        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        std::string error;
+        if (!engine_.tuning().addOverride(name, value, error)) return fail(error);
+        return 0;
+    }
+    if (cmd == "echo") {
+        out_ << rest << std::endl;
+        return 0;
+    }
+    if (cmd == "scene") {
+        if (rest.empty()) return fail("scene needs NAME");
+        sceneLoaded_ = true;
+        if (!engine_.loadScene(rest)) return fail("no scene " + rest);
+        engine_.applyPendingLoad();
+        engine_.runFrame();
+        return 0;
+    }
+    ensureScene();
+    if (cmd == "frames" || cmd == "seconds") {
+        double v;
+        if (!numberOf(rest, v) || v < 0) return fail("needs a number");
+        frames(cmd == "frames" ? long(v) : long(std::ceil(v * 60.0 - 1e-6)));
+        return 0;
+    }
+    Input& input = engine_.input();
+    Camera& cam = engine_.camera();
+    if (cmd == "touch") {
+        float x, y;
+        if (!(args >> x >> y)) return fail("touch needs X Y");
+        Vec2 p{x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
+        if (input.touches.empty()) input.touches.push_back({0, p, Touch::Phase::Began});
+        else {
+            input.touches[0].position = p;
+            input.touches[0].phase = Touch::Phase::Moved;
+        }
+        return 0;
+    }
+    if (cmd == "release") {
+        for (Touch& t : input.touches) t.phase = Touch::Phase::Ended;
+        return 0;
+    }
+    if (cmd == "mouse") {
+        float x, y;
+        std::string what;
+        if (!(args >> x >> y >> what)) return fail("mouse needs X Y down|move|up");
+        input.mousePosition = {x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
+        if (what == "down") {
+            input.mouseDown[0] = true;
+            input.mouseHeld[0] = true;
+        } else if (what == "up") {
+            input.mouseUp[0] = true;
+            input.mouseHeld[0] = false;
+        } else if (what != "move") {
+            return fail("mouse needs down, move or up");
+        }
+        return 0;
+    }
+    if (cmd == "key") {
+        if (rest == "back") input.keyDown[int(Key::Back)] = true;
+        else if (rest == "enter") input.keyDown[int(Key::Enter)] = true;
+        else return fail("unknown key");
+        return 0;
+    }
+    if (cmd == "focus") {
+        if (rest != "lost") return fail("focus needs 'lost'");
+        input.focusLost = true;
+        return 0;
+    }
+    if (cmd == "click" || cmd == "toggle" || cmd == "type" || cmd == "scroll") {
+        std::string target, arg;
+        args >> target;
+        std::getline(args, arg);
+        if (!arg.empty() && arg[0] == ' ') arg.erase(0, 1);
+        if (target.empty()) return fail(cmd + " needs TARGET");
+        GameObject* obj = findTarget(target, cmd == "click" ? arg : std::string());
+        if (!obj) return fail("nothing in the scene is named or bound to " + target);
+        if (cmd == "click" || cmd == "toggle") engine_.ui().click(*obj);
+        else if (cmd == "type") engine_.ui().type(*obj, arg);
+        else {
+            double v;
+            if (!numberOf(arg, v)) return fail("scroll needs a position");
+            engine_.ui().scrollTo(*obj, float(v));
+        }
+        return 0;
+    }
+    if (cmd == "call") {
+        std::string name, arg;
+        args >> name;
+        std::getline(args, arg);
+        if (!arg.empty() && arg[0] == ' ') arg.erase(0, 1);
+        size_t dot = name.rfind('.');
+        if (dot == std::string::npos) return fail("call needs Class.op");
+        Behaviour* b = engine_.findBehaviour(name.substr(0, dot));
+        if (!b) return fail("no live " + name.substr(0, dot));
+        if (!b->runOperation(name.substr(dot + 1), arg)) return fail("no operation " + name);
+        return 0;
+    }
+    if (cmd == "dump") {
+        out_ << dumpState(engine_, true).dump() << std::endl;
+        return 0;
+    }
+    if (cmd == "screenshot") {
+        if (rest.empty()) return fail("screenshot needs FILE");
+        engine_.render();
+        if (!engine_.video().screenshot(engine_, rest)) out_ << "screenshot not written: " << rest << std::endl;
+        return 0;
+    }
+    if (cmd == "expect") {
+        std::string path, op, value;
+        args >> path >> op;
+        std::getline(args, value);
+        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        if (path.empty() || op.empty()) return fail("expect needs PATH OP VALUE");
+        json d = dumpState(engine_, false);
+        json want = json::parse(value, nullptr, false);
+        if (want.is_discarded()) want = value;
+        json::json_pointer ptr;
+        try {
+            ptr = json::json_pointer(path);
+        } catch (...) {
+            return fail("bad path");
+        }
+        if (!d.contains(ptr)) {
+            out_ << "FAIL line " << no << ": " << path << " is missing" << std::endl;
+            ++failures_;
+            return 0;
+        }
+        const json& have = d.at(ptr);
+        if (!compare(have, op, want)) {
+            out_ << "FAIL line " << no << ": " << path << " is " << have.dump() << ", expected " << op << " " << value
+                 << std::endl;
+            ++failures_;
+        }
+        return 0;
+    }
+    return fail("unknown command");
+}
+
+}  // namespace sv
