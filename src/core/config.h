@@ -1,0 +1,114 @@
+#pragma once
+// The game's one place for shared state: the player's progress (read and
+// written through the preference store under fixed keys), the process-wide
+// globals the match shares (game status, screen corners, lanes, movement
+// tunables, run flags) and the outside link settings. Everything is class-wide
+// and lives for the whole process, across scene loads; there are no instances.
+// The store is reached through `prefs`, which `bind` points at an engine's
+// store; the link settings come from the data file "links.json" on first bind.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+namespace sv {
+class Engine;
+class PrefsStore;
+}  // namespace sv
+
+class Config {
+public:
+    // Game status values.
+    static constexpr int kTitle = 0, kPlaying = 1, kEnded = 2, kPaused = 3;
+    // The highest stage index the game stores.
+    static constexpr int kMaxStageIndex = 44;
+
+    // --- Class-wide fields -------------------------------------------------
+    static int gameStatus;                    // 0 title, 1 playing, 2 ended, 3 paused
+    static std::vector<float> heroLinesY;     // lane heights: bottom, middle, top
+    static float heroStartX;                  // x where the current beam starts
+    static float heroMovingSpeed;             // backdrop scroll per frame
+    static sv::Vec3 vBottomLeft, vTopLeft, vTopRight, vBottomRight;  // screen corners (world)
+    static std::string rateiOSURL, rateAndroidURL, rateWebURL;       // store rating pages
+    static std::string facebookShareURL, facebookPageURL, facebookGroupURL;
+    static std::string googlePlusURL, googlePlusShareURL;
+    static float enemyMinSpeed, enemyMaxSpeed, enemySpeedExtra;      // flying enemy speeds
+    static bool isDoubleCoin;                 // coins of a run count double
+    static float platformRate;                // per-frame movement multiplier
+    static float iOSRate;                     // the multiplier on iOS
+    static int maxSuperSaiyanLevel;           // highest level of this run
+    static bool isMagnet;                     // the coin magnet is on
+    static std::string fromSceneToFree;       // "title" or "market"
+    static int characterFromStageIndex;       // fighter the market opens on; 100 = none
+    static bool isTutorial;                   // a tutorial run is under way
+
+    // The store and the engine every operation uses (set by `bind`).
+    static sv::PrefsStore* prefs;
+    static sv::Engine* engine;
+    // Points Config at this engine's store and platform; reads the link
+    // settings from the data file the first time.
+    static void bind(sv::Engine& e);
+    // Reads the link settings from a JSON file; false (and a log line) when it
+    // is missing or malformed, in which case the settings keep their values.
+    static bool loadLinks(const std::string& path);
+
+    // --- Stages --------------------------------------------------------------
+    static int getCurrentStage();
+    static void setCurrentStage(int stageIndex);
+    static int getMaxStage();
+    static void setCurrentStageBack();
+
+    // --- Fighters ------------------------------------------------------------
+    static void setCharacterIndex(int cIndex);
+    static int getCharacterIndex();
+    static void unlockCharacter(int cIndex);
+    static bool isCharacterUnlocked(int cIndex);
+
+    // --- Transformation levels ----------------------------------------------
+    static std::string superSaiyanLevelKey(int cIndex);  // "supersaiyanlevel" or "supersaiyanlevel_<i>"
+    static void setupSuperSaiyanLevel();
+    static int getSuperSaiyanLevelByIndex(int cIndex);
+    static int getMaxSuperSaiyanLevelByIndex(int cIndex);
+    static void setMaxSuperSaiyanLevel(int level, int cIndex);
+    static int getMaxSuperSaiyanLevel();
+
+    // --- Coins and experience -------------------------------------------------
+    static int getTotalCoin();
+    static void addCoin(int val);
+    static int getExp();
+    static void setExp(int num);
+    static void addExp(int num);
+
+    // --- Flags ------------------------------------------------------------------
+    static int numOfPlay();            // the stored "NoOfPlay"
+    static void numOfPlay(int value);  // stores "NoOfPlay"
+    static bool isPlayedTutorial();
+    static void setPlayedTutorial();
+    static void setDoubleCoin(bool val);
+    static void setupDoubleCoin();
+
+    // --- Game status -------------------------------------------------------------
+    static void setStartGame() { gameStatus = kPlaying; }
+    static void setPauseGame() { gameStatus = kPaused; }
+    static void setEndGame() { gameStatus = kEnded; }
+    static void setTitleGame() { gameStatus = kTitle; }
+    static int getGameStatus() { return gameStatus; }
+    static bool isPlayingGame() { return gameStatus == kPlaying; }
+    static bool isPauseGame() { return gameStatus == kPaused; }
+    static bool isEndGame() { return gameStatus == kEnded; }
+    static bool isTitleGame() { return gameStatus == kTitle; }
+
+    // --- Platform and scenes ---------------------------------------------------------
+    static bool isIOS();
+    static bool isAndroid();
+    static void pauseTimeScale();
+    static void resetTimeScale();
+    static void LoadLevel(const std::string& levelString);
+
+    // --- Sound settings ("sound_on", "music_on": "on", "off", or "empty" when unset) ---
+    static std::string getSoundSetting(const std::string& key);
+    static bool isSettingOn(const std::string& value) { return value == "on" || value == "empty"; }
+
+    static const sv::ClassInfo& describe();
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Class-wide helpers that move objects out of the way or push them back; every
+// one keeps the object's y and z. A null object is ignored.
+#include "platform/engine.h"
+
+class GameHelper {
+public:
+    static constexpr float kHiddenRightX = 20, kHiddenLeftX = -20;
+    static constexpr float kHeroPushBack = 1.5f, kEnemyPushBack = 2;
+
+    // Parks `go` at x = 20 (off the right edge); deactivates it when asked.
+    static void hideWeapon(sv::GameObject* go, bool setInActive);
+    // Parks `go` at x = -20 (off the left edge); deactivates it when asked.
+    static void hideEnemy(sv::GameObject* go, bool setInActive);
+    // Moves the hero 1.5 left, unless it is firing a beam.
+    static void pushHeroBack(sv::GameObject* go);
+    // Moves an enemy 2 right.
+    static void pushEnemyBack(sv::GameObject* go);
+    // Activates `go` at `pos`.
+    static void showObject(sv::GameObject* go, const sv::Vec3& pos);
+};
