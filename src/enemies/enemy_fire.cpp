@@ -1,0 +1,101 @@
+#include "enemies/enemy_fire.h"
+
+#include "audio/sound_manager.h"
+#include "core/config.h"
+#include "enemies/enemy_weapon_manager.h"
+#include "enemies/weapon_tag.h"
+#include "match/game_helper.h"
+#include "weapons/weapon_manager.h"
+#include "world/effect_manager.h"
+
+const sv::ClassInfo& EnemyFire::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("EnemyFire", &sv::Behaviour::describe())
+        .field("speed", &EnemyFire::speed)
+        .field("timeChangePos", &EnemyFire::timeChangePos)
+        .field("timeFire", &EnemyFire::timeFire)
+        .field("targetPos", &EnemyFire::targetPos)
+        .field("life", &EnemyFire::life)
+        .field("currentLife", &EnemyFire::currentLife)
+        .op("startAutoFly", &EnemyFire::startAutoFly)
+        .op("startAutoFire", &EnemyFire::startAutoFire)
+        .op("dieEnemy", &EnemyFire::dieEnemy)
+        .op("startEnemyAgain", &EnemyFire::startEnemyAgain)
+        .op("removeEnemy", &EnemyFire::removeEnemy)
+        .op("resetLife", &EnemyFire::resetLife);
+    return info;
+}
+SV_BEHAVIOUR(EnemyFire)
+
+const sv::ClassInfo& EnemyFireUFO::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("EnemyFireUFO", &EnemyFire::describe());
+    return info;
+}
+SV_BEHAVIOUR(EnemyFireUFO)
+
+void EnemyFire::startSchedules() {
+    invokeRepeating("startAutoFly", timeChangePos, timeChangePos);
+    invokeRepeating("startAutoFire", timeFire, timeFire);
+}
+
+void EnemyFire::start() {
+    GameHelper::hideWeapon(&gameObject(), false);
+    startAutoFly();
+    currentLife = life;
+    startSchedules();
+}
+
+void EnemyFire::startAutoFly() {
+    auto& rng = engine().random();
+    float x = rng.range(3.0f, Config::vBottomRight.x);
+    int lane = rng.range(0, 3);
+    targetPos = {x, Config::heroLinesY[size_t(lane)], gameObject().position().z};
+}
+
+void EnemyFire::update() {
+    if (!Config::isPlayingGame()) return;
+    sv::GameObject& go = gameObject();
+    go.setPosition(sv::moveTowards(go.position(), targetPos, speed * engine().deltaTime()));
+}
+
+void EnemyFire::dieEnemy() {
+    // The comeback is scheduled on this behaviour; scheduled calls still run
+    // while the object is inactive.
+    gameObject().setActive(false);
+    cancelInvoke();
+    currentLife = life;
+    invoke("startEnemyAgain", 10);
+}
+
+void EnemyFire::startEnemyAgain() {
+    gameObject().setActive(true);
+    GameHelper::hideWeapon(&gameObject(), false);
+    startAutoFly();
+    startSchedules();
+}
+
+void EnemyFire::onTriggerEnter(sv::GameObject& other) {
+    const std::string& tag = other.tag();
+    if (!isWeaponTag(tag)) return;
+    if (other.position().x > Config::vBottomRight.x) return;  // the shot is not on screen yet
+    sv::GameObject& go = gameObject();
+    int p = 0;
+    if (auto* w = WeaponManager::instance.get()) p = w->getPowerByTag(tag);
+    if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
+    if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+    if (p >= currentLife) {
+        dieEnemy();
+        return;
+    }
+    if (tag == kBeamTag) {
+        if (auto* w = WeaponManager::instance.get()) w->fireKamehamehaEnd();
+    } else {
+        destroy(other);
+    }
+    currentLife -= p;
+    GameHelper::pushEnemyBack(&go);
+}
+
+void EnemyFireUFO::startAutoFire() {
+    if (auto* s = SoundManager::instance.get()) s->playWeaponFire();
+    if (auto* m = EnemyWeaponManager::instance.get()) m->fireWeapon1(gameObject().position());
+}

@@ -1,0 +1,86 @@
+#include "enemies/enemy_weapon.h"
+
+#include "audio/sound_manager.h"
+#include "core/config.h"
+#include "enemies/weapon_tag.h"
+#include "match/game_helper.h"
+#include "match/power_manager.h"
+#include "weapons/weapon_manager.h"
+#include "world/effect_manager.h"
+
+const sv::ClassInfo& EnemyWeapon::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon", &sv::Behaviour::describe())
+        .field("moveSpeed", &EnemyWeapon::moveSpeed)
+        .field("life", &EnemyWeapon::life)
+        .field("power", &EnemyWeapon::power)
+        .field("currentLife", &EnemyWeapon::currentLife)
+        .op("destroyMe", &EnemyWeapon::destroyMe);
+    return info;
+}
+SV_BEHAVIOUR(EnemyWeapon)
+
+const sv::ClassInfo& EnemyWeapon1::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon1", &EnemyWeapon::describe());
+    return info;
+}
+SV_BEHAVIOUR(EnemyWeapon1)
+const sv::ClassInfo& EnemyWeapon2::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon2", &EnemyWeapon::describe());
+    return info;
+}
+SV_BEHAVIOUR(EnemyWeapon2)
+const sv::ClassInfo& EnemyWeapon3::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon3", &EnemyWeapon::describe());
+    return info;
+}
+SV_BEHAVIOUR(EnemyWeapon3)
+const sv::ClassInfo& WeaponDragonRecallEnemy::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("WeaponDragonRecallEnemy", &EnemyWeapon::describe());
+    return info;
+}
+SV_BEHAVIOUR(WeaponDragonRecallEnemy)
+
+void EnemyWeapon::start() { currentLife = life; }
+
+void EnemyWeapon::update() {
+    if (!Config::isPlayingGame()) return;
+    sv::GameObject& go = gameObject();
+    go.setPosition(go.position() - moveSpeed * Config::platformRate);
+    if (go.position().x < Config::vBottomLeft.x - removeMargin) destroyMe();
+}
+
+void EnemyWeapon::destroyMe() { destroy(gameObject()); }
+
+void EnemyWeapon::onTriggerEnter(sv::GameObject& other) {
+    if (gameObject().destroyed()) return;
+    const std::string& tag = other.tag();
+    sv::GameObject& go = gameObject();
+    if (isWeaponTag(tag)) {
+        if (other.position().x > Config::vBottomRight.x) return;
+        int p = 0;
+        if (auto* w = WeaponManager::instance.get()) p = w->getPowerByTag(tag);
+        if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
+        if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+        if (p < currentLife) {
+            if (tag == kBeamTag) {
+                if (auto* w = WeaponManager::instance.get()) w->fireKamehamehaEnd();
+            } else {
+                destroy(other);
+            }
+            currentLife -= p;
+        } else {
+            destroyMe();
+        }
+    } else if (tag == "hero") {
+        if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
+        if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+        auto* pm = PowerManager::instance.get();
+        if (pm && pm->decreaseLife(power)) GameHelper::pushHeroBack(&other);
+        destroyMe();
+    }
+}
+
+void WeaponDragonRecallEnemy::awake() {
+    // Turned half about the vertical axis: in the plane that is a mirrored picture.
+    gameObject().sprite().flipX = true;
+}

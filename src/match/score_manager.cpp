@@ -1,0 +1,168 @@
+#include "match/score_manager.h"
+
+#include "audio/sound_manager.h"
+#include "core/config.h"
+#include "core/number_format.h"
+#include "enemies/enemy_weapon_manager.h"
+#include "services/game_play_service.h"
+
+sv::Handle<ScoreManager> ScoreManager::instance;
+
+const sv::ClassInfo& ScoreManager::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("ScoreManager", &sv::Behaviour::describe())
+        .field("txtCoin", &ScoreManager::txtCoin)
+        .field("txtPanelCoin", &ScoreManager::txtPanelCoin)
+        .field("txtBossBonusCoin", &ScoreManager::txtBossBonusCoin)
+        .field("txtLevelBonusCoin", &ScoreManager::txtLevelBonusCoin)
+        .field("txtLevelBonusCoin1", &ScoreManager::txtLevelBonusCoin1)
+        .field("txtCurrentCoin", &ScoreManager::txtCurrentCoin)
+        .field("txtCurrentCoin1", &ScoreManager::txtCurrentCoin1)
+        .field("txtTotalCoin", &ScoreManager::txtTotalCoin)
+        .field("expTxt", &ScoreManager::expTxt)
+        .field("btnPlay", &ScoreManager::btnPlay)
+        .field("btnStore", &ScoreManager::btnStore)
+        .field("gameScorePanel", &ScoreManager::gameScorePanel)
+        .field("coinCount", &ScoreManager::coinCount)
+        .field("totalCoin", &ScoreManager::totalCoin)
+        .field("bossBonusCoin", &ScoreManager::bossBonusCoin)
+        .field("levelBonusCoin", &ScoreManager::levelBonusCoin)
+        .field("currentLevelCoin", &ScoreManager::currentLevelCoin)
+        .field("uiUpdateIndex", &ScoreManager::uiUpdateIndex)
+        .op("increaseCoin", &ScoreManager::increaseCoin)
+        .op("updateCoinUI", &ScoreManager::updateCoinUI)
+        .op("updateUI", &ScoreManager::updateUI)
+        .op("startMagnet", &ScoreManager::startMagnet)
+        .op("endMagnet", &ScoreManager::endMagnet)
+        .op("showPanel", &ScoreManager::showPanel)
+        .op("hidePanel", &ScoreManager::hidePanel)
+        .op("updatePanelScore", &ScoreManager::updatePanelScore)
+        .op("updateScoreUIDelay", &ScoreManager::updateScoreUIDelay)
+        .op("loadScoreFromRef", &ScoreManager::loadScoreFromRef)
+        .op("saveTotalCoinToRef", &ScoreManager::saveTotalCoinToRef)
+        .op("initScore", &ScoreManager::initScore)
+        .op("resetScore", &ScoreManager::resetScore)
+        .op("pauseScoreCounting", &ScoreManager::pauseScoreCounting)
+        .op("playCoinSound", &ScoreManager::playCoinSound)
+        .instance(&ScoreManager::instance);
+    return info;
+}
+SV_BEHAVIOUR(ScoreManager)
+
+void ScoreManager::awake() {
+    if (!sv::claimInstance(instance, this)) return;
+    text_.reserve(32);
+    MyGamePlayService::bind(engine());
+}
+
+void ScoreManager::start() {
+    loadScoreFromRef();
+    updateCoinUI();
+    Config::setupDoubleCoin();
+    for (const sv::ObjectRef* r : {&txtCurrentCoin, &txtCurrentCoin1, &txtTotalCoin, &txtLevelBonusCoin,
+                                   &txtLevelBonusCoin1, &txtBossBonusCoin, &txtPanelCoin})
+        if (sv::GameObject* o = r->get()) o->widget().text.clear();
+}
+
+void ScoreManager::setLabel(const sv::ObjectRef& label, int value, const char* pattern) {
+    sv::GameObject* o = label.get();
+    if (!o) return;
+    formatNumberInto(text_, value, pattern);
+    o->widget().text = text_;  // assignment reuses the label's capacity
+}
+
+void ScoreManager::increaseCoin(int val) {
+    coinCount += Config::isDoubleCoin ? (val << 1) : val;
+    updateCoinUI();
+}
+
+void ScoreManager::updateCoinUI() { setLabel(txtCoin, coinCount, "D1"); }
+
+void ScoreManager::startMagnet() {
+    if (Config::isMagnet) cancelInvoke("endMagnet");
+    Config::isMagnet = true;
+    invoke("endMagnet", 15);
+}
+
+void ScoreManager::endMagnet() { Config::isMagnet = false; }
+
+void ScoreManager::showPanel() {
+    if (sv::GameObject* p = gameScorePanel.get()) p->setActive(true);
+    updatePanelScore();
+}
+
+void ScoreManager::hidePanel() {
+    if (sv::GameObject* p = gameScorePanel.get()) p->setActive(false);
+}
+
+void ScoreManager::updatePanelScore() {
+    totalCoin += coinCount;
+    int bosses = 0;
+    if (auto* m = EnemyWeaponManager::instance.get()) bosses = m->getNumOfBosses();
+    bossBonusCoin = 20 * bosses;
+    totalCoin += bossBonusCoin;
+    levelBonusCoin = 20 * Config::getCurrentStage() + 20;
+    totalCoin += levelBonusCoin;
+    currentLevelCoin = bossBonusCoin + levelBonusCoin + coinCount;
+    saveTotalCoinToRef();
+    Config::addExp(currentLevelCoin);
+    MyGamePlayService::reportScore(Config::getExp());
+    uiUpdateIndex = 0;
+    invokeRepeating("updateScoreUIDelay", 0, 0.7f);
+}
+
+void ScoreManager::updateScoreUIDelay() {
+    switch (uiUpdateIndex) {
+        case 0:
+            playCoinSound();
+            setLabel(txtLevelBonusCoin, levelBonusCoin, "D1");
+            setLabel(txtLevelBonusCoin1, levelBonusCoin, "D1");
+            break;
+        case 1:
+            playCoinSound();
+            setLabel(txtPanelCoin, coinCount, "D1");
+            break;
+        case 2:
+            playCoinSound();
+            setLabel(txtBossBonusCoin, bossBonusCoin, "### ###");
+            break;
+        case 3:
+            playCoinSound();
+            setLabel(txtCurrentCoin1, currentLevelCoin, "D1");
+            setLabel(txtCurrentCoin, currentLevelCoin, "D1");
+            setLabel(expTxt, currentLevelCoin, "D1");
+            break;
+        case 4:
+            if (auto* s = SoundManager::instance.get()) s->playButtonTouch();
+            setLabel(txtTotalCoin, totalCoin, "### ###");
+            cancelInvoke("updateScoreUIDelay");
+            break;
+        default:
+            cancelInvoke("updateScoreUIDelay");
+            break;
+    }
+    uiUpdateIndex += 1;
+}
+
+void ScoreManager::loadScoreFromRef() {
+    if (Config::prefs) totalCoin = Config::prefs->getInt("total_coin", 0);
+}
+
+void ScoreManager::saveTotalCoinToRef() {
+    if (Config::prefs) Config::prefs->setInt("total_coin", totalCoin);
+}
+
+void ScoreManager::initScore() {
+    loadScoreFromRef();
+    updateCoinUI();
+}
+
+void ScoreManager::resetScore() {
+    coinCount = 0;
+    updateCoinUI();
+}
+
+void ScoreManager::pauseScoreCounting() { cancelInvoke(); }
+
+void ScoreManager::playCoinSound() {
+    if (auto* s = SoundManager::instance.get()) s->playCoin();
+}
