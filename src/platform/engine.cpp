@@ -190,7 +190,7 @@ GameObject& Engine::adopt(std::unique_ptr<GameObject> obj) {
 
 GameObject& Engine::create(const std::string& name) {
     GameObject& o = adopt(std::make_unique<GameObject>(*this, name));
-    if (!inSceneBuild_ && !sceneWaking_) wakeObject(o);
+    if (!inSceneBuild_) wakeObject(o);
     return o;
 }
 
@@ -280,7 +280,7 @@ void Engine::wakeTree(GameObject& obj) {
     for (auto& b : obj.behaviours_)
         if (!b->awoken_ || !b->started_) needsStart = true;
     if (!obj.woken_ || needsStart) wakeOne(obj);
-    if (needsStart && !sceneWaking_) startQueue_.push_back(ObjectRef(&obj));
+    if (needsStart) startQueue_.push_back(ObjectRef(&obj));
     for (size_t i = 0; i < obj.children_.size(); ++i)
         if (GameObject* c = obj.children_[i].get()) wakeTree(*c);
 }
@@ -453,7 +453,7 @@ void Engine::runRoutines() {
             case Task::promise_type::Wait::Frame: ready = true; break;
             case Task::promise_type::Wait::Seconds:
                 p.remaining -= dt;
-                ready = p.remaining <= 0;
+                ready = p.remaining <= 1e-6f;
                 break;
             case Task::promise_type::Wait::Until: ready = !p.condition || p.condition(); break;
         }
