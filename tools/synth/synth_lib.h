@@ -1,0 +1,51 @@
+#pragma once
+// Stormvane's sound synthesiser: every effect and music track of the game is
+// computed here from oscillators, noise and filters, with fixed seeds, so the
+// build always produces the same files and no recorded audio is needed.
+//
+// Music is rendered into a circular buffer whose length is exactly the loop:
+// a note or echo that rings past the end wraps round onto the beginning, so a
+// track loops with no seam at all. Effects are mono one-shots that start and
+// end at silence.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace synth {
+
+constexpr int kSampleRate = 44100;
+
+struct Clip {
+    std::string name;             // file name without extension (the game's clip name)
+    int channels = 1;             // 1 for effects, 2 for music
+    bool music = false;           // loops seamlessly
+    std::vector<float> samples;   // interleaved, -1..1
+    double seconds() const {
+        return channels > 0 ? double(samples.size()) / channels / kSampleRate : 0.0;
+    }
+};
+
+// Every clip the game plays: effects first, then the stage and title tracks.
+const std::vector<std::string>& clipNames();
+// Renders one clip by name; an unknown name gives an empty clip.
+Clip render(const std::string& name);
+// Renders every clip, using several threads.
+std::vector<Clip> renderAll();
+
+// 16-bit PCM RIFF WAV at 44.1 kHz.
+bool writeWav(const std::string& path, const Clip& clip);
+bool readWav(const std::string& path, Clip& clip);
+
+// Loudness and continuity measures used by the tests and the tool's summary.
+struct Stats {
+    double seconds = 0;
+    double peak = 0;        // largest |sample|
+    double peakDb = -200;   // the same in dBFS
+    double rms = 0;
+    double seamJump = 0;    // largest |first - last| over the channels (the loop seam)
+    double typicalStep = 0; // mean |x[i+1] - x[i]| near the seam (last and first 50 ms)
+    double edgeLevel = 0;   // largest |sample| in the first and last 2 ms
+};
+Stats analyse(const Clip& clip);
+
+}  // namespace synth
