@@ -1497,6 +1497,61 @@ BOSSES += [boss10, boss11, boss12, boss13, boss14]
 BOSS_CANVAS += [(350, 340), (340, 340), (370, 360), (370, 362), (420, 410)]
 
 
+BOSS_THEME = [GREEN, '#f0a868', '#c8b89a', RED, CYAN, '#6a8ae0', '#e0b860', '#9ff3ff', '#ff7a2a', '#d8314a',
+              '#2f8f9a', '#7dffb0', '#9a6aff', '#ff5a2a', '#8a6aff']
+
+
+def rrect_d(x, y, w, h, r, ccw=False):
+    """Rounded rectangle path; ccw reverses the winding so it cuts a hole in a clockwise shape."""
+    if not ccw:
+        return ('M%s %s H%s A%s %s 0 0 1 %s %s V%s A%s %s 0 0 1 %s %s H%s A%s %s 0 0 1 %s %s V%s A%s %s 0 0 1 %s %s Z'
+                % tuple(map(f, (x + r, y, x + w - r, r, r, x + w, y + r, y + h - r, r, r, x + w - r, y + h, x + r, r, r, x, y + h - r,
+                                y + r, r, r, x + r, y))))
+    return ('M%s %s A%s %s 0 0 0 %s %s V%s A%s %s 0 0 0 %s %s H%s A%s %s 0 0 0 %s %s V%s A%s %s 0 0 0 %s %s Z'
+            % tuple(map(f, (x + r, y, r, r, x, y + r, y + h - r, r, r, x + r, y + h, x + w - r, r, r, x + w, y + h - r,
+                            y + r, r, r, x + w - r, y))))
+
+
+def frame_colours(i):
+    if i < 5:
+        return '#d89a5a', '#9a5a2a', '#ffd8a8'     # bronze
+    if i < 10:
+        return '#c9cfdc', '#7a8298', WHITE          # silver
+    return GOLD, '#c98a1a', '#fff2b0'               # gold
+
+
+def avatars():
+    for i in range(len(BOSSES)):
+        fn, w, h, dx, dy, hx, hy, hr = BOSS_HEADS[i]
+        s = SVG(200, 200)
+        th = BOSS_THEME[i]
+        g = s.radial(100, 90, 130, [(0, light(th, 0.35), 1), (0.6, dark(th, 0.35), 1), (1, dark(th, 0.7), 1)])
+        fillpath(s, rrect_d(10, 10, 180, 180, 24), g)
+        for k in range(8):
+            a = math.radians(k * 45 + 22)
+            flat(s, [(100, 96), (100 + 150 * math.cos(a - 0.12), 96 + 150 * math.sin(a - 0.12)),
+                     (100 + 150 * math.cos(a + 0.12), 96 + 150 * math.sin(a + 0.12))], WHITE, 0, smooth=False, opacity=0.08)
+        k = 50.0 / hr
+        s.add('<g transform="translate(%s %s) scale(%.4f)">' % (f(100 - hx * k), f(96 - hy * k), k))
+        if dx or dy:
+            s.add('<g transform="translate(%d %d)">' % (dx, dy))
+        fn(s)
+        if dx or dy:
+            s.add('</g>')
+        s.add('</g>')
+        fc, fsh, fhl = frame_colours(i)
+        plate = 'M0 0 H200 V200 H0 Z ' + rrect_d(14, 14, 172, 172, 22, ccw=True)
+        fillpath(s, plate, fc)
+        fillpath(s, rrect_d(3, 3, 194, 194, 10), 'none', stroke=INK, sw=6)
+        fillpath(s, rrect_d(14, 14, 172, 172, 22), 'none', stroke=INK, sw=6)
+        fillpath(s, rrect_d(8.5, 8.5, 183, 183, 16), 'none', stroke=fsh, sw=3)
+        for (x, y) in ((14, 14), (186, 14), (14, 186), (186, 186)):
+            circle(s, x, y, 7, fhl, 3)
+        if i >= 10:
+            flat(s, star_pts(100, 10, 12, 5, 5), GOLD, 3, smooth=False)
+        s.save('fightavatars/bossavar%d' % i)
+
+
 def main_part1():
     enemy_fly0(); enemy_fly1(); enemy_fly2(); enemy_fire0(); enemy_fire1(); enemy_shots(); dark_dragon()
     coins(); beans()
@@ -1505,9 +1560,11 @@ def main_part1():
 if __name__ == '__main__':
     main_part1()
     bosses()
+    avatars()
     if '--sheets' in sys.argv:
         print(sheet(['enemies/fly0', 'enemies/fly1', 'enemies/fly2', 'enemies/fire0', 'enemies/fire1',
                      'enemies/shot0', 'enemies/shot1', 'enemies/shot2', 'enemies/shot3', 'items/coin',
                      'items/coin_reward'] + ['Sprites/dragonbean/%d' % i for i in range(8)], 'small', tile=160, cols=6))
         print(sheet(['bosses/boss%d' % i for i in range(len(BOSSES))], 'bosses', tile=320, cols=5))
+        print(sheet(['fightavatars/bossavar%d' % i for i in range(len(BOSSES))], 'avatars', tile=200, cols=5))
         print(sheet(['enemies/darkdragon'], 'dragon', tile=600, cols=1))
