@@ -1,0 +1,390 @@
+// The preference store on disk: values survive a reopen, a corrupt file is kept
+// aside and never overwritten, a failed write keeps the values and says so, and
+// a writer killed at any moment leaves the old or the new complete state.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace fs = std::filesystem;
+using sv::Log;
+using sv::PrefsStore;
+
+namespace {
+
+class PrefsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "svprefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        file = (fs::path(dir) / "progress.json").string();
+        log.setQuiet(true);
+        log.setRecording(true);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    int errorLines() {
+        int n = 0;
+        for (const auto& l : log.recorded())
+            if (l.rfind("ERROR: ", 0) == 0) ++n;
+        return n;
+    }
+    std::string lastLine() { return log.recorded().empty() ? std::string() : log.recorded().back(); }
+
+    static void writeRaw(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    static std::string readRaw(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> setAsideFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path().string());
+        return out;
+    }
+
+    std::string dir, file;
+    Log log;
+};
+
+TEST_F(PrefsFileTest, ValuesOfAllThreeTypesSurviveReopen) {
+    const std::string utf8 = "Zo\xc3\xab \xe2\x9c\x93 \"quoted\"\nline\\two";
+    const std::string withNul("a\0b", 3);
+    {
+        PrefsStore s(file, &log);
+        EXPECT_FALSE(s.load());  // no file yet
+        s.setInt("total_coin", 1234567);
+        s.setInt("min", std::numeric_limits<int32_t>::min());
+        s.setInt("max", std::numeric_limits<int32_t>::max());
+        s.setFloat("volume", 0.1f);
+        s.setFloat("negzero", -0.0f);
+        s.setFloat("huge", 3.4e38f);
+        s.setFloat("inf", std::numeric_limits<float>::infinity());
+        s.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        s.setString("sound_on", "off");
+        s.setString("name", utf8);
+        s.setString("nul", withNul);
+        s.setString("empty", "");
+        s.setInt("gone", 7);
+        s.deleteKey("gone");
+        s.setInt("retyped", 3);
+        s.setString("retyped", "three");
+        EXPECT_TRUE(s.lastWriteOk());
+    }
+    PrefsStore s(file, &log);
+    ASSERT_TRUE(s.load());
+    EXPECT_EQ(s.getInt("total_coin"), 1234567);
+    EXPECT_EQ(s.getInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s.getInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(s.getFloat("volume"), 0.1f);
+    EXPECT_TRUE(std::signbit(s.getFloat("negzero", 1)));
+    EXPECT_EQ(s.getFloat("huge"), 3.4e38f);
+    EXPECT_EQ(s.getFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(s.getFloat("nan")));
+    EXPECT_EQ(s.getString("sound_on"), "off");
+    EXPECT_EQ(s.getString("name"), utf8);
+    EXPECT_EQ(s.getString("nul"), withNul);
+    EXPECT_TRUE(s.hasKey("empty"));
+    EXPECT_EQ(s.getString("empty", "x"), "");
+    EXPECT_FALSE(s.hasKey("gone"));
+    EXPECT_EQ(s.getString("retyped"), "three");
+    EXPECT_EQ(s.getInt("retyped", -1), -1);
+    EXPECT_EQ(errorLines(), 0);
+
+    // The file is the documented JSON shape.
+    auto doc = nlohmann::json::parse(readRaw(file));
+    EXPECT_EQ(doc["total_coin"], nlohmann::json({{"int", 1234567}}));
+    EXPECT_EQ(doc["sound_on"], nlohmann::json({{"text", "off"}}));
+    EXPECT_EQ(doc["volume"]["real"].get<float>(), 0.1f);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+
+    s.deleteAll();
+    PrefsStore again(file, &log);
+    EXPECT_TRUE(again.load());
+    EXPECT_TRUE(again.all().empty());
+}
+
+TEST_F(PrefsFileTest, ReadingAsAnotherTypeYieldsTheDefault) {
+    PrefsStore s(file, &log);
+    s.setInt("i", 5);
+    s.setFloat("f", 2.5f);
+    s.setString("t", "7");
+    PrefsStore r(file, &log);
+    ASSERT_TRUE(r.load());
+    EXPECT_EQ(r.getFloat("i", -1), -1);
+    EXPECT_EQ(r.getString("i", "d"), "d");
+    EXPECT_EQ(r.getInt("f", -1), -1);
+    EXPECT_EQ(r.getString("f", "d"), "d");
+    EXPECT_EQ(r.getInt("t", -1), -1);
+    EXPECT_EQ(r.getFloat("t", -1), -1);
+    EXPECT_EQ(r.getInt("missing", 42), 42);
+    EXPECT_EQ(r.getString("sound_on", "empty"), "empty");
+    EXPECT_TRUE(r.hasKey("i"));
+}
+
+TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithOneErrorAndDefaults) {
+    const std::string valid = "{\n  \"total_coin\": {\"int\": 500},\n  \"name\": {\"text\": \"hero\"}\n}\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"not JSON", "total_coin=500"},
+        {"binary garbage", std::string("\x7f" "ELF\0\x01\xff\xfe\x00\x80", 10)},
+        {"invalid UTF-8 in a text", "{\"name\": {\"text\": \"\xff\xfe\"}}"},
+        {"trailing garbage", valid + "}"},
+        {"array at top", "[{\"int\": 1}]"},
+        {"bare number entry", "{\"total_coin\": 500}"},
+        {"int given as text", "{\"total_coin\": {\"int\": \"500\"}}"},
+        {"fractional int", "{\"total_coin\": {\"int\": 1.5}}"},
+        {"int out of 32-bit range", "{\"total_coin\": {\"int\": 4294967296}}"},
+        {"two types in one entry", "{\"total_coin\": {\"int\": 1, \"text\": \"1\"}}"},
+        {"unknown type", "{\"total_coin\": {\"blob\": 1}}"},
+        {"empty entry", "{\"total_coin\": {}}"},
+        {"text given as number", "{\"name\": {\"text\": 5}}"},
+        {"real given as word", "{\"volume\": {\"real\": \"loud\"}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : setAsideFiles()) fs::remove(f);
+        log.recorded().clear();
+        writeRaw(file, c.bytes);
+
+        PrefsStore s(file, &log);
+        EXPECT_FALSE(s.load());
+        EXPECT_EQ(errorLines(), 1);
+        EXPECT_EQ(log.recorded().size(), 1u);
+        EXPECT_NE(lastLine().find(file), std::string::npos) << lastLine();
+        EXPECT_TRUE(s.all().empty());
+        EXPECT_EQ(s.getInt("total_coin", 0), 0);
+
+        // Kept byte for byte under the reported name; the original name is free.
+        ASSERT_FALSE(s.setAsideFile().empty());
+        EXPECT_EQ(s.setAsideFile().rfind(file + ".corrupt-", 0), 0u) << s.setAsideFile();
+        EXPECT_EQ(readRaw(s.setAsideFile()), c.bytes);
+        EXPECT_FALSE(fs::exists(file));
+
+        // The next write makes a fresh, readable file.
+        s.setInt("total_coin", 9);
+        EXPECT_TRUE(s.lastWriteOk());
+        PrefsStore r(file, &log);
+        EXPECT_TRUE(r.load());
+        EXPECT_EQ(r.getInt("total_coin"), 9);
+        EXPECT_EQ(errorLines(), 1);
+    }
+}
+
+TEST_F(PrefsFileTest, SecondCorruptionNeverOverwritesTheFirstSetAside) {
+    // Names for this second and the next ones are already taken.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::vector<std::string> taken;
+    for (long long t = now; t <= now + 2; ++t) {
+        taken.push_back(file + ".corrupt-" + std::to_string(t));
+        writeRaw(taken.back(), "earlier " + std::to_string(t));
+    }
+    writeRaw(file, "first {");
+    PrefsStore a(file, &log);
+    EXPECT_FALSE(a.load());
+    writeRaw(file, "second {");
+    PrefsStore b(file, &log);
+    EXPECT_FALSE(b.load());
+
+    ASSERT_FALSE(a.setAsideFile().empty());
+    ASSERT_FALSE(b.setAsideFile().empty());
+    EXPECT_NE(a.setAsideFile(), b.setAsideFile());
+    EXPECT_EQ(readRaw(a.setAsideFile()), "first {");
+    EXPECT_EQ(readRaw(b.setAsideFile()), "second {");
+    for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(readRaw(taken[i]), "earlier " + std::to_string(now + i));
+    EXPECT_EQ(setAsideFiles().size(), taken.size() + 2);
+    EXPECT_EQ(errorLines(), 2);
+}
+
+TEST_F(PrefsFileTest, MissingFileGivesDefaultsWithoutError) {
+    writeRaw(file + ".tmp", "half a wri");  // left by a crash: not the store's state
+    PrefsStore s(file, &log);
+    EXPECT_FALSE(s.load());
+    EXPECT_TRUE(s.setAsideFile().empty());
+    EXPECT_EQ(s.getInt("NoOfPlay", 0), 0);
+    EXPECT_TRUE(log.recorded().empty());
+    s.setInt("NoOfPlay", 1);
+    PrefsStore r(file, &log);
+    EXPECT_TRUE(r.load());
+    EXPECT_EQ(r.getInt("NoOfPlay"), 1);
+}
+
+// A write that cannot reach the disk keeps the value in memory, says so once,
+// and the next write after the cause is gone stores everything.
+TEST_F(PrefsFileTest, FailedWriteIsReportedAndValuesStayInMemory) {
+    struct Setup {
+        const char* what;
+        std::string file;
+        std::function<void()> breakIt, fixIt;
+    };
+    std::vector<Setup> setups;
+    const std::string blocker = dir + "/notafolder";
+    setups.push_back({"parent is a regular file", blocker + "/progress.json",
+                      [&] { writeRaw(blocker, "x"); },
+                      [&] { fs::remove(blocker); fs::create_directory(blocker); }});
+    if (geteuid() != 0) {  // root writes into read-only folders anyway
+        const std::string ro = dir + "/readonly";
+        setups.push_back({"read-only folder", ro + "/progress.json",
+                          [ro] { fs::create_directory(ro); fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec); },
+                          [ro] { fs::permissions(ro, fs::perms::owner_all); }});
+    }
+    for (auto& st : setups) {
+        SCOPED_TRACE(st.what);
+        log.recorded().clear();
+        st.breakIt();
+        PrefsStore s(st.file, &log);
+        EXPECT_FALSE(s.load());
+        EXPECT_EQ(errorLines(), 0);
+        EXPECT_NO_THROW(s.setInt("total_coin", 10));
+        EXPECT_FALSE(s.lastWriteOk());
+        EXPECT_EQ(errorLines(), 1);
+        EXPECT_NE(lastLine().find(st.file), std::string::npos) << lastLine();
+        EXPECT_EQ(s.getInt("total_coin"), 10);
+        s.setString("name", "hero");
+        EXPECT_FALSE(s.lastWriteOk());
+        EXPECT_EQ(s.getString("name"), "hero");
+
+        st.fixIt();
+        s.setFloat("volume", 0.5f);
+        EXPECT_TRUE(s.lastWriteOk());
+        PrefsStore r(st.file, &log);
+        ASSERT_TRUE(r.load());
+        EXPECT_EQ(r.getInt("total_coin"), 10);
+        EXPECT_EQ(r.getString("name"), "hero");
+        EXPECT_EQ(r.getFloat("volume"), 0.5f);
+    }
+}
+
+TEST(PrefsMemoryTest, EmptyFileNameKeepsValuesInMemoryOnly) {
+    PrefsStore s("", nullptr);
+    EXPECT_TRUE(s.load());
+    s.setInt("a", 1);
+    s.setString("b", "x");
+    EXPECT_TRUE(s.lastWriteOk());
+    EXPECT_EQ(s.getInt("a"), 1);
+    EXPECT_EQ(s.getString("b"), "x");
+    s.deleteAll();
+    EXPECT_FALSE(s.hasKey("a"));
+}
+
+// A writer is killed at random moments while it keeps storing a growing
+// counter. Every time, the file must hold one complete state: the counter the
+// writer last confirmed or the one it was writing, and all other keys intact.
+TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
+    constexpr int kPads = 60;
+    auto padValue = [](int i) { return "pad " + std::to_string(i) + std::string(100, static_cast<char>('a' + i % 26)); };
+    // Kills land 0-3 ms after the writer is ready, or over about three writes
+    // where the disk is slower than that.
+    int maxDelayUs = 3000;
+    {
+        PrefsStore s(file, &log);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPads; ++i) s.setString("pad_" + std::to_string(i), padValue(i));
+        const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - t0).count() / kPads;
+        maxDelayUs = std::max<int>(maxDelayUs, static_cast<int>(std::min<long long>(3 * perWrite, 50000)));
+        s.setFloat("volume", 0.75f);
+        s.setInt("counter", 0);
+    }
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, maxDelayUs);
+
+    int32_t confirmed = 0;  // last counter the writer reported as written
+    int trialsMidWrite = 0;  // killed after a confirmed write or with a write under way
+    int totalWrites = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int trial = 0; trial < 200; ++trial) {
+        fs::remove(file + ".tmp");  // so a temporary file after the kill means a write was under way
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            alarm(20);  // never outlive a broken parent
+            PrefsStore s(file, nullptr);
+            s.load();
+            int32_t c = s.getInt("counter", -1000);
+            int32_t ready = -1;
+            if (write(fds[1], &ready, sizeof ready) != sizeof ready) _exit(1);
+            for (;;) {
+                ++c;
+                s.setInt("counter", c);
+                if (!s.lastWriteOk()) _exit(2);
+                if (write(fds[1], &c, sizeof c) != sizeof c) _exit(1);
+            }
+        }
+        close(fds[1]);
+        int32_t msg = 0;
+        ASSERT_EQ(read(fds[0], &msg, sizeof msg), static_cast<ssize_t>(sizeof msg));  // writer has loaded
+        ASSERT_EQ(msg, -1);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+        int writes = 0;
+        int32_t last = confirmed;
+        while (read(fds[0], &msg, sizeof msg) == static_cast<ssize_t>(sizeof msg)) {
+            ASSERT_EQ(msg, last + 1);
+            last = msg;
+            ++writes;
+        }
+        close(fds[0]);
+        totalWrites += writes;
+        if (writes > 0 || fs::exists(file + ".tmp")) ++trialsMidWrite;
+
+        PrefsStore r(file, &log);
+        ASSERT_TRUE(r.load()) << "trial " << trial << ": " << lastLine();
+        ASSERT_TRUE(r.setAsideFile().empty());
+        int32_t got = r.getInt("counter", -1);
+        ASSERT_TRUE(got == last || got == last + 1) << "trial " << trial << ": counter " << got << ", writer confirmed " << last;
+        ASSERT_EQ(r.all().size(), static_cast<size_t>(kPads + 2));
+        ASSERT_EQ(r.getFloat("volume"), 0.75f);
+        for (int i = 0; i < kPads; ++i) ASSERT_EQ(r.getString("pad_" + std::to_string(i)), padValue(i));
+        confirmed = got;
+    }
+    EXPECT_EQ(errorLines(), 0);
+    EXPECT_TRUE(setAsideFiles().empty());
+    // Many kills must land while the writer is writing, not before it starts.
+    EXPECT_GT(trialsMidWrite, 20) << "total writes " << totalWrites << ", delays up to " << maxDelayUs << " us";
+    RecordProperty("writes", totalWrites);
+    RecordProperty("killedMidWrite", trialsMidWrite);
+    RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started).count()));
+}
+
+}  // namespace
