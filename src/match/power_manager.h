@@ -52,6 +52,9 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // Script and widget forms of the two gauge calls.
+    void decreaseLifeOp(int val) { decreaseLife(val); }
+    void decreasePowerOp(int val) { decreasePower(val); }
     void startUnlimitedLifeFor(float seconds);
     static void setBarFraction(const sv::ObjectRef& bar, int current, int max);
 };

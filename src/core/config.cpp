@@ -1,0 +1,207 @@
+#include "core/config.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/prefs.h"
+
+int Config::gameStatus = Config::kTitle;
+std::vector<float> Config::heroLinesY = {-2.9f, 0.0f, 2.9f};
+float Config::heroStartX = 0;
+float Config::heroMovingSpeed = 0.2f;
+sv::Vec3 Config::vBottomLeft, Config::vTopLeft, Config::vTopRight, Config::vBottomRight;
+std::string Config::rateiOSURL, Config::rateAndroidURL, Config::rateWebURL;
+std::string Config::facebookShareURL, Config::facebookPageURL, Config::facebookGroupURL;
+std::string Config::googlePlusURL, Config::googlePlusShareURL;
+float Config::enemyMinSpeed = 0.1f;
+float Config::enemyMaxSpeed = 0.3f;
+float Config::enemySpeedExtra = 0;
+bool Config::isDoubleCoin = false;
+float Config::platformRate = 1;
+float Config::iOSRate = 1.7f;
+int Config::maxSuperSaiyanLevel = 0;
+bool Config::isMagnet = false;
+std::string Config::fromSceneToFree = "title";
+int Config::characterFromStageIndex = 100;
+bool Config::isTutorial = false;
+
+sv::PrefsStore* Config::prefs = nullptr;
+sv::Engine* Config::engine = nullptr;
+
+namespace {
+bool linksLoaded = false;
+
+// Without a bound store (a class used before any scene) reads give the
+// defaults and writes go nowhere, so nothing can crash on an early call.
+int readInt(const std::string& key, int def) { return Config::prefs ? Config::prefs->getInt(key, def) : def; }
+void writeInt(const std::string& key, int v) {
+    if (Config::prefs) Config::prefs->setInt(key, v);
+}
+}  // namespace
+
+const sv::ClassInfo& Config::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("Config", nullptr)
+        .global("gameStatus", &Config::gameStatus)
+        .global("heroLinesY", &Config::heroLinesY)
+        .global("heroStartX", &Config::heroStartX)
+        .global("heroMovingSpeed", &Config::heroMovingSpeed)
+        .global("vBottomLeft", &Config::vBottomLeft)
+        .global("vTopLeft", &Config::vTopLeft)
+        .global("vTopRight", &Config::vTopRight)
+        .global("vBottomRight", &Config::vBottomRight)
+        .global("rateiOSURL", &Config::rateiOSURL)
+        .global("rateAndroidURL", &Config::rateAndroidURL)
+        .global("rateWebURL", &Config::rateWebURL)
+        .global("facebookShareURL", &Config::facebookShareURL)
+        .global("facebookPageURL", &Config::facebookPageURL)
+        .global("facebookGroupURL", &Config::facebookGroupURL)
+        .global("googlePlusURL", &Config::googlePlusURL)
+        .global("googlePlusShareURL", &Config::googlePlusShareURL)
+        .global("enemyMinSpeed", &Config::enemyMinSpeed)
+        .global("enemyMaxSpeed", &Config::enemyMaxSpeed)
+        .global("enemySpeedExtra", &Config::enemySpeedExtra)
+        .global("isDoubleCoin", &Config::isDoubleCoin)
+        .global("platformRate", &Config::platformRate)
+        .global("iOSRate", &Config::iOSRate)
+        .global("maxSuperSaiyanLevel", &Config::maxSuperSaiyanLevel)
+        .global("isMagnet", &Config::isMagnet)
+        .global("fromSceneToFree", &Config::fromSceneToFree)
+        .global("characterFromStageIndex", &Config::characterFromStageIndex)
+        .global("isTutorial", &Config::isTutorial);
+    return info;
+}
+SV_BEHAVIOUR(Config)
+
+void Config::bind(sv::Engine& e) {
+    engine = &e;
+    prefs = &e.prefs();
+    if (!linksLoaded) {
+        linksLoaded = true;
+        loadLinks(e.dataFile("links.json"));
+    }
+}
+
+bool Config::loadLinks(const std::string& path) {
+    std::ifstream in(path);
+    auto complain = [&](const std::string& why) {
+        if (engine) engine->log().error("Link settings not read from " + path + ": " + why);
+        return false;
+    };
+    if (!in) return complain("missing");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return complain("not a JSON object");
+    struct Entry {
+        const char* key;
+        std::string* field;
+    };
+    const Entry entries[] = {
+        {"rateiOSURL", &rateiOSURL},           {"rateAndroidURL", &rateAndroidURL},
+        {"rateWebURL", &rateWebURL},           {"facebookShareURL", &facebookShareURL},
+        {"facebookPageURL", &facebookPageURL}, {"facebookGroupURL", &facebookGroupURL},
+        {"googlePlusURL", &googlePlusURL},     {"googlePlusShareURL", &googlePlusShareURL},
+    };
+    for (const Entry& en : entries) {
+        auto it = j.find(en.key);
+        if (it != j.end() && it->is_string()) *en.field = it->get<std::string>();
+        else complain(std::string("no text for ") + en.key);
+    }
+    return true;
+}
+
+// --- Stages ---------------------------------------------------------------------
+
+int Config::getCurrentStage() { return readInt("current_stage", 0); }
+
+void Config::setCurrentStage(int stageIndex) {
+    if (stageIndex > kMaxStageIndex) return;
+    int maxStage = getMaxStage();
+    writeInt("current_stage", stageIndex);
+    if (stageIndex > maxStage) writeInt("current_stage_max", stageIndex);
+}
+
+int Config::getMaxStage() { return readInt("current_stage_max", 0); }
+
+void Config::setCurrentStageBack() {
+    int stage = getCurrentStage();
+    setCurrentStage(stage < 2 ? 0 : stage - 2);
+}
+
+// --- Fighters ---------------------------------------------------------------------
+
+void Config::setCharacterIndex(int cIndex) { writeInt("character_index", cIndex); }
+
+int Config::getCharacterIndex() { return isTutorial ? 0 : readInt("character_index", 0); }
+
+void Config::unlockCharacter(int cIndex) {
+    if (cIndex == 0) return;
+    writeInt("unlocked_index_" + std::to_string(cIndex), 1);
+}
+
+bool Config::isCharacterUnlocked(int cIndex) {
+    if (cIndex == 0) return true;
+    return readInt("unlocked_index_" + std::to_string(cIndex), 0) > 0;
+}
+
+// --- Transformation levels -----------------------------------------------------------
+
+std::string Config::superSaiyanLevelKey(int cIndex) {
+    return cIndex == 0 ? std::string("supersaiyanlevel") : "supersaiyanlevel_" + std::to_string(cIndex);
+}
+
+void Config::setupSuperSaiyanLevel() { maxSuperSaiyanLevel = getSuperSaiyanLevelByIndex(getCharacterIndex()); }
+
+int Config::getSuperSaiyanLevelByIndex(int cIndex) { return readInt(superSaiyanLevelKey(cIndex), 1); }
+
+int Config::getMaxSuperSaiyanLevelByIndex(int cIndex) { return getSuperSaiyanLevelByIndex(cIndex); }
+
+void Config::setMaxSuperSaiyanLevel(int level, int cIndex) {
+    maxSuperSaiyanLevel = level;
+    writeInt(superSaiyanLevelKey(cIndex), level);
+}
+
+int Config::getMaxSuperSaiyanLevel() { return maxSuperSaiyanLevel; }
+
+// --- Coins and experience ----------------------------------------------------------------
+
+int Config::getTotalCoin() { return readInt("total_coin", 0); }
+void Config::addCoin(int val) { writeInt("total_coin", getTotalCoin() + val); }
+int Config::getExp() { return readInt("exp_total", 0); }
+void Config::setExp(int num) { writeInt("exp_total", num); }
+void Config::addExp(int num) { setExp(getExp() + num); }
+
+// --- Flags ----------------------------------------------------------------------------------
+
+int Config::numOfPlay() { return readInt("NoOfPlay", 0); }
+void Config::numOfPlay(int value) { writeInt("NoOfPlay", value); }
+bool Config::isPlayedTutorial() { return readInt("played_tutorial", 0) != 0; }
+void Config::setPlayedTutorial() { writeInt("played_tutorial", 1); }
+
+void Config::setDoubleCoin(bool val) {
+    isDoubleCoin = val;
+    writeInt("is_double_coin", val ? 1 : 0);
+}
+
+void Config::setupDoubleCoin() { isDoubleCoin = readInt("is_double_coin", 0) != 0; }
+
+// --- Platform and scenes -----------------------------------------------------------------------
+
+bool Config::isIOS() { return engine && engine->platform() == sv::Platform::IPhone; }
+bool Config::isAndroid() { return engine && engine->platform() == sv::Platform::Android; }
+
+void Config::pauseTimeScale() {
+    if (engine) engine->setTimeScale(0);
+}
+
+void Config::resetTimeScale() {
+    if (engine) engine->setTimeScale(1);
+}
+
+void Config::LoadLevel(const std::string& levelString) {
+    if (engine) engine->loadSceneWithScreen(levelString);
+}
+
+std::string Config::getSoundSetting(const std::string& key) {
+    return prefs ? prefs->getString(key, "empty") : std::string("empty");
+}

@@ -1,0 +1,217 @@
+#include "match/hero.h"
+
+#include "audio/sound_manager.h"
+#include "core/config.h"
+#include "match/game_manager.h"
+#include "match/power_manager.h"
+#include "match/score_manager.h"
+#include "weapons/game_pad_event_handler.h"
+#include "weapons/weapon_manager.h"
+#include "world/effect_manager.h"
+#include "world/magic_bean.h"
+
+sv::Handle<Hero> Hero::instance;
+
+const sv::ClassInfo& Hero::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("Hero", &sv::Behaviour::describe())
+        .field("speed", &Hero::speed)
+        .field("target", &Hero::target)
+        .field("powerUpEffect", &Hero::powerUpEffect)
+        .field("pretransfromEffect", &Hero::pretransfromEffect)
+        .field("transformEffect", &Hero::transformEffect)
+        .field("unlimitedPowerEffect", &Hero::unlimitedPowerEffect)
+        .field("unlimitedLifeEffect", &Hero::unlimitedLifeEffect)
+        .field("isMoving", &Hero::isMoving)
+        .field("leftGamePadPos", &Hero::leftGamePadPos)
+        .op("fireDragonRecall", &Hero::fireDragonRecall)
+        .op("startUnlimitedPowerEffect", &Hero::startUnlimitedPowerEffect)
+        .op("startUnlimitedLifeEffect", &Hero::startUnlimitedLifeEffect)
+        .op("endUnlimitedPowerEffect", &Hero::endUnlimitedPowerEffect)
+        .op("endUnlimitedLifeEffect", &Hero::endUnlimitedLifeEffect)
+        .op("showTransformEffect", &Hero::showTransformEffect)
+        .op("endTransformEffect", &Hero::endTransformEffect)
+        .op("showPowerUpEffect", &Hero::showPowerUpEffect)
+        .op("destroyMe", &Hero::destroyMe)
+        .instance(&Hero::instance);
+    return info;
+}
+SV_BEHAVIOUR(Hero)
+
+namespace {
+// To hide an effect object is to deactivate it and turn its renderer off;
+// showing it is the reverse.
+void hideEffect(sv::GameObject* fx) {
+    if (!fx) return;
+    fx->setActive(false);
+    if (auto* r = fx->spriteIf()) r->enabled = false;
+}
+
+void showEffect(sv::GameObject* fx) {
+    if (!fx) return;
+    fx->setActive(true);
+    if (auto* r = fx->spriteIf()) r->enabled = true;
+}
+}  // namespace
+
+const char* Hero::fighterName(int index) {
+    static const char* const names[] = {"Zor.O", "Duzav.E", "Kestra.V", "Brannoc.K", "Ysolde.R", "Tamsin.Q"};
+    if (index < 0 || index >= int(sizeof(names) / sizeof(names[0]))) return "";
+    return names[index];
+}
+
+void Hero::awake() { sv::claimInstance(instance, this); }
+
+void Hero::start() {
+    hideEffect(pretransfromEffect.get());
+    if (auto* pad = GamePadEventHandler::instance.get()) {
+        leftGamePadPos = pad->getLeftButtonPos();
+    } else {
+        // Without a pad there is no corner to keep clear.
+        leftGamePadPos = {1e6f, -1e6f, 0};
+    }
+    sv::Vec3 p = gameObject().position();
+    target = {kGlideX, p.y, p.z};
+}
+
+void Hero::fixedUpdate() {
+    if (!Config::isPlayingGame()) return;
+    if (auto* w = WeaponManager::instance.get(); w && w->isFiring()) return;
+    sv::GameObject& go = gameObject();
+    go.setPosition(sv::moveTowards(go.position(), target, speed * float(sv::Engine::kFrameSeconds)));
+
+    sv::Input& in = engine().input();
+    sv::Platform platform = engine().platform();
+    if (platform == sv::Platform::Android || platform == sv::Platform::IPhone) {
+        if (in.touchCount() > 0) processMove(in.touch(0).position, "");
+    } else {
+        if (in.getMouseButtonDown(0)) isMoving = true;
+        if (isMoving) processMove(in.mousePosition, "");
+        if (in.getMouseButtonUp(0)) isMoving = false;
+    }
+}
+
+void Hero::processMove(const sv::Vec2& pos, const std::string& /*statusStr*/) {
+    sv::Camera& cam = engine().camera();
+    sv::Vec3 world = cam.screenToWorld({pos.x, pos.y, cam.nearClip});
+    if (isInFlyScreen(world)) target = {world.x + 0.7f, world.y, -1};
+}
+
+bool Hero::isInFlyScreen(const sv::Vec3& pos) const {
+    if (pos.x > leftGamePadPos.x - 2 && pos.y < leftGamePadPos.y + 2) return false;
+    return pos.x <= Config::vTopRight.x - 5;
+}
+
+void Hero::onTriggerEnter(sv::GameObject& other) {
+    const std::string& tag = other.tag();
+    if (tag == "coin") {
+        if (auto* score = ScoreManager::instance.get()) score->increaseCoin(1);
+        if (auto* s = SoundManager::instance.get()) s->playCoin();
+        sv::Vec3 p = other.position();
+        if (auto* fx = EffectManager::instance.get()) fx->showCoinEffect(p);
+        p.x = -15;
+        other.setPosition(p);
+    } else if (tag == "bean") {
+        applyBean(other);
+    }
+}
+
+void Hero::applyBean(sv::GameObject& bean) {
+    MagicBean* mb = bean.get<MagicBean>();
+    int mode = mb ? mb->getCurrentBeanMode() : -1;
+    PowerManager* pm = PowerManager::instance.get();
+    switch (mode) {
+    case 0:
+        if (pm) pm->refill();
+        break;
+    case 1:
+        if (pm) pm->refillLife();
+        break;
+    case 2:
+        if (pm) pm->refillPower();
+        break;
+    case 3:
+        fireDragonRecall();
+        invoke("fireDragonRecall", 1.2f);
+        break;
+    case 4:
+        if (auto* gm = GameManager::instance.get()) {
+            sv::Vec3 p = gameObject().position();
+            for (int i = 0; i < 10; ++i) gm->initCoinAuto({p.x - 1 + 1.2f * float(i), p.y, -1});
+        }
+        break;
+    case 5:
+        if (auto* score = ScoreManager::instance.get()) score->startMagnet();
+        break;
+    case 6:
+        if (pm) pm->startUnlimitedLife();
+        break;
+    case 7:
+        if (pm) pm->startUnlimitedPower();
+        break;
+    default:
+        break;
+    }
+    if (mb) mb->planToFly();
+    if (auto* s = SoundManager::instance.get()) s->playPowerRefill();
+    showPowerUpEffect();
+}
+
+void Hero::fireDragonRecall() {
+    if (auto* s = SoundManager::instance.get()) s->playDragonRecall();
+    if (auto* w = WeaponManager::instance.get()) w->fireDragonRecall();
+}
+
+void Hero::startUnlimitedPowerEffect() { showEffect(unlimitedPowerEffect.get()); }
+void Hero::startUnlimitedLifeEffect() { showEffect(unlimitedLifeEffect.get()); }
+
+void Hero::endUnlimitedPowerEffect() {
+    if (auto* fx = unlimitedPowerEffect.get()) fx->setActive(false);
+}
+
+void Hero::endUnlimitedLifeEffect() {
+    if (auto* fx = unlimitedLifeEffect.get()) fx->setActive(false);
+}
+
+void Hero::showTransformEffect() {
+    cancelInvoke("endTransformEffect");
+    if (sv::GameObject* pre = pretransfromEffect.get()) {
+        showEffect(pre);
+        if (auto* anim = pre->animationIf(); anim && !anim->clips.empty()) anim->play(anim->clips.front().name);
+        if (auto* ps = pre->particlesIf()) {
+            ps->clear();
+            ps->play();
+        }
+    }
+    if (sv::GameObject* fx = transformEffect.get()) {
+        hideEffect(fx);
+        showEffect(fx);
+        if (auto* ps = fx->particlesIf()) {
+            ps->clear();
+            ps->play();
+        }
+    }
+    invoke("endTransformEffect", 2.0f);
+}
+
+void Hero::endTransformEffect() {
+    hideEffect(pretransfromEffect.get());
+    if (sv::GameObject* fx = transformEffect.get()) {
+        hideEffect(fx);
+        if (auto* ps = fx->particlesIf()) ps->stop();
+    }
+}
+
+void Hero::showPowerUpEffect() {
+    sv::GameObject* fx = powerUpEffect.get();
+    if (!fx) return;
+    hideEffect(fx);
+    showEffect(fx);
+    if (auto* ps = fx->particlesIf()) ps->play();
+}
+
+sv::Vec3 Hero::getWorldVector3(float x, float y) {
+    sv::Camera& cam = engine().camera();
+    return cam.viewportToWorld({x, y, cam.nearClip});
+}
+
+void Hero::destroyMe() { destroy(gameObject()); }

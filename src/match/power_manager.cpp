@@ -1,0 +1,192 @@
+#include "match/power_manager.h"
+
+#include <algorithm>
+
+#include "audio/sound_manager.h"
+#include "core/config.h"
+#include "match/game_manager.h"
+#include "match/hero.h"
+#include "weapons/game_pad_event_handler.h"
+#include "world/effect_manager.h"
+
+sv::Handle<PowerManager> PowerManager::instance;
+
+const sv::ClassInfo& PowerManager::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("PowerManager", &sv::Behaviour::describe())
+        .field("lifeLine", &PowerManager::lifeLine)
+        .field("powerLine", &PowerManager::powerLine)
+        .field("bossLife", &PowerManager::bossLife)
+        .field("powerRestoreStep", &PowerManager::powerRestoreStep)
+        .field("maxPower", &PowerManager::maxPower)
+        .field("maxLife", &PowerManager::maxLife)
+        .field("basePower", &PowerManager::basePower)
+        .field("baseLife", &PowerManager::baseLife)
+        .field("currentPower", &PowerManager::currentPower)
+        .field("currentLife", &PowerManager::currentLife)
+        .field("isUnlimitedPower", &PowerManager::isUnlimitedPower)
+        .field("isUnlimitedLife", &PowerManager::isUnlimitedLife)
+        .op("refill", &PowerManager::refill)
+        .op("refillLife", &PowerManager::refillLife)
+        .op("refillPower", &PowerManager::refillPower)
+        .op("autoRestorePower", &PowerManager::autoRestorePower)
+        .op("initPower", &PowerManager::initPower)
+        .op("updateUI", &PowerManager::updateUI)
+        .op("startUnlimitedPower", &PowerManager::startUnlimitedPower)
+        .op("stopUnlimitedPower", &PowerManager::stopUnlimitedPower)
+        .op("startUnlimitedLife", &PowerManager::startUnlimitedLife)
+        .op("startUnlimitedLifeShort", &PowerManager::startUnlimitedLifeShort)
+        .op("stopUnlimitedLife", &PowerManager::stopUnlimitedLife)
+        .op("prepareToDie", &PowerManager::prepareToDie)
+        .op("decreaseLife", &PowerManager::decreaseLifeOp)
+        .op("decreasePower", &PowerManager::decreasePowerOp)
+        .instance(&PowerManager::instance);
+    return info;
+}
+SV_BEHAVIOUR(PowerManager)
+
+void PowerManager::awake() { sv::claimInstance(instance, this); }
+
+void PowerManager::start() {
+    refill();
+    invokeRepeating("autoRestorePower", 1.0f, 1.0f);
+}
+
+int PowerManager::multiplier() const {
+    int level = 0;
+    if (auto* gm = GameManager::instance.get()) level = gm->currentSuperSaiyanLevel;
+    return std::max(level, 0) + 1;
+}
+
+void PowerManager::refill() {
+    int m = multiplier();
+    maxPower = basePower * m;
+    maxLife = baseLife * m;
+    currentPower = maxPower;
+    currentLife = maxLife;
+    updateUI();
+}
+
+void PowerManager::refillLife() {
+    maxLife = baseLife * multiplier();
+    currentLife = maxLife;
+    updateUILife();
+}
+
+void PowerManager::refillPower() {
+    maxPower = basePower * multiplier();
+    currentPower = maxPower;
+    updateUIPower();
+}
+
+bool PowerManager::decreasePower(int val) {
+    if (isUnlimitedPower) return true;
+    if (currentPower < val) {
+        if (auto* s = SoundManager::instance.get()) s->playHeroHu();
+        return false;
+    }
+    currentPower -= val;
+    updateUIPower();
+    return true;
+}
+
+bool PowerManager::decreaseLife(int val) {
+    if (isUnlimitedLife) return true;
+    if (auto* s = SoundManager::instance.get()) s->playHeroHu();
+    if (currentLife - val >= 0) {
+        currentLife -= val;
+        updateUILife();
+        return true;
+    }
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->currentSuperSaiyanLevel >= 1) {
+        gm->transformBack();
+        if (currentLife - val >= 0) {
+            currentLife -= val;
+            updateUILife();
+            return true;
+        }
+    }
+    if (gm && gm->isActiveSavedMe && !gm->_isSavedMe) {
+        Config::setPauseGame();
+        if (auto* pad = GamePadEventHandler::instance.get()) pad->showSaveMePanel();
+        return false;
+    }
+    // The hero dies; the run ends once the explosions have played.
+    Hero* hero = Hero::instance.get();
+    sv::GameObject* heroObj = hero ? &hero->gameObject() : (gm ? gm->hero.get() : nullptr);
+    sv::Vec3 where = heroObj ? heroObj->position() : sv::Vec3{};
+    if (hero) hero->destroyMe();
+    else if (heroObj) destroy(*heroObj);
+    if (heroObj) heroObj->setActive(false);
+    if (auto* s = SoundManager::instance.get()) s->playDie();
+    if (auto* fx = EffectManager::instance.get()) fx->showManyBomp(where);
+    if (!isInvoking("prepareToDie")) invoke("prepareToDie", kDeathDelay);
+    return false;
+}
+
+void PowerManager::autoRestorePower() {
+    if (!Config::isPlayingGame()) return;
+    if (currentPower < maxPower) {
+        currentPower = std::min(currentPower + powerRestoreStep, maxPower);
+        updateUIPower();
+    }
+}
+
+void PowerManager::setBossLife(float lifeVal) {
+    sv::GameObject* bar = bossLife.get();
+    if (!bar) return;
+    if (lifeVal == 0) {
+        bar->setActive(false);
+        return;
+    }
+    bar->setActive(true);
+    bar->transform().localScale = {lifeVal, 1, 1};
+}
+
+void PowerManager::initPower() { setBossLife(0); }
+
+void PowerManager::setBarFraction(const sv::ObjectRef& bar, int current, int max) {
+    if (sv::GameObject* o = bar.get()) {
+        float f = max > 0 ? float(current) / float(max) : 0.0f;
+        o->transform().localScale = {f, 1, 1};
+    }
+}
+
+void PowerManager::updateUILife() { setBarFraction(lifeLine, currentLife, maxLife); }
+void PowerManager::updateUIPower() { setBarFraction(powerLine, currentPower, maxPower); }
+
+void PowerManager::updateUI() {
+    updateUILife();
+    updateUIPower();
+}
+
+void PowerManager::startUnlimitedPower() {
+    isUnlimitedPower = true;
+    if (auto* h = Hero::instance.get()) h->startUnlimitedPowerEffect();
+    cancelInvoke("stopUnlimitedPower");
+    invoke("stopUnlimitedPower", kUnlimitedPowerTime);
+}
+
+void PowerManager::stopUnlimitedPower() {
+    isUnlimitedPower = false;
+    if (auto* h = Hero::instance.get()) h->endUnlimitedPowerEffect();
+}
+
+void PowerManager::startUnlimitedLifeFor(float seconds) {
+    if (auto* h = Hero::instance.get()) h->startUnlimitedLifeEffect();
+    isUnlimitedLife = true;
+    cancelInvoke("stopUnlimitedLife");
+    invoke("stopUnlimitedLife", seconds);
+}
+
+void PowerManager::startUnlimitedLife() { startUnlimitedLifeFor(kUnlimitedLifeTime); }
+void PowerManager::startUnlimitedLifeShort() { startUnlimitedLifeFor(kUnlimitedLifeShortTime); }
+
+void PowerManager::stopUnlimitedLife() {
+    if (auto* h = Hero::instance.get()) h->endUnlimitedLifeEffect();
+    isUnlimitedLife = false;
+}
+
+void PowerManager::prepareToDie() {
+    if (auto* gm = GameManager::instance.get()) gm->endGame();
+}
