@@ -355,12 +355,12 @@ def look_for(level):
         L.update(band=band, sub=sub, pips=sub, bolts=(sub + 1) if 5 <= level <= 8 else 0)
         if 13 <= level <= 20:
             L["bolts"] = sub // 2
-        L["aura"] = 0.62 + 0.38 * (level - 1) / 19.0
+        L["aura"] = 0.86 + 0.42 * (level - 1) / 19.0
         L["lift"] = 0.04 + 0.2 * (level - 1) / 19.0
     elif level == 21:
-        L.update(band="white", sub=0, aura=1.02, ring=True, sparks=12, bolts=3, lift=0.26)
+        L.update(band="white", sub=0, aura=1.3, ring=True, sparks=12, bolts=3, lift=0.26)
     else:
-        L.update(band="dark", sub=0, aura=1.05, prism=True, sparks=8, bolts=4, lift=0.3)
+        L.update(band="dark", sub=0, aura=1.32, prism=True, sparks=8, bolts=4, lift=0.3)
     L["hair"] = BANDS[L["band"]][3]
     L["eye"] = BANDS[L["band"]][4]
     return L
@@ -433,11 +433,11 @@ def hair_path(hx, hy, R, spikes, lift, rnd):
     return d, sp
 
 
-def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None):
+def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
     hc = hair_col(F, L)
     lift = L["lift"]
     rnd = F.get("round_hair", False)
-    spikes = list(F["spikes"]) + list(F["crest"] or [])
+    spikes = [(a, ln * spike_scale, w) for a, ln, w in list(F["spikes"]) + list(F["crest"] or [])]
     # ponytail streams back behind everything else of the head
     if F["ponytail"]:
         sway = 0.3 * (1 - lift)
@@ -826,19 +826,20 @@ def flame_pts(cx, cy, rad, n, rng, squash=0.82, tongue=0.3, drift=-125):
         else:
             r = rad * bias * 0.86
             th2 = th
+        r = min(r, 96.0 - abs(math.sin(math.radians(th2))) * 2)
         x, y = polar(0, 0, r, th2)
         out.append((cx + x * squash, cy + y))
     return out
 
 
-def draw_aura_back(svg, L, k, rng, cx=96, cy=104):
+def draw_aura_back(svg, L, k, rng, cx=98, cy=100):
     band = L["band"]
     if not band:
         return
     outer, inner, core, _, _ = BANDS[band]
     rad = 70 * L["aura"]
     n = 9 + (L["sub"] or 3)
-    svg.circle(cx, cy, rad * 1.28, fill=svg.radial([(0, outer, 0.5), (0.65, outer, 0.22), (1, outer, 0)]))
+    svg.circle(cx, cy, min(99, rad * 1.3), fill=svg.radial([(0, outer, 0.6), (0.6, outer, 0.3), (1, outer, 0)]))
     fo = flame_pts(cx, cy, rad, n, rng, tongue=0.28 + 0.04 * L["sub"])
     if L["prism"]:
         for i in range(5):
@@ -848,10 +849,10 @@ def draw_aura_back(svg, L, k, rng, cx=96, cy=104):
         svg.path(smooth_d(scale_pts(fo, cx, cy, 0.62), k=0.55), fill=inner, op=0.6)
         svg.circle(cx, cy, rad * 0.7, fill=svg.radial([(0, core, 0.9), (1, core, 0)]))
         return
-    svg.path(smooth_d(fo, k=0.55), fill=outer, op=0.55)
-    svg.path(smooth_d(fo, k=0.55), stroke=light(outer, 0.3), sw=3, op=0.8)
-    fi = flame_pts(cx + 2, cy + 2, rad * 0.78, n - 2, rng, tongue=0.22)
-    svg.path(smooth_d(fi, k=0.55), fill=inner, op=0.6)
+    svg.path(smooth_d(fo, k=0.55), fill=outer, op=0.72)
+    svg.path(smooth_d(fo, k=0.55), stroke=shade(outer, 0.12) if band != "white" else GOLD, sw=3.5, op=0.9)
+    fi = flame_pts(cx + 2, cy + 2, rad * 0.8, n - 2, rng, tongue=0.24)
+    svg.path(smooth_d(fi, k=0.55), fill=inner, op=0.75)
     svg.circle(cx, cy, rad * 0.62, fill=svg.radial([(0, core, 0.85), (0.6, core, 0.35), (1, core, 0)]))
 
 
@@ -869,7 +870,7 @@ def bolt(svg, p0, p1, rng, col, segs=5, jag=9, w=3.2):
     svg.line(pts, "#ffffff", w * 0.45)
 
 
-def draw_aura_front(svg, L, k, rng, cx=96, cy=104):
+def draw_aura_front(svg, L, k, rng, cx=98, cy=100):
     band = L["band"]
     if not band:
         return
@@ -925,7 +926,7 @@ def hero_svg(k, level):
         svg.colour_filter = lambda c: grey(mix(c, "#7a7a9a", 0.15), 0.7) if c.lower() != INK else c
         draw_fighter(svg, F, k, L, POSE_TIRED)
         svg.colour_filter = None
-        for (x, y, s) in ((146, 52, 1.2), (158, 68, 0.9), (104, 46, 1.0)):
+        for (x, y, s) in ((164, 64, 1.2), (156, 46, 0.9), (170, 84, 0.8)):
             sweat(svg, x, y, s)
         for i in range(3):
             x = 70 + i * 14
@@ -935,6 +936,144 @@ def hero_svg(k, level):
     draw_fighter(svg, F, k, L, POSE_FLY)
     draw_aura_front(svg, L, k, rng)
     return svg
+
+
+# ---------------------------------------------------------------- portraits
+
+def portrait_svg(k):
+    F = FIGHTERS[k]
+    O = OUTFIT[k]
+    L = look_for(0)
+    svg = Svg(200, 200)
+    bg = svg.radial([(0, light(F["suit"], 0.55), 1), (0.7, F["suit"], 1), (1, shade(F["suit"], 0.3), 1)], cx=0.6, cy=0.35, r=0.8)
+    svg.rect(8, 8, 184, 184, rx=30, fill=bg)
+    # storm streaks behind the bust
+    for i in range(5):
+        y = 30 + i * 32
+        svg.path("M20 %d L180 %d" % (y + 20, y - 10), stroke="#ffffff", sw=6, op=0.12)
+    hx, hy, R = 96, 100, 44
+    # shoulders
+    sh = [(34, 190), (36, 168), (62, 150), (100, 146), (140, 152), (166, 170), (168, 190)]
+    top = O["top"]
+    body = F["suit"] if top not in ("vest", "fur") else F["suit"]
+    svg.path(smooth_d(sh, k=0.5), fill=shade(body))
+    svg.path(smooth_d(scale_pts(sh, 110, 190, 0.86, 6, 0), k=0.5), fill=body)
+    if top in ("vest", "fur"):
+        svg.path(smooth_d([(80, 196), (76, 160), (100, 150), (126, 160), (122, 196)]), fill=F["skin"], stroke=INK, sw=4)
+    elif top == "gi":
+        svg.poly([(82, 150), (100, 184), (120, 150)], fill=F["suit2"], stroke=INK, sw=4)
+    elif top == "armor":
+        svg.path(smooth_d([(50, 196), (56, 160), (100, 152), (146, 160), (152, 196)]), fill=F["suit2"], stroke=INK, sw=4)
+        svg.path("M60 176 Q100 164 142 176", stroke=F["trim"], sw=4)
+    elif top == "coat":
+        svg.poly([(76, 148), (100, 176), (96, 196), (70, 196)], fill=F["suit2"], stroke=INK, sw=4)
+        svg.line([(108, 160), (112, 196)], F["trim"], 4)
+    elif top == "hoodie":
+        svg.path(smooth_d([(40, 170), (60, 146), (100, 150), (140, 146), (160, 170), (130, 168), (100, 172), (70, 168)]),
+                 fill=shade(F["suit"], 0.15), stroke=INK, sw=4)
+    svg.path(smooth_d(sh, k=0.5), stroke=INK, sw=OUT)
+    if top == "fur":
+        fur = [(40, 158), (52, 146), (64, 154), (78, 142), (92, 152), (108, 142), (122, 152), (136, 142), (150, 154), (162, 148), (166, 166), (40, 170)]
+        svg.path(smooth_d(fur, k=0.3), fill="#e8dcc0", stroke=INK, sw=4.5)
+    if F["pauldrons"]:
+        for x, s_ in ((46, -1), (154, 1)):
+            pts = [(x - 26, 172), (x - 22, 148), (x, 138), (x + 22, 148), (x + 26, 172)]
+            cel_blob(svg, pts, F["pauldrons"], shade_amt=0.8)
+    if F["scarf"]:
+        svg.ellipse(100, 150, 38, 14, fill=F["scarf"], stroke=INK, sw=OUT)
+        svg.ellipse(108, 146, 22, 5, fill=light(F["scarf"], 0.35))
+        svg.path("M70 152 Q56 170 44 168 L50 182 Q66 180 80 160 Z", fill=shade(F["scarf"]), stroke=INK, sw=4.5)
+    if F["sword"]:
+        svg.line([(40, 130), (64, 158)], INK, 8 + 2 * OUT)
+        svg.line([(40, 130), (64, 158)], "#5a3a6a", 8)
+        svg.line([(56, 162), (72, 146)], INK, 6 + 8)
+        svg.line([(56, 162), (72, 146)], GOLD, 6)
+    # neck
+    svg.rect(84, 128, 26, 24, rx=6, fill=shade(F["skin"], 0.25), stroke=INK, sw=4)
+    draw_head(svg, F, L, hx, hy, R, spike_scale=0.78)
+    svg.rect(8, 8, 184, 184, rx=30, fill=None, stroke=INK, sw=8)
+    svg.rect(15, 15, 170, 170, rx=24, fill=None, stroke="#ffffff", sw=3, op=0.45)
+    return svg
+
+
+# ---------------------------------------------------------------- effects
+
+def soft(svg, x, y, r, col, a=0.9, mid=0.4):
+    svg.circle(x, y, r, fill=svg.radial([(0, col, a), (0.5, col, a * mid), (1, col, 0)]))
+
+
+def effect_svgs():
+    out = {}
+    # powerup: a ring rising off the fighter with upward sparks
+    svg = Svg(200, 200)
+    soft(svg, 100, 120, 90, GOLD, 0.45)
+    for i, (y, rx, op) in enumerate(((150, 78, 0.5), (110, 66, 0.75), (70, 52, 1.0))):
+        svg.ellipse(100, y, rx, rx * 0.3, fill=None, stroke=GOLD, sw=14, op=op * 0.45)
+        svg.ellipse(100, y, rx, rx * 0.3, fill=None, stroke="#fff3b0", sw=5, op=op)
+    for x, h in ((40, 50), (70, 70), (130, 64), (160, 46), (100, 84)):
+        svg.line([(x, 170), (x, 170 - h)], "#fff3b0", 5, op=0.8)
+        svg.poly([(x - 8, 176 - h), (x, 162 - h), (x + 8, 176 - h)], fill="#fff3b0", op=0.9)
+    out["powerup"] = svg
+    # transform_a: the flash at the heart of the burst
+    svg = Svg(256, 256)
+    soft(svg, 128, 128, 128, "#fff6c8", 0.95, 0.55)
+    rng = __import__("random").Random(7)
+    for i in range(16):
+        a = i * 22.5 + rng.uniform(-5, 5)
+        ln = rng.uniform(95, 124)
+        p1 = polar(128, 128, ln, a)
+        l1 = polar(128, 128, 18, a - 7)
+        l2 = polar(128, 128, 18, a + 7)
+        svg.poly([l1, p1, l2], fill=GOLD if i % 2 else "#ffffff", op=0.85)
+    svg.poly(star(128, 128, 64, 22, 8, -90), fill="#ffffff", op=0.95)
+    soft(svg, 128, 128, 50, "#ffffff", 1.0, 0.8)
+    out["transform_a"] = svg
+    # transform_b: the shock ring with flying shards
+    svg = Svg(256, 256)
+    svg.circle(128, 128, 104, fill=svg.radial([(0, CYAN, 0), (0.72, CYAN, 0), (0.86, "#ffffff", 0.9), (0.94, CYAN, 0.55), (1, CYAN, 0)]))
+    svg.circle(128, 128, 92, fill=None, stroke="#ffffff", sw=5, op=0.9)
+    for i in range(12):
+        a = i * 30 + 12
+        c = polar(128, 128, 112, a)
+        p1, p2, p3 = polar(c[0], c[1], 11, a), polar(c[0], c[1], 5, a + 100), polar(c[0], c[1], 5, a - 100)
+        svg.poly([p1, p2, polar(c[0], c[1], 7, a + 180), p3], fill=GOLD if i % 2 else "#ffffff", stroke=INK, sw=2)
+    out["transform_b"] = svg
+    # the two unlimited rings: a flaming halo drawn around the fighter
+    for name, col, lite, glyph in (("unlimited_power", GOLD, "#fff3b0", "bolt"), ("unlimited_life", GREEN, "#d8ffd0", "plus")):
+        svg = Svg(220, 220)
+        svg.circle(110, 110, 108, fill=svg.radial([(0, col, 0), (0.62, col, 0), (0.8, col, 0.55), (0.9, lite, 0.7), (1, col, 0)]))
+        rng = __import__("random").Random(3 if glyph == "bolt" else 4)
+        pts = []
+        for i in range(36):
+            a = i * 10
+            r = 98 if i % 2 == 0 else 86
+            pts.append(polar(110, 110, r + rng.uniform(-3, 3), a))
+        svg.path(smooth_d(pts, k=0.5), fill=None, stroke=col, sw=6, op=0.8)
+        svg.circle(110, 110, 80, fill=None, stroke=lite, sw=4, op=0.9)
+        for i in range(6):
+            x, y = polar(110, 110, 92, i * 60 - 90)
+            if glyph == "bolt":
+                svg.poly([(x + 2, y - 11), (x - 6, y + 2), (x, y + 2), (x - 2, y + 11), (x + 6, y - 2), (x, y - 2)], fill="#ffffff", stroke=INK, sw=2)
+            else:
+                svg.rect(x - 3.5, y - 10, 7, 20, rx=2, fill="#ffffff", stroke=INK, sw=2)
+                svg.rect(x - 10, y - 3.5, 20, 7, rx=2, fill="#ffffff", stroke=INK, sw=2)
+                svg.rect(x - 2.5, y - 9, 5, 18, fill="#ffffff")
+        out[name] = svg
+    # spark: a four-point star
+    svg = Svg(48, 48)
+    soft(svg, 24, 24, 24, GOLD, 0.7)
+    svg.poly(star(24, 24, 22, 5, 4, -90), fill="#fffbe0")
+    svg.poly(star(24, 24, 12, 3, 4, -45), fill="#ffffff", op=0.8)
+    out["spark"] = svg
+    # glow: a soft white dot used by particles
+    svg = Svg(64, 64)
+    svg.circle(32, 32, 32, fill=svg.radial([(0, "#ffffff", 1), (0.35, "#ffffff", 0.7), (1, "#ffffff", 0)]))
+    out["glow"] = svg
+    # ring: a bright, soft-edged circle
+    svg = Svg(128, 128)
+    svg.circle(64, 64, 64, fill=svg.radial([(0, "#ffffff", 0), (0.62, "#ffffff", 0), (0.8, "#ffffff", 1), (0.88, "#ffffff", 0.6), (1, "#ffffff", 0)]))
+    out["ring"] = svg
+    return out
 
 
 def main():
@@ -947,6 +1086,9 @@ def main():
         for lv in list(range(0, 23)) + [-1]:
             name = "lvm1" if lv == -1 else "lv%d" % lv
             write(os.path.join(out, "heroes", "hero%d" % k, name + ".svg"), hero_svg(k, lv))
+        write(os.path.join(out, "fightavatars", "hero%d.svg" % k), portrait_svg(k))
+    for name, svg in effect_svgs().items():
+        write(os.path.join(out, "effects", name + ".svg"), svg)
 
 
 if __name__ == "__main__":
