@@ -1,0 +1,149 @@
+// The enemies of the match scene: the recycled flying and shooting enemies,
+// the four enemy-shot templates, the dark dragon, the fifteen boss templates
+// and the roster manager with its boss count and avatar in the match display.
+// Scene values that designers tune (lives, powers, speeds, rewards) come from
+// data/tuning/enemies.json; what is set here is the look and the wiring.
+#include <string>
+
+#include "core/scenes.h"
+#include "enemies/enemy_boss.h"
+#include "enemies/enemy_fire.h"
+#include "enemies/enemy_fly.h"
+#include "enemies/enemy_weapon.h"
+#include "enemies/enemy_weapon_manager.h"
+#include "platform/engine.h"
+#include "services/game_play_service.h"
+
+namespace {
+
+void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, sv::Vec2 box, int order = 0) {
+    auto& s = o.sprite();
+    s.sprite = e.assets().spriteId(sprite);
+    s.layer = sv::SortingLayer::Default;
+    s.order = order;
+    o.trigger().size = box;
+}
+
+template <class Shot>
+sv::GameObject& shotTemplate(sv::Engine& e, const char* name, const char* sprite, sv::Vec3 speed) {
+    sv::GameObject& t = e.createTemplate(name);
+    t.setTag("enemyshot");
+    look(t, e, sprite, {0.45f, 0.3f}, 5);
+    t.add<Shot>()->moveSpeed = speed;
+    return t;
+}
+
+// Boss index -> its class. Boss 0 never fires, which suits the tutorial (it
+// always brings boss 0) and makes the first stage a shooting lesson; from
+// there every index brings a stronger firing turn, the aimers from 7 and the
+// double dragons from 10.
+template <class B>
+EnemyBoss* addBoss(sv::GameObject& o) {
+    return o.add<B>();
+}
+
+EnemyBoss* addBossOfIndex(sv::GameObject& o, int i) {
+    switch (i) {
+        case 0: return addBoss<EnemyBoss>(o);
+        case 1: return addBoss<EnemyBoss1>(o);
+        case 2: return addBoss<EnemyBoss2>(o);
+        case 3: return addBoss<EnemyBoss3>(o);
+        case 4: return addBoss<EnemyBoss3_1>(o);
+        case 5: return addBoss<EnemyBoss4>(o);
+        case 6: return addBoss<EnemyBoss4_1>(o);
+        case 7: return addBoss<EnemyBoss5>(o);
+        case 8: return addBoss<EnemyBoss6>(o);
+        case 9: return addBoss<EnemyBoss7>(o);
+        case 10: return addBoss<EnemyBoss8>(o);
+        case 11: return addBoss<EnemyBoss9>(o);
+        case 12: return addBoss<EnemyBoss10>(o);
+        case 13: return addBoss<EnemyBoss11>(o);
+        default: return addBoss<EnemyBoss12>(o);
+    }
+}
+
+}  // namespace
+
+void buildEnemies(sv::Engine& e) {
+    MyGamePlayService::bind(e);
+
+    // Flying enemies: three looks over the three classes.
+    struct Flyer {
+        const char* sprite;
+        int kind;  // 0 plain, 1 iron, 2 ship
+    };
+    const Flyer flyers[] = {{"enemies/fly0", 0}, {"enemies/fly0", 0}, {"enemies/fly0", 0},
+                            {"enemies/fly1", 1}, {"enemies/fly1", 1}, {"enemies/fly2", 2},
+                            {"enemies/fly2", 2}};
+    int n = 0;
+    for (const Flyer& f : flyers) {
+        sv::GameObject& o = e.create("EnemyFly" + std::to_string(n++));
+        o.setPosition({30, 0, 1});
+        look(o, e, f.sprite, {0.8f, 0.6f});
+        if (f.kind == 0) o.add<EnemyFly>();
+        else if (f.kind == 1) o.add<EnemyFlyIron>();
+        else o.add<EnemyFlyShip>();
+    }
+
+    // Shooting enemies: one that only hovers and a saucer that fires.
+    sv::GameObject& drone = e.create("EnemyFire");
+    look(drone, e, "enemies/fire0", {0.9f, 0.7f});
+    drone.add<EnemyFire>();
+    sv::GameObject& ufo = e.create("EnemyFireUFO");
+    look(ufo, e, "enemies/fire1", {1.0f, 0.6f});
+    ufo.add<EnemyFireUFO>();
+
+    // Enemy shots and the dark dragon.
+    sv::GameObject& w1 = shotTemplate<EnemyWeapon>(e, "EnemyWeaponManager.weapon1", "enemies/shot0", {0.10f, 0, 0});
+    sv::GameObject& w2 = shotTemplate<EnemyWeapon1>(e, "EnemyWeaponManager.weapon2", "enemies/shot1", {0.13f, 0, 0});
+    sv::GameObject& w3 = shotTemplate<EnemyWeapon2>(e, "EnemyWeaponManager.weapon3", "enemies/shot2", {0.16f, 0, 0});
+    sv::GameObject& w4 = shotTemplate<EnemyWeapon3>(e, "EnemyWeaponManager.weapon4", "enemies/shot3", {0.12f, 0, 0});
+    sv::GameObject& dragon = e.createTemplate("EnemyBoss.blackDragonRecall");
+    dragon.setTag("enemyshot");
+    look(dragon, e, "enemies/darkdragon", {2.4f, 0.9f}, 6);
+    dragon.add<WeaponDragonRecallEnemy>()->moveSpeed = {0.18f, 0, 0};
+
+    // The manager and its display: the avatar and the count of bosses to come.
+    sv::GameObject& mgrObj = e.create("EnemyWeaponManager");
+    auto* mgr = mgrObj.add<EnemyWeaponManager>();
+    mgr->weapon1 = &w1;
+    mgr->weapon2 = &w2;
+    mgr->weapon3 = &w3;
+    mgr->weapon4 = &w4;
+
+    for (int i = 0; i < 15; ++i) {
+        sv::GameObject& t = e.createTemplate("EnemyWeaponManager.boss[" + std::to_string(i) + "]");
+        t.setTag("boss");
+        t.setPosition({20, 0, 0.5f});
+        look(t, e, "bosses/boss" + std::to_string(i), {1.6f, 2.0f}, 2);
+        EnemyBoss* b = addBossOfIndex(t, i);
+        b->blackDragonRecall = &dragon;
+        mgr->boss.push_back(&t);
+    }
+
+    sv::GameObject& avatar = e.create("EnemyWeaponManager.bossImg");
+    auto& aw = avatar.widget();
+    aw.kind = sv::WidgetKind::Image;
+    aw.anchor = sv::HAnchor::Right;
+    aw.x = -64;
+    aw.y = 650;
+    aw.w = 84;
+    aw.h = 84;
+    aw.sprite = e.assets().spriteId("fightavatars/bossavar0");
+    mgr->bossImg = &avatar;
+
+    sv::GameObject& count = e.create("EnemyWeaponManager.numTxt");
+    auto& cw = count.widget();
+    cw.kind = sv::WidgetKind::Label;
+    cw.anchor = sv::HAnchor::Right;
+    cw.x = -30;
+    cw.y = 614;
+    cw.w = 48;
+    cw.h = 36;
+    cw.fontSize = 30;
+    cw.textColor = {1.0f, 0.82f, 0.25f, 1};
+    cw.text = "";
+    mgr->numTxt = &count;
+}
+
+SV_SCENE_PART(Main, 50, buildEnemies)
