@@ -24,6 +24,9 @@ public:
 
     static const sv::ClassInfo& describe();
 
+    // Creates the menu sound player with its audio sources (for the stage select screen).
+    static sv::GameObject& build(sv::Engine& engine);
+
 private:
     void playEffect(const sv::ObjectRef& src);
 };

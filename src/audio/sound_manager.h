@@ -11,15 +11,6 @@
 
 #include "platform/engine.h"
 
-namespace sv {
-class PrefsStore;
-}
-
-// True when a stored sound setting counts as on: exactly "on", or "empty" (never set).
-bool soundSettingOn(const std::string& value);
-// Reads "sound_on" / "music_on" (missing reads "empty") and applies the rule above.
-bool soundSettingOn(const sv::PrefsStore& prefs, const std::string& key);
-
 class SoundManager : public sv::BehaviourOf<SoundManager> {
 public:
     static sv::Handle<SoundManager> instance;
@@ -68,6 +59,9 @@ public:
     int getBackgroundMusicIndex() const;
 
     static const sv::ClassInfo& describe();
+
+    // Creates the sound player with its audio sources (the match scenes use it).
+    static sv::GameObject& build(sv::Engine& engine);
 
 private:
     void playEffect(const sv::ObjectRef& src);

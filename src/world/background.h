@@ -29,6 +29,8 @@ public:
 private:
     void showPicture(int number);
     int pictureCount() const { return maxBackground < 1 ? 1 : maxBackground; }
+    // The tiles' renderers, looked up when the object wakes (used only while the tile lives).
     sv::SpriteRenderer* sbg = nullptr;
     sv::SpriteRenderer* sbg1 = nullptr;
+    bool stagePicked_ = false;  // the stage's picture was settled on the first frame
 };

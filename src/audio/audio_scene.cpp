@@ -1,0 +1,61 @@
+// The sound players and their audio sources. Each source is its own object,
+// named after the field that holds it, so the dump and the event record name
+// exactly what played. The loudness balance lives in the synthesised files
+// (music well below the effects); the volumes here only trim the effects that
+// repeat fast.
+#include <string>
+
+#include "audio/gui_sound.h"
+#include "audio/sound_manager.h"
+#include "core/scenes.h"
+
+namespace {
+
+sv::ObjectRef source(sv::Engine& e, sv::GameObject& owner, const std::string& field, const char* clip,
+                     float volume = 1.0f, bool loop = false) {
+    sv::GameObject& o = e.create(owner.name() + "." + field);
+    o.setParent(&owner);
+    sv::AudioSource& a = o.audio();
+    a.clip = clip;
+    a.volume = volume;
+    a.loop = loop;
+    return sv::ObjectRef(&o);
+}
+
+constexpr int kStageTracks = 4;
+
+}  // namespace
+
+sv::GameObject& SoundManager::build(sv::Engine& e) {
+    sv::GameObject& root = e.create("SoundManager");
+    auto* s = root.add<SoundManager>();
+    s->heroHu = source(e, root, "heroHu", "hero_hu");
+    s->heroFly = source(e, root, "heroFly", "hero_fly", 0.8f);
+    s->heroDie = source(e, root, "heroDie", "hero_die");
+    for (int i = 0; i < kStageTracks; ++i) {
+        const std::string clip = "music_stage" + std::to_string(i);
+        s->backgrounds.push_back(source(e, root, "backgrounds[" + std::to_string(i) + "]", clip.c_str(), 1.0f, true));
+    }
+    s->scoreCoin = source(e, root, "scoreCoin", "score_coin", 0.8f);
+    s->scoreNewBestScore = source(e, root, "scoreNewBestScore", "score_best");
+    s->buttonTouch = source(e, root, "buttonTouch", "button_touch", 0.9f);
+    s->weaponBomp = source(e, root, "weaponBomp", "weapon_bomp", 0.9f);
+    s->weaponFire = source(e, root, "weaponFire", "weapon_fire", 0.7f);
+    s->powerRefill = source(e, root, "powerRefill", "power_refill");
+    s->kameFire = source(e, root, "kameFire", "kame_fire");
+    s->transformStart = source(e, root, "transformStart", "transform_start");
+    s->dragonRecall = source(e, root, "dragonRecall", "dragon_recall");
+    return root;
+}
+
+sv::GameObject& GUISound::build(sv::Engine& e) {
+    sv::GameObject& root = e.create("GUISound");
+    auto* g = root.add<GUISound>();
+    g->buttonTouch = source(e, root, "buttonTouch", "button_touch", 0.9f);
+    g->heroShift = source(e, root, "heroShift", "hero_shift");
+    g->powerRefill = source(e, root, "powerRefill", "power_refill");
+    return root;
+}
+
+static void buildAudio(sv::Engine& e) { SoundManager::build(e); }
+SV_SCENE_PART(Main, 10, buildAudio)

@@ -1,0 +1,54 @@
+// The match's backdrop: two background tiles 19.1 units apart (each picture
+// is 19.2 wide, so the pair overlaps by a hair and never shows a gap) and a
+// handful of clouds in front of them, behind everything that plays.
+#include <string>
+
+#include "core/scenes.h"
+#include "world/background.h"
+#include "world/cloud_controller.h"
+
+namespace {
+
+struct CloudPlacement {
+    float x, y, scale;
+};
+// Where the scene puts the clouds at first; after their first pass they re-enter at random heights.
+constexpr CloudPlacement kClouds[] = {
+    {-6.5f, 3.4f, 1.0f}, {-1.0f, -2.2f, 0.8f}, {4.0f, 1.6f, 1.2f}, {9.5f, -3.8f, 0.9f}, {14.0f, 4.1f, 1.1f},
+};
+
+constexpr float kTileZ = 10.0f;
+constexpr float kCloudZ = 5.0f;
+
+sv::GameObject& tile(sv::Engine& e, sv::GameObject& owner, const char* field, float x) {
+    sv::GameObject& t = e.create(owner.name() + "." + field);
+    t.setParent(&owner);
+    t.transform().localPosition = {x, 0, kTileZ};
+    t.sprite().layer = sv::SortingLayer::Background;
+    t.sprite().order = 0;
+    return t;
+}
+
+}  // namespace
+
+static void buildWorld(sv::Engine& e) {
+    sv::GameObject& root = e.create("BackGround");
+    auto* b = root.add<BackGround>();
+    b->maxBackground = 6;
+    b->bg = sv::ObjectRef(&tile(e, root, "bg", 0.0f));
+    b->bg1 = sv::ObjectRef(&tile(e, root, "bg1", b->distanceX));
+
+    int i = 0;
+    for (const auto& c : kClouds) {
+        sv::GameObject& cloud = e.create("Cloud" + std::to_string(i));
+        cloud.transform().localPosition = {c.x, c.y, kCloudZ};
+        cloud.transform().localScale = {c.scale, c.scale, 1};
+        cloud.sprite().setSprite("world/cloud" + std::to_string(i % 3));
+        cloud.sprite().layer = sv::SortingLayer::Background;
+        cloud.sprite().order = 1;
+        cloud.sprite().color = {1, 1, 1, 0.92f};
+        cloud.add<CloudController>();
+        ++i;
+    }
+}
+SV_SCENE_PART(Main, 20, buildWorld)
