@@ -1,0 +1,262 @@
+// The match core of the "Main" scene: the run controller, the gauges with
+// their bars and the boss bar, the combat pad's transform and summon buttons
+// with the level label, and one fighter template per fighter index. Every
+// fighter carries an animation state per transformation level (its look) and
+// its five effect objects; the pad's skill buttons, the pause panel and the
+// left button that bounds the flight area come from the arsenal's part.
+#include <string>
+
+#include "core/config.h"
+#include "core/scenes.h"
+#include "match/game_manager.h"
+#include "match/hero.h"
+#include "match/power_manager.h"
+#include "platform/engine.h"
+
+namespace {
+
+using sv::GameObject;
+
+constexpr int kFighters = 6;
+constexpr int kTopLevel = 22;
+
+const sv::Color kGold{1.0f, 0.82f, 0.25f, 1};
+const sv::Color kWhite{1.0f, 0.97f, 0.94f, 1};
+const sv::Color kGreen{0.37f, 0.82f, 0.41f, 1};
+
+sv::Color fade(sv::Color c) {
+    c.a = 0;
+    return c;
+}
+
+std::string levelState(int level) { return "lv" + std::to_string(level); }
+
+std::string levelArt(int fighter, int level) {
+    std::string base = "heroes/hero" + std::to_string(fighter) + "/";
+    return level < 0 ? base + "lvm1" : base + "lv" + std::to_string(level);
+}
+
+// The look of every level: one state per level, the climb one level at a
+// time, the throw-back to the exhausted look and the return to normal.
+void buildAnimator(sv::Engine& e, GameObject& fighter, int k) {
+    sv::Animator& anim = fighter.animator();
+    anim.states.clear();
+    anim.transitions.clear();
+    for (int n = 0; n <= kTopLevel; ++n) {
+        sv::AnimSet set;
+        set.sprite = e.assets().spriteId(levelArt(k, n));
+        anim.states.push_back({levelState(n), {set}});
+    }
+    sv::AnimSet tired;
+    tired.sprite = e.assets().spriteId(levelArt(k, -1));
+    anim.states.push_back({levelState(-1), {tired}});
+    for (int n = 0; n < kTopLevel; ++n)
+        anim.transitions.push_back(
+            {levelState(n), "hero_" + std::to_string(n) + "_to_" + std::to_string(n + 1), levelState(n + 1)});
+    anim.transitions.push_back({"*", "hero_back", levelState(-1)});
+    anim.transitions.push_back({"*", "hero_to_normal", levelState(0)});
+    anim.current = 0;
+}
+
+GameObject& effectChild(sv::Engine& e, GameObject& fighter, const std::string& name, float z) {
+    GameObject& fx = e.createTemplate(name);
+    fx.setParent(&fighter);
+    fx.transform().localPosition = {0, 0, z};
+    fx.setActive(false);
+    return fx;
+}
+
+sv::ParticleEffect& emitter(sv::Engine& e, GameObject& fx, const char* sprite, const sv::Color& color, int maxParticles) {
+    sv::ParticleEffect& p = fx.particles();
+    p.maxParticles = maxParticles;
+    p.sprite = e.assets().spriteId(sprite);
+    p.startColor = color;
+    p.endColor = fade(color);
+    p.worldSpace = false;
+    p.additive = true;
+    p.layer = sv::SortingLayer::Foreground;
+    return p;
+}
+
+void buildEffects(sv::Engine& e, GameObject& fighter, Hero& hero) {
+    // Power-up: rings rising off the fighter.
+    GameObject& up = effectChild(e, fighter, "Hero.powerUpEffect", -0.05f);
+    up.sprite().sprite = -1;
+    {
+        sv::ParticleEffect& p = emitter(e, up, "effects/powerup", kGold, 24);
+        p.burst = 7;
+        p.duration = 0.6f;
+        p.lifetime = 0.7f;
+        p.lifetimeSpread = 0.2f;
+        p.speed = 2.2f;
+        p.speedSpread = 0.8f;
+        p.direction = 90;
+        p.spread = 50;
+        p.radius = 0.4f;
+        p.startSize = 0.9f;
+        p.endSize = 0.3f;
+    }
+    hero.powerUpEffect = &up;
+
+    // First half of the transformation: a flash that swells and fades.
+    GameObject& pre = effectChild(e, fighter, "Hero.pretransfromEffect", -0.06f);
+    pre.sprite().setSprite("effects/transform_a");
+    pre.sprite().layer = sv::SortingLayer::Foreground;
+    {
+        sv::AnimClip clip;
+        clip.name = "transform_a";
+        clip.duration = 0.8f;
+        sv::AnimKey a, b, c;
+        a.t = 0;
+        a.scale = {0.4f, 0.4f};
+        b.t = 0.35f;
+        b.scale = {1.5f, 1.5f};
+        b.alpha = 0.9f;
+        c.t = 0.8f;
+        c.scale = {2.1f, 2.1f};
+        c.alpha = 0;
+        clip.keys = {a, b, c};
+        pre.animation().clips.push_back(clip);
+        sv::ParticleEffect& p = emitter(e, pre, "effects/transform_a", kWhite, 16);
+        p.burst = 10;
+        p.lifetime = 0.5f;
+        p.speed = 3.5f;
+        p.speedSpread = 1;
+        p.startSize = 0.6f;
+        p.endSize = 0;
+        p.drag = 2;
+    }
+    hero.pretransfromEffect = &pre;
+
+    // Second half: the burst that keeps sparking while the new look settles.
+    GameObject& tf = effectChild(e, fighter, "Hero.transformEffect", -0.07f);
+    tf.sprite().sprite = -1;
+    {
+        sv::ParticleEffect& p = emitter(e, tf, "effects/transform_b", kGold, 48);
+        p.burst = 14;
+        p.rate = 12;
+        p.duration = 1.2f;
+        p.lifetime = 0.8f;
+        p.lifetimeSpread = 0.3f;
+        p.speed = 2.6f;
+        p.speedSpread = 1;
+        p.radius = 0.3f;
+        p.startSize = 1.0f;
+        p.endSize = 0.2f;
+        p.drag = 1;
+    }
+    hero.transformEffect = &tf;
+
+    // The two unlimited modes: a steady ring behind the fighter, shedding sparks.
+    auto aura = [&](const char* name, const char* sprite, const sv::Color& color) -> GameObject& {
+        GameObject& fx = effectChild(e, fighter, name, 0.05f);
+        fx.sprite().setSprite(sprite);
+        fx.sprite().color = {1, 1, 1, 0.85f};
+        sv::ParticleEffect& p = emitter(e, fx, sprite, color, 24);
+        p.loop = true;
+        p.playOnAwake = true;
+        p.rate = 6;
+        p.lifetime = 0.9f;
+        p.speed = 0.8f;
+        p.direction = 90;
+        p.spread = 40;
+        p.radius = 0.5f;
+        p.startSize = 0.5f;
+        p.endSize = 0.1f;
+        p.layer = sv::SortingLayer::Default;
+        return fx;
+    };
+    hero.unlimitedPowerEffect = &aura("Hero.unlimitedPowerEffect", "effects/unlimited_power", kGold);
+    hero.unlimitedLifeEffect = &aura("Hero.unlimitedLifeEffect", "effects/unlimited_life", kGreen);
+}
+
+GameObject& buildFighter(sv::Engine& e, int k) {
+    GameObject& f = e.createTemplate("GameManager.HeroTemplates[" + std::to_string(k) + "]");
+    f.setTag("hero");
+    f.transform().localPosition = {Hero::kEntryX, 0, -1};
+    f.sprite().setSprite(levelArt(k, 0));
+    f.sprite().layer = sv::SortingLayer::Default;
+    f.trigger().size = {1.0f, 1.1f};
+    buildAnimator(e, f, k);
+    Hero* hero = f.add<Hero>();
+    buildEffects(e, f, *hero);
+    return f;
+}
+
+GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
+                   sv::HAnchor anchor, GameObject* parent = nullptr) {
+    GameObject& o = e.create(name);
+    if (parent) o.setParent(parent);
+    sv::Widget& wd = o.widget();
+    wd.kind = kind;
+    wd.x = x;
+    wd.y = y;
+    wd.w = w;
+    wd.h = h;
+    wd.anchor = anchor;
+    return o;
+}
+
+// A gauge: its frame and the fill image that shrinks towards its left end.
+GameObject& bar(sv::Engine& e, const std::string& name, const char* fill, float x, float y, float w, float h,
+                sv::HAnchor anchor) {
+    GameObject& frame = widget(e, name + "Frame", sv::WidgetKind::Image, x, y, w + 8, h + 8, anchor);
+    frame.widget().sprite = e.assets().spriteId("ui/bar_frame");
+    frame.widget().pivot = {0, 0.5f};
+    frame.widget().x = x - 4;
+    GameObject& b = widget(e, name, sv::WidgetKind::Image, x, y, w, h, anchor);
+    b.widget().sprite = e.assets().spriteId(fill);
+    b.widget().pivot = {0, 0.5f};
+    return b;
+}
+
+void buildMatchCore(sv::Engine& e) {
+    Config::bind(e);
+
+    GameObject& gmObj = e.create("GameManager");
+    GameManager* gm = gmObj.add<GameManager>();
+    for (int k = 0; k < kFighters; ++k) gm->HeroTemplates.push_back(&buildFighter(e, k));
+    // The pickups' part runs earlier and leaves its templates under these names.
+    if (GameObject* bean = e.findAny("GameManager.zensuBean")) gm->zensuBean = bean;
+    if (GameObject* coin = e.findAny("GameManager.coinAutoTemplate")) gm->coinAutoTemplate = coin;
+
+    GameObject& pmObj = e.create("PowerManager");
+    PowerManager* pm = pmObj.add<PowerManager>();
+
+    // Gauges, top left beside the fighter's portrait: life above power.
+    pm->lifeLine = &bar(e, "PowerManager.lifeLine", "ui/bar_life", 124, 676, 300, 26, sv::HAnchor::Left);
+    pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", 124, 638, 300, 22, sv::HAnchor::Left);
+    // The boss's bar, top centre, hidden until a boss shows.
+    GameObject& boss = widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, -180, 684, 360, 22,
+                              sv::HAnchor::Center);
+    boss.widget().sprite = e.assets().spriteId("ui/bar_boss");
+    boss.widget().pivot = {0, 0.5f};
+    boss.setActive(false);
+    pm->bossLife = &boss;
+
+    // The match core's part of the combat pad, above the skill arc.
+    GameObject& pad = e.create("GameManager.gamePadPanel");
+    gm->gamePadPanel = &pad;
+    GameObject& tBtn = widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, -115, 448, 112, 112,
+                              sv::HAnchor::Right, &pad);
+    tBtn.widget().operation = "GamePadEventHandler.ClickTransform";
+    tBtn.widget().sprite = e.assets().spriteId("ui/skills/transform");
+    gm->transformBtn = &tBtn;
+    GameObject& sBtn = widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, -262, 396, 104, 104,
+                              sv::HAnchor::Right, &pad);
+    sBtn.widget().operation = "GamePadEventHandler.ClickDragonGhostRecall";
+    sBtn.widget().sprite = e.assets().spriteId("ui/skills/summon");
+    sBtn.widget().interactable = false;
+    gm->dragonRecallBtn = &sBtn;
+    GameObject& label = widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, -150, 530, 240, 40,
+                               sv::HAnchor::Right, &pad);
+    label.widget().text = "Level: 0";
+    label.widget().fontSize = 30;
+    label.widget().textColor = kGold;
+    label.widget().align = sv::TextAlign::Center;
+    gm->levelUItxt = &label;
+}
+
+}  // namespace
+
+SV_SCENE_PART(Main, 30, buildMatchCore)
