@@ -1,0 +1,238 @@
+// The combat pad: the fighter's button group and portrait, paying for skills,
+// and the pause panel with its exits.
+#include "weapons_fixture.h"
+
+#include "platform/ui.h"
+
+namespace {
+
+const std::vector<sv::ObjectRef>& group(GamePadEventHandler& p, int g) {
+    const std::vector<sv::ObjectRef>* all[6] = {&p.heroSkillButtons_0, &p.heroSkillButtons_1, &p.heroSkillButtons_2,
+                                                &p.heroSkillButtons_3, &p.heroSkillButtons_4, &p.heroSkillButtons_5};
+    return *all[g];
+}
+
+}  // namespace
+
+TEST_F(ArsenalScene, EachFighterGetsItsOwnGroupAndPortrait) {
+    const std::pair<int, int> cases[] = {{0, 0}, {4, 4}, {7, 5}, {2, 2}};
+    for (const auto& [fighter, shownGroup] : cases) {
+        boot(sv::Platform::Desktop, fighter);
+        for (int g = 0; g < 6; ++g) {
+            ASSERT_FALSE(group(*pad(), g).empty());
+            for (const auto& b : group(*pad(), g)) EXPECT_EQ(b->activeSelf(), g == shownGroup) << fighter << " " << g;
+        }
+        const sv::Widget& avatar = pad()->heroAvatar->widget();
+        std::string want = fighter == 0 ? "fightavatars/hero0" : "fightavatars/hero" + std::to_string(fighter);
+        if (engine->assets().spriteId(want) >= 0) {
+            EXPECT_EQ(engine->assets().pathOf(avatar.sprite), want);
+        }
+        EXPECT_FLOAT_EQ(engine->timeScale(), 1);
+    }
+}
+
+TEST_F(ArsenalScene, EveryWeaponBelongsToSomeFighter) {
+    boot();
+    std::vector<std::string> ops;
+    for (int g = 0; g < 6; ++g)
+        for (const auto& b : group(*pad(), g)) ops.push_back(b->widget().operation);
+    // The summon button of the match core serves the ghost dragon for everyone.
+    if (GameManager* gm = GameManager::instance.get())
+        if (sv::GameObject* s = gm->dragonRecallBtn.get()) ops.push_back(s->widget().operation);
+    for (const char* op : {"ClickKiBlast", "ClickBrolyKiBlast", "ClickContinuousKamehameha", "ClickKamehameha",
+                           "ClickFinalFlash", "ClickGogetaKameha", "ClickGohanKameha", "ClickDragonGhostRecall",
+                           "ClickDragonGolden", "ClickMonkeyRecall", "ClickTrunkSword", "ClickCyberSword",
+                           "ClickContinuousSword", "ClickBigKi", "ClickCyberBigKi", "ClickContinuousBigKi"})
+        EXPECT_NE(std::find(ops.begin(), ops.end(), std::string("GamePadEventHandler.") + op), ops.end()) << op;
+}
+
+TEST_F(ArsenalScene, PadCornerIsOutsideTheFlightArea) {
+    boot();
+    sv::Vec3 left = pad()->getLeftButtonPos();
+    // Every skill button lies in the corner the hero ignores: right of and below the left button's bounds,
+    // or in the right-most five units that are out of bounds anyway.
+    for (int g = 0; g < 6; ++g)
+        for (const auto& b : group(*pad(), g)) {
+            sv::Rect r = engine->ui().rectOf(*b);
+            sv::Vec2 s = engine->ui().canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+            sv::Vec3 w = engine->camera().screenToWorld({s.x, s.y, 0});
+            bool padCorner = w.x > left.x - 2 && w.y < left.y + 2;
+            EXPECT_TRUE(padCorner || w.x > Config::vTopRight.x - 5) << b->name();
+        }
+    EXPECT_LT(left.y, Config::vBottomLeft.y + 3) << "the pad sits at the bottom";
+}
+
+TEST_F(ArsenalScene, AFailedPressGruntsTwiceAndFiresNothing) {
+    boot();
+    frames(30);
+    wm()->weaponConKamehaPower = 10;
+    power()->currentPower = 39;
+    engine->events().clear();
+    pad()->ClickContinuousKamehameha();
+    frames(secs(0.6));
+    EXPECT_EQ(sounds("heroHu"), 2);
+    EXPECT_EQ(sounds("weaponFire"), 0);
+    EXPECT_EQ(count("WeaponManager.weaponConKameha (clone)"), 0);
+    EXPECT_EQ(power()->currentPower, 39);
+
+    power()->currentPower = 40;
+    pad()->ClickContinuousKamehameha();
+    EXPECT_EQ(power()->currentPower, 0);
+    frames(secs(0.6));
+    EXPECT_EQ(count("WeaponManager.weaponConKameha (clone)"), 7);
+}
+
+TEST_F(ArsenalScene, PricesTheButtonsPay) {
+    boot();
+    frames(30);
+    WeaponManager& w = *wm();
+    w.weaponDragonGoldenPower = 0;
+    w.weaponCyberBigKiPower = 40;
+    w.weaponBrolyKiBlastPower = 10;
+    w.weaponBigKiPower = 20;
+    const std::pair<void (GamePadEventHandler::*)(), int> cases[] = {
+        {&GamePadEventHandler::ClickDragonGolden, 60},
+        {&GamePadEventHandler::ClickCyberBigKi, 25},
+        {&GamePadEventHandler::ClickBrolyKiBlast, 7},
+        {&GamePadEventHandler::ClickBigKi, 15},
+    };
+    for (const auto& [click, price] : cases) {
+        power()->currentPower = 100;
+        (pad()->*click)();
+        EXPECT_EQ(power()->currentPower, 100 - price) << price;
+    }
+}
+
+TEST_F(ArsenalScene, KamehamehaPressDuringABeamDoesNothingAtAll) {
+    boot();
+    frames(30);
+    wm()->weaponKamehamehaPower = 30;
+    power()->currentPower = 30;
+    pad()->ClickKamehameha();
+    EXPECT_TRUE(wm()->isFiring());
+    EXPECT_EQ(power()->currentPower, 0);
+    engine->events().clear();
+    pad()->ClickKamehameha();
+    EXPECT_TRUE(engine->events().sounds.empty());
+    EXPECT_EQ(power()->currentPower, 0);
+    // Free power does not make a second beam either.
+    power()->startUnlimitedPower();
+    engine->events().clear();
+    frames(secs(1.0));
+    float start = Config::heroStartX;
+    pad()->ClickKamehameha();
+    EXPECT_FLOAT_EQ(Config::heroStartX, start);
+    EXPECT_EQ(sounds("kameFire"), 0);
+}
+
+TEST_F(ArsenalScene, TransformButtonRunsTheTransformation) {
+    boot();
+    engine->prefs().setInt("supersaiyanlevel", 3);
+    Config::setupSuperSaiyanLevel();
+    frames(5);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm);
+    int level = gm->currentSuperSaiyanLevel;
+    pad()->ClickTransform();
+    EXPECT_EQ(gm->currentSuperSaiyanLevel, level + 1);
+}
+
+// --- Pause panel and exits ------------------------------------------------------------------
+
+TEST_F(ArsenalScene, PauseTwiceKeepsThePanelAndRewritesTheCaption) {
+    boot(sv::Platform::Desktop, 0, 44);
+    frames(10);
+    pad()->ClickPause();
+    EXPECT_EQ(Config::gameStatus, Config::kPaused);
+    EXPECT_FLOAT_EQ(engine->timeScale(), 0);
+    EXPECT_TRUE(pad()->gamePausePanel->activeSelf());
+    pad()->missionTxt0->widget().text.clear();
+    pad()->ClickPause();
+    EXPECT_TRUE(pad()->gamePausePanel->activeSelf());
+    EXPECT_EQ(pad()->missionTxt0->widget().text, "Mission 45");
+    EXPECT_EQ(pad()->missionTxt1->widget().text, "Mission 45");
+    EXPECT_EQ(sounds("buttonTouch"), 2);
+}
+
+TEST_F(ArsenalScene, ContinueRestoresPlayAndPendingCallsResume) {
+    boot();
+    frames(secs(1));
+    wm()->fireKamehameha();
+    frames(secs(1.0));
+    pad()->ClickPause();
+    EXPECT_EQ(pad()->missionTxt0->widget().text, "Mission 1");
+    frames(secs(2.0));  // real time passes, game time does not
+    EXPECT_FALSE(shown(wm()->weaponKamehamehaLine));
+    pad()->ClickContinueGame();
+    EXPECT_EQ(Config::gameStatus, Config::kPlaying);
+    EXPECT_FLOAT_EQ(engine->timeScale(), 1);
+    EXPECT_FALSE(pad()->gamePausePanel->activeSelf());
+    frames(secs(0.3));
+    EXPECT_TRUE(shown(wm()->weaponKamehamehaLine)) << "the beam's body came 0.2 s of game time after the continue";
+}
+
+TEST_F(ArsenalScene, PauseOverAContinueOfferShowsNoPanel) {
+    boot();
+    frames(10);
+    Config::setPauseGame();  // the gauge's continue offer
+    pad()->showSaveMePanel();
+    pad()->ClickPause();
+    EXPECT_FALSE(pad()->gamePausePanel->activeSelf());
+    EXPECT_FLOAT_EQ(engine->timeScale(), 1);
+    EXPECT_EQ(pad()->missionTxt0->widget().text, "Mission 1");
+    EXPECT_EQ(sounds("buttonTouch"), 1);
+}
+
+TEST_F(ArsenalScene, ExitsSetTheSpeedBackFirst) {
+    struct Case {
+        void (GamePadEventHandler::*click)();
+        const char* scene;
+        int touch;
+    };
+    const Case cases[] = {
+        {&GamePadEventHandler::ClickRePlay, "Main", 0},   {&GamePadEventHandler::ClickPlayGame, "Stage", 0},
+        {&GamePadEventHandler::ClickToTitle, "Title", 1}, {&GamePadEventHandler::ClickToMarket, "Market", 1},
+        {&GamePadEventHandler::ClickHelp, "Help", 1},
+    };
+    for (const Case& c : cases) {
+        boot();
+        frames(10);
+        pad()->ClickPause();
+        engine->events().clear();
+        (pad()->*c.click)();
+        EXPECT_FLOAT_EQ(engine->timeScale(), 1) << c.scene;
+        ASSERT_EQ(engine->events().scenes.size(), 1u);
+        EXPECT_EQ(engine->events().scenes[0], c.scene);
+        EXPECT_EQ(sounds("buttonTouch"), c.touch) << c.scene;
+        bool known = std::string(c.scene) == "Main";
+        EXPECT_EQ(engine->isLoading(), known) << c.scene;
+        if (known) {
+            frames(60);
+            EXPECT_EQ(engine->sceneName(), "Main");
+            EXPECT_FLOAT_EQ(engine->timeScale(), 1);
+            EXPECT_EQ(Config::gameStatus, Config::kPlaying);
+        } else {
+            frames(5);  // a screen the game does not have: the run stays where it is
+            EXPECT_EQ(engine->sceneName(), "Main");
+            EXPECT_TRUE(pad()->gamePausePanel->activeSelf());
+        }
+    }
+}
+
+TEST_F(ArsenalScene, RateAndShareLinksByPlatform) {
+    const std::pair<sv::Platform, const std::string*> cases[] = {
+        {sv::Platform::IPhone, &Config::rateiOSURL},
+        {sv::Platform::Android, &Config::rateAndroidURL},
+        {sv::Platform::Desktop, &Config::rateWebURL},
+    };
+    for (const auto& [platform, url] : cases) {
+        boot(platform);
+        pad()->ClickToRate();
+        pad()->ClickShareFacebook();
+        ASSERT_EQ(engine->events().links.size(), 2u);
+        EXPECT_FALSE(url->empty());
+        EXPECT_EQ(engine->events().links[0], *url);
+        EXPECT_EQ(engine->events().links[1], Config::facebookShareURL);
+        EXPECT_EQ(sounds("buttonTouch"), 2);
+    }
+}
