@@ -134,6 +134,11 @@ struct LegacyAnimation {
     float time = 0;
     Vec3 basePosition;
     Vec3 baseScale{1, 1, 1};
+    // What the clip last added to the transform, so motion the game gives the
+    // object meanwhile is kept.
+    Vec3 appliedOffset;
+    Vec2 appliedScale{1, 1};
+    float appliedRotation = 0;
     bool play(const std::string& clip);
     void stop();
     bool isPlaying() const { return playingClip >= 0; }
