@@ -50,6 +50,7 @@ public:
     int weaponCyberBigKiPower = 0;  // price only: hits with the cyber sword's power
     sv::ObjectRef weaponConBigKi;  // one projectile of the big ki burst
     int weaponConBigKiPower = 0;   // price only: hits with the sword burst's power
+    bool isWeaponFiring = false;   // a beam is under way; only the beam operations change it
 
     void awake() override;
     void start() override;
@@ -113,7 +114,6 @@ public:
 
 private:
     int weaponConKamehaNum = 7;  // projectiles in every burst
-    bool isWeaponFiring = false;
 
     void fireKamehamehaStart();
     void scheduleBurst(const char* op);
