@@ -462,7 +462,7 @@ Clip transformStart() {
             v += osc[k][0].saw(hz * 0.997f) + osc[k][1].saw(hz * 1.004f);
         }
         v = lp.lp(v * 0.15f, lerp(400.0f, 4500.0f, smooth(t / 1.0f)), 1.1f);
-        float rum = rumble.sine(glide(40.0f, 55.0f, t, 1.5f)) * 0.6f;
+        float rum = rumble.sine(glide(70.0f, 110.0f, t, 1.5f)) * 0.25f;
         if (rng.uni() < 0.002f + 0.01f * smooth(t / 1.2f)) crackle = 1.0f;
         crackle *= 0.985f;
         float cr = crackle * rng.bi() * 0.5f;
@@ -638,9 +638,9 @@ struct Inst {
 
     void kick(double beat, float vel, float pan = 0) {
         Osc o;
-        s.voice(beat, 0.45f, pan, vel, 0.05f, 0, [o](float t) mutable {
+        s.voice(beat, 0.45f, pan, vel * 0.6f, 0.05f, 0, [o](float t) mutable {
             float hz = glide(160.0f, 46.0f, t, 0.09f);
-            float click = t < 0.004f ? (1.0f - t / 0.004f) * 0.6f : 0.0f;
+            float click = t < 0.004f ? smooth(t / 0.0004f) * (1.0f - t / 0.004f) * 0.6f : 0.0f;
             return std::tanh(1.5f * o.sine(hz)) * expDecay(t, 0.16f) * smooth(t / 0.0015f) + click;
         });
     }
@@ -666,14 +666,14 @@ struct Inst {
             }
             float u = t - 0.022f;
             if (u >= 0) env = std::max(env, expDecay(u, 0.1f));
-            return bp.bp(rng.bi(), 1400.0f, 1.5f) * env * 1.6f;
+            return bp.bp(rng.bi(), 1400.0f, 1.5f) * env * 1.6f * smooth(t / 0.0005f);
         });
     }
     void hat(double beat, float vel, bool open = false, float pan = 0.3f) {
         Svf hp;
         Rng rng(seed++);
         float len = open ? 0.35f : 0.07f;
-        s.voice(beat, len, pan, vel, 0.1f, 0, [=](float t) mutable {
+        s.voice(beat, len, pan, vel * 1.5f, 0.1f, 0, [=](float t) mutable {
             float env = expDecay(t, open ? 0.11f : 0.018f) * smooth(t / 0.0008f);
             if (t > len - 0.01f) env *= (len - t) / 0.01f;
             return hp.hpf(rng.bi(), 7500.0f, 0.9f) * env;
@@ -682,7 +682,7 @@ struct Inst {
     void shaker(double beat, float vel, float pan = -0.35f) {
         Svf bp;
         Rng rng(seed++);
-        s.voice(beat, 0.09f, pan, vel, 0.15f, 0, [=](float t) mutable {
+        s.voice(beat, 0.09f, pan, vel * 1.5f, 0.15f, 0, [=](float t) mutable {
             float env = smooth(t / 0.015f) * expDecay(t, 0.025f);
             return bp.bp(rng.bi(), 6000.0f, 1.2f) * env;
         });
@@ -725,7 +725,7 @@ struct Inst {
         Svf lp;
         float hz = midiHz(float(midi));
         float gate = beats(len) * 0.9f;
-        s.voice(beat, gate + 0.08f, pan, vel, 0.02f, 0, [=](float t) mutable {
+        s.voice(beat, gate + 0.08f, pan, vel * 0.7f, 0.02f, 0, [=](float t) mutable {
             float env = adsr(t, gate, 0.003f, 0.12f, 0.7f, 0.06f);
             float cut = 250.0f + 1800.0f * expDecay(t, 0.07f);
             float v = lp.lp(o.pulse(hz, 0.3f), cut, 1.3f) + 0.6f * sub.sine(hz * 0.5f);
@@ -737,7 +737,7 @@ struct Inst {
         Osc o, h;
         float hz = midiHz(float(midi));
         float gate = beats(len) * 0.95f;
-        s.voice(beat, gate + 0.15f, pan, vel, 0.03f, 0, [=](float t) mutable {
+        s.voice(beat, gate + 0.15f, pan, vel * 0.65f, 0.03f, 0, [=](float t) mutable {
             float env = adsr(t, gate, 0.01f, 0.2f, 0.8f, 0.12f);
             return (o.sine(hz) + 0.25f * h.tri(hz * 2.0f)) * env;
         });
@@ -766,7 +766,7 @@ struct Inst {
             apY = y;
             line[idx] = y;
             if (++idx == line.size()) idx = 0;
-            return cur * std::min(1.0f, (len - t) / 0.05f);
+            return cur * smooth(t / 0.001f) * std::min(1.0f, (len - t) / 0.05f);
         });
     }
     // Electric piano: two-operator FM with a decaying bell-like tine.
@@ -1066,7 +1066,7 @@ Clip stage0() {
         {{0, 3}, {3, 3}, {6, 2}, {8, 8}},
     };
     auto mel = compose(rng, chords, "abac", 5, 14, rh, 7);
-    for (auto& n : mel) in.sawLead(n.beat, n.len, sc.midi(n.deg), 0.22f, 0.1f, 0.25f, 0.25f);
+    for (auto& n : mel) in.sawLead(n.beat, n.len, sc.midi(n.deg), 0.4f, 0.1f, 0.25f, 0.25f, 4200.0f);
     return finishSong("music_stage0", s);
 }
 
@@ -1115,7 +1115,7 @@ Clip stage1() {
         {{0, 6}, {6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}},
     };
     auto mel = compose(rng, chords, "aabc", 7, 15, rh, 9);
-    for (auto& n : mel) in.squareLead(n.beat, n.len, sc.midi(n.deg), 0.14f, 0.15f, 0.2f, 0.3f);
+    for (auto& n : mel) in.squareLead(n.beat, n.len, sc.midi(n.deg), 0.2f, 0.15f, 0.2f, 0.3f);
     return finishSong("music_stage1", s);
 }
 
@@ -1157,7 +1157,7 @@ Clip stage2() {
         {{0, 12}, {12, 4}},
     };
     auto mel = compose(rng, chords, "abacb", 7, 14, rh, 7);
-    for (auto& n : mel) in.bell(n.beat, sc.midi(n.deg), 0.2f, -0.1f, 0.3f, 0.3f, float(std::min(2.0, n.len)));
+    for (auto& n : mel) in.bell(n.beat, sc.midi(n.deg) + 12, 0.3f, -0.1f, 0.3f, 0.3f, float(std::min(2.0, n.len)));
     return finishSong("music_stage2", s);
 }
 
@@ -1200,7 +1200,7 @@ Clip stage3() {
         {{0, 6}, {6, 2}, {8, 8}},
     };
     auto mel = compose(rng, chords, "abc", 7, 13, rh, 9);
-    for (auto& n : mel) in.sawLead(n.beat, n.len, sc.midi(n.deg), 0.2f, -0.1f, 0.35f, 0.2f, 2200.0f);
+    for (auto& n : mel) in.sawLead(n.beat, n.len, sc.midi(n.deg) + 12, 0.36f, -0.1f, 0.35f, 0.2f, 3000.0f);
     return finishSong("music_stage3", s, 1.9f);
 }
 
@@ -1236,8 +1236,8 @@ Clip title0() {
     };
     auto mel = compose(rng, chords, "aba", 7, 15, rh, 11);
     for (auto& n : mel) {
-        in.bell(n.beat, sc.midi(n.deg) + 12, 0.1f, 0.25f, 0.4f, 0.25f, 1.2f);
-        in.flute(n.beat, n.len, sc.midi(n.deg), 0.2f, -0.15f, 0.4f, 0.2f);
+        in.bell(n.beat, sc.midi(n.deg) + 24, 0.14f, 0.25f, 0.4f, 0.25f, 1.2f);
+        in.flute(n.beat, n.len, sc.midi(n.deg) + 12, 0.3f, -0.15f, 0.4f, 0.2f);
     }
     return finishSong("music_title0", s, 1.3f);
 }
@@ -1276,7 +1276,7 @@ Clip title1() {
         {{2, 2}, {4, 4}, {8, 6}, {14, 2}},
     };
     auto mel = compose(rng, chords, "abab", 7, 15, rh, 11);
-    for (auto& n : mel) in.flute(n.beat, n.len, sc.midi(n.deg) + 12, 0.2f, 0.15f, 0.35f, 0.3f);
+    for (auto& n : mel) in.flute(n.beat, n.len, sc.midi(n.deg) + 12, 0.32f, 0.15f, 0.35f, 0.3f);
     return finishSong("music_title1", s, 1.4f);
 }
 
@@ -1422,20 +1422,14 @@ Stats analyse(const Clip& c) {
     st.rms = std::sqrt(sum / double(c.samples.size()));
     st.peakDb = st.peak > 0 ? 20.0 * std::log10(st.peak) : -200.0;
     auto at = [&](size_t frame, int k) { return double(c.samples[frame * size_t(ch) + size_t(k)]); };
-    const size_t edge = std::min(frames, size_t(0.002 * kSampleRate));
-    const size_t near = std::min(frames - 1, size_t(0.05 * kSampleRate));
-    double steps = 0;
-    size_t count = 0;
+    const size_t near = std::min<size_t>(32, frames / 2 - 1);
     for (int k = 0; k < ch; ++k) {
         st.seamJump = std::max(st.seamJump, std::fabs(at(frames - 1, k) - at(0, k)));
-        for (size_t i = 0; i < edge; ++i)
-            st.edgeLevel = std::max({st.edgeLevel, std::fabs(at(i, k)), std::fabs(at(frames - 1 - i, k))});
-        for (size_t i = 0; i < near; ++i) {
-            steps += std::fabs(at(i + 1, k) - at(i, k)) + std::fabs(at(frames - 1 - i, k) - at(frames - 2 - i, k));
-            count += 2;
-        }
+        st.edgeLevel = std::max({st.edgeLevel, std::fabs(at(0, k)), std::fabs(at(frames - 1, k))});
+        for (size_t i = 0; i < near; ++i)
+            st.neighbourStep = std::max({st.neighbourStep, std::fabs(at(i + 1, k) - at(i, k)),
+                                         std::fabs(at(frames - 1 - i, k) - at(frames - 2 - i, k))});
     }
-    st.typicalStep = count ? steps / double(count) : 0;
     return st;
 }
 

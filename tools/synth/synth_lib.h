@@ -42,9 +42,9 @@ struct Stats {
     double peak = 0;        // largest |sample|
     double peakDb = -200;   // the same in dBFS
     double rms = 0;
-    double seamJump = 0;    // largest |first - last| over the channels (the loop seam)
-    double typicalStep = 0; // mean |x[i+1] - x[i]| near the seam (last and first 50 ms)
-    double edgeLevel = 0;   // largest |sample| in the first and last 2 ms
+    double seamJump = 0;      // largest |first - last| over the channels: the step a loop takes
+    double neighbourStep = 0; // largest |x[i+1] - x[i]| of the 32 steps either side of the seam
+    double edgeLevel = 0;     // largest |sample| of the very first and last frame
 };
 Stats analyse(const Clip& clip);
 

@@ -1,0 +1,115 @@
+// The synthesised sounds as the build ships them: every clip the game loads is
+// there, unclipped, audible, at its place in the mix, and the music loops
+// without a click.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "synth_lib.h"
+
+namespace {
+
+const std::vector<std::string> kEffects = {"hero_hu",    "hero_fly",    "hero_die",     "score_coin",
+                                           "score_best", "button_touch", "weapon_bomp", "weapon_fire",
+                                           "power_refill", "kame_fire", "transform_start", "dragon_recall",
+                                           "hero_shift"};
+const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_stage2",
+                                         "music_stage3", "music_title0", "music_title1"};
+
+synth::Clip load(const std::string& name) {
+    synth::Clip c;
+    c.name = name;
+    EXPECT_TRUE(synth::readWav(std::string(SV_SOUND_DIR) + "/" + name + ".wav", c)) << name << " missing or unreadable";
+    return c;
+}
+
+double db(double v) { return v > 0 ? 20.0 * std::log10(v) : -200.0; }
+
+// Clip-level checks shared by effects and music.
+void expectClean(const synth::Clip& c, const synth::Stats& st) {
+    EXPECT_LT(st.peak, 0.999) << c.name << " clips";
+    EXPECT_GT(db(st.rms), -32.0) << c.name << " is nearly silent";
+}
+
+}  // namespace
+
+TEST(AudioSynth, EffectsArePresentMonoUnclippedAndStartAndEndAtSilence) {
+    for (const auto& name : kEffects) {
+        synth::Clip c = load(name);
+        if (c.samples.empty()) continue;
+        auto st = synth::analyse(c);
+        EXPECT_EQ(c.channels, 1) << name;
+        EXPECT_GT(st.seconds, 0.05) << name;
+        EXPECT_LT(st.seconds, 3.0) << name;
+        expectClean(c, st);
+        EXPECT_NEAR(st.peakDb, -3.0, 1.0) << name << " is not at the effects' level";
+        EXPECT_LT(st.edgeLevel, 0.01) << name << " starts or stops with a click";
+    }
+}
+
+TEST(AudioSynth, MusicLoopsSeamlesslyBelowTheEffects) {
+    for (const auto& name : kMusic) {
+        synth::Clip c = load(name);
+        if (c.samples.empty()) continue;
+        auto st = synth::analyse(c);
+        EXPECT_EQ(c.channels, 2) << name;
+        EXPECT_GE(st.seconds, 20.0) << name;
+        EXPECT_LE(st.seconds, 40.0) << name;
+        expectClean(c, st);
+        EXPECT_NEAR(st.peakDb, -10.0, 1.0) << name << " is not at the music's level";
+        // The step from the last frame to the first is no larger than the ordinary steps around it.
+        EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3) << name << " clicks at its loop point";
+    }
+}
+
+TEST(AudioSynth, TracksDifferFromEachOther) {
+    std::vector<synth::Clip> clips;
+    for (const auto& name : kMusic) clips.push_back(load(name));
+    // Correlation of the first ten seconds (left channel): distinct tracks are nearly uncorrelated.
+    const size_t frames = 10 * synth::kSampleRate;
+    for (size_t a = 0; a < clips.size(); ++a)
+        for (size_t b = a + 1; b < clips.size(); ++b) {
+            const auto& x = clips[a].samples;
+            const auto& y = clips[b].samples;
+            if (x.size() < 2 * frames || y.size() < 2 * frames) continue;
+            double xy = 0, xx = 0, yy = 0;
+            for (size_t i = 0; i < frames; ++i) {
+                xy += double(x[2 * i]) * y[2 * i];
+                xx += double(x[2 * i]) * x[2 * i];
+                yy += double(y[2 * i]) * y[2 * i];
+            }
+            EXPECT_LT(std::fabs(xy / std::sqrt(xx * yy)), 0.3) << kMusic[a] << " vs " << kMusic[b];
+            EXPECT_NE(x.size(), y.size()) << kMusic[a] << " and " << kMusic[b] << " share a length";
+        }
+}
+
+TEST(AudioSynth, RenderingIsDeterministicAndMatchesTheShippedFile) {
+    synth::Clip a = synth::render("weapon_fire");
+    synth::Clip b = synth::render("weapon_fire");
+    ASSERT_FALSE(a.samples.empty());
+    EXPECT_EQ(a.samples, b.samples);
+    synth::Clip shipped = load("weapon_fire");
+    ASSERT_EQ(shipped.samples.size(), a.samples.size());
+    for (size_t i = 0; i < a.samples.size(); ++i) ASSERT_NEAR(shipped.samples[i], a.samples[i], 1.0 / 32767) << i;
+    EXPECT_TRUE(synth::render("no_such_clip").samples.empty());
+}
+
+TEST(AudioSynth, SeamMeasureCatchesACutMidCycle) {
+    // A sine of whole cycles loops cleanly; the same sine cut half way through a cycle does not.
+    auto sine = [](double cycles) {
+        synth::Clip c;
+        c.channels = 2;
+        const size_t frames = size_t(std::lround(cycles * synth::kSampleRate / 441.0));
+        for (size_t i = 0; i < frames; ++i) {
+            float v = float(0.3 * std::sin(2 * 3.141592653589793 * 441.0 * double(i) / synth::kSampleRate));
+            c.samples.push_back(v);
+            c.samples.push_back(v);
+        }
+        return synth::analyse(c);
+    };
+    auto whole = sine(441.0), cut = sine(441.25);
+    EXPECT_LE(whole.seamJump, 1.5 * whole.neighbourStep + 1e-3);
+    EXPECT_GT(cut.seamJump, 1.5 * cut.neighbourStep + 1e-3);
+}
