@@ -306,9 +306,10 @@ TEST_F(ArsenalScene, ShotsStandStillUnlessPlaying) {
     boot();
     WeaponManager& w = *wm();
     frames(secs(1));
-    w.fireKiBlast();
     w.fireKamehameha();
     frames(secs(1.3));
+    w.fireKiBlast();
+    frames(2);
     sv::GameObject* shot = first("WeaponManager.weaponKiBlast (clone)");
     ASSERT_TRUE(shot);
     for (int status : {Config::kPaused, Config::kEnded}) {

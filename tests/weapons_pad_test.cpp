@@ -69,11 +69,11 @@ TEST_F(ArsenalScene, AFailedPressGruntsTwiceAndFiresNothing) {
     power()->currentPower = 39;
     engine->events().clear();
     pad()->ClickContinuousKamehameha();
-    frames(secs(0.6));
+    EXPECT_EQ(power()->currentPower, 39);
     EXPECT_EQ(sounds("heroHu"), 2);
+    frames(secs(0.6));
     EXPECT_EQ(sounds("weaponFire"), 0);
     EXPECT_EQ(count("WeaponManager.weaponConKameha (clone)"), 0);
-    EXPECT_EQ(power()->currentPower, 39);
 
     power()->currentPower = 40;
     pad()->ClickContinuousKamehameha();
