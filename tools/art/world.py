@@ -200,7 +200,7 @@ def fillpath(s, d, fill, opacity=None, stroke=None, sw=0, cap='round'):
 def strokepath(s, d, color, w, opacity=None, cap='round'):
     a = 'd="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="%s"' % (d, color, f(w), cap)
     if opacity is not None and opacity < 1:
-        a += ' stroke-opacity="%.2f"' % opacity
+        a += ' opacity="%.2f"' % opacity
     s.add('<path %s/>' % a)
 
 
@@ -526,10 +526,6 @@ def enemy_fire1():
         glow(s, x, 60, 9, c, 0.8)
         circle(s, x, 60, 4, c, 2.5)
     s.save('enemies/fire1')
-
-
-def shot_common(s, cx, cy, r, color, core=WHITE):
-    glow(s, cx, cy, r * 2.0, color, 0.55)
 
 
 def enemy_shots():
@@ -1422,33 +1418,27 @@ def boss14(s):
     glow(s, cx, 170, 200, VIOLET, 0.5)
     glow(s, cx, 110, 110, CYAN, 0.3)
     # halo ring of lightning behind the head
-    el(s, 'circle', cx=float(cx - 6), cy=96.0, r=84.0, fill='none', stroke=CYAN, stroke_width='16', stroke_opacity='0.25')
+    el(s, 'circle', cx=float(cx - 6), cy=96.0, r=84.0, fill='none', stroke=CYAN, stroke_width='16', opacity='0.25')
     el(s, 'circle', cx=float(cx - 6), cy=96.0, r=84.0, fill='none', stroke=CYAN, stroke_width='4')
     for i in range(8):
         a = math.radians(i * 45 + 10)
         lightning(s, bolt_pts(cx - 6 + 70 * math.cos(a), 96 + 70 * math.sin(a), cx - 6 + 104 * math.cos(a), 96 + 104 * math.sin(a), 3, 6, 30 + i), CYAN, 3)
-    # four wings: blades of storm feathers
-    for (ang0, n, L, c) in ((-95, 4, 150, '#4a2f8c'), (-20, 3, 120, '#3a2370')):
-        for side in (1, -1) if False else (1,):
-            for i in range(n):
-                a = math.radians(ang0 + i * 18)
-                x0, y0 = cx + 40, 140
-                tip = (x0 + L * math.cos(a), y0 + L * math.sin(a))
-                nx, ny = -math.sin(a) * 18, math.cos(a) * 18
-                pts = [(x0, y0), (x0 + L * 0.55 * math.cos(a) + nx, y0 + L * 0.55 * math.sin(a) + ny), tip,
-                       (x0 + L * 0.5 * math.cos(a) - nx * 0.4, y0 + L * 0.5 * math.sin(a) - ny * 0.4)]
-                cel(s, pts, c, dark(c, 0.3), ahl, sw=6, smooth=False, k=0.78)
-                line(s, [(x0 + L * 0.3 * math.cos(a), y0 + L * 0.3 * math.sin(a)), tip], gold, 3, opacity=0.9)
-        L = L - 10
-    for (ang0, n, L, c) in ((-150, 3, 130, '#4a2f8c'), (150, 2, 100, '#3a2370')):
-        for i in range(n):
-            a = math.radians(ang0 - i * 18)
-            x0, y0 = cx - 50, 150
-            tip = (x0 + L * math.cos(a), y0 + L * math.sin(a))
-            nx, ny = -math.sin(a) * 16, math.cos(a) * 16
-            pts = [(x0, y0), (x0 + L * 0.55 * math.cos(a) + nx, y0 + L * 0.55 * math.sin(a) + ny), tip,
-                   (x0 + L * 0.5 * math.cos(a) - nx * 0.4, y0 + L * 0.5 * math.sin(a) - ny * 0.4)]
-            cel(s, pts, dark(c, 0.15), dark(c, 0.4), sw=6, smooth=False, k=0.78)
+    # four wings of storm blades, fanned out behind the shoulders
+    def blade(x0, y0, deg, L, c, trim):
+        a = math.radians(deg)
+        tip = (x0 + L * math.cos(a), y0 + L * math.sin(a))
+        nx, ny = -math.sin(a) * 18, math.cos(a) * 18
+        pts = [(x0, y0), (x0 + L * 0.55 * math.cos(a) + nx, y0 + L * 0.55 * math.sin(a) + ny), tip,
+               (x0 + L * 0.5 * math.cos(a) - nx * 0.4, y0 + L * 0.5 * math.sin(a) - ny * 0.4)]
+        cel(s, pts, c, dark(c, 0.3), ahl, sw=6, smooth=False, k=0.78)
+        if trim:
+            line(s, [(x0 + L * 0.3 * math.cos(a), y0 + L * 0.3 * math.sin(a)), tip], gold, 3, opacity=0.9)
+    for deg, L in ((10, 100), (30, 84)):
+        blade(cx + 40, 150, deg, L, '#3a2370', False)
+        blade(cx - 40, 150, 180 - deg, L, '#3a2370', False)
+    for deg, L in ((-10, 130), (-30, 150), (-50, 160), (-70, 150)):
+        blade(cx + 40, 140, deg, L, '#4a2f8c', True)
+        blade(cx - 40, 140, 180 - deg, L, '#4a2f8c', True)
     # cape
     cel(s, [(150, 140), (256, 134), (300, 250), (318, 350), (280, 330), (250, 358), (220, 330), (186, 356), (160, 326)], cape, csh, '#4a3a8a', sw=BW, smooth=False)
     # back arm raising a storm spear
@@ -1540,7 +1530,7 @@ def avatars():
             s.add('</g>')
         s.add('</g>')
         fc, fsh, fhl = frame_colours(i)
-        plate = 'M0 0 H200 V200 H0 Z ' + rrect_d(14, 14, 172, 172, 22, ccw=True)
+        plate = rrect_d(0, 0, 200, 200, 13) + ' ' + rrect_d(14, 14, 172, 172, 22, ccw=True)
         fillpath(s, plate, fc)
         fillpath(s, rrect_d(3, 3, 194, 194, 10), 'none', stroke=INK, sw=6)
         fillpath(s, rrect_d(14, 14, 172, 172, 22), 'none', stroke=INK, sw=6)
@@ -1929,10 +1919,6 @@ def ui_bars():
         fillpath(s, rrect_d(4, 4, 392, 32, 16), g2)
         fillpath(s, rrect_d(14, 9, 372, 7, 3.5), hlc, opacity=0.7)
         s.save('ui/' + name)
-
-
-def icon_base(s, size=96):
-    return size / 96.0
 
 
 def glyph(s, d, w=8):
