@@ -345,10 +345,10 @@ struct Skill {
 // The summon (ghost dragon) and the transformation are shared pad buttons.
 const Skill kGroups[6][4] = {
     // 0 the storm runner: quick shots, the burst and the beam
-    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousKamehameha", "conkameha"}, {"ClickKamehameha", "kameha_head"},
+    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousKamehameha", "conkameha"}, {"ClickKamehameha", "kameha"},
      {nullptr, nullptr}},
     // 1 the rival: slow heavy ki balls and the final flash
-    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousBigKi", "bigki"}, {"ClickBigKi", "bigki"},
+    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousBigKi", "conbigki"}, {"ClickBigKi", "bigki"},
      {"ClickFinalFlash", "finalflash"}},
     // 2 the fusion: the burst, the fusion beam and the golden dragon
     {{"ClickKiBlast", "kiblast"}, {"ClickContinuousKamehameha", "conkameha"}, {"ClickGogetaKameha", "gogeta_beam"},
@@ -357,16 +357,18 @@ const Skill kGroups[6][4] = {
     {{"ClickKiBlast", "kiblast"}, {"ClickContinuousSword", "consword"}, {"ClickTrunkSword", "sword"},
      {"ClickCyberSword", "cybersword"}},
     // 4 the kid: the beam, its own wide beam and the monkey
-    {{"ClickKiBlast", "kiblast"}, {"ClickKamehameha", "kameha_head"}, {"ClickGohanKameha", "gohan_beam"},
+    {{"ClickKiBlast", "kiblast"}, {"ClickKamehameha", "kameha"}, {"ClickGohanKameha", "gohan_beam"},
      {"ClickMonkeyRecall", "monkey"}},
     // 5 the brute: heavy green blasts and cyber power
-    {{"ClickBrolyKiBlast", "broly_kiblast"}, {"ClickContinuousBigKi", "bigki"}, {"ClickCyberBigKi", "bigki"},
+    {{"ClickBrolyKiBlast", "broly_kiblast"}, {"ClickContinuousBigKi", "conbigki"}, {"ClickCyberBigKi", "cyberbigki"},
      {"ClickDragonGolden", "dragon_golden"}},
 };
 
 void buildPad(sv::Engine& e) {
     GameObject& padObj = e.create("GamePadEventHandler");
     GamePadEventHandler* pad = padObj.add<GamePadEventHandler>();
+    // The pad's buttons belong to the match core's pad panel, shown when a run starts.
+    GameObject* padPanel = e.find("GameManager.gamePadPanel");
 
     std::vector<sv::ObjectRef>* groups[6] = {&pad->heroSkillButtons_0, &pad->heroSkillButtons_1,
                                              &pad->heroSkillButtons_2, &pad->heroSkillButtons_3,
@@ -379,23 +381,23 @@ void buildPad(sv::Engine& e) {
             std::string icon = std::string("ui/skills/") + k.icon;
             std::string name = "GamePadEventHandler.heroSkillButtons_" + std::to_string(g) + "[" + std::to_string(n++) + "]";
             GameObject& b = button(e, name, k.op, icon.c_str(), kSlots[s].x, kSlots[s].y, kSlots[s].size,
-                                   kSlots[s].size, sv::HAnchor::Right, nullptr);
+                                   kSlots[s].size, sv::HAnchor::Right, padPanel);
             groups[g]->push_back(&b);
         }
     }
     // The left edge of the pad's cluster: the hero ignores touches right of and below it.
     GameObject& left = widget(e, "GamePadEventHandler.leftBtn", sv::WidgetKind::Panel, kSlots[1].x, kSlots[1].y,
-                              kSlots[1].size, kSlots[1].size, sv::HAnchor::Right);
+                              kSlots[1].size, kSlots[1].size, sv::HAnchor::Right, padPanel);
     left.widget().color = {1, 1, 1, 0};
     pad->leftBtn = &left;
 
     GameObject& avatar = widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, 62, 655, 96, 96,
-                                sv::HAnchor::Left);
+                                sv::HAnchor::Left, padPanel);
     avatar.widget().sprite = e.assets().spriteId("fightavatars/hero0");
     pad->heroAvatar = &avatar;
 
     button(e, "GamePadEventHandler.pauseBtn", "ClickPause", "ui/icon_pause", -62, 655, 88, 88, sv::HAnchor::Right,
-           nullptr);
+           padPanel);
 
     // The pause panel, centred over the flight area.
     GameObject& panel = widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
