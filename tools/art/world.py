@@ -14,6 +14,7 @@ get one common outline by drawing every circle's ink first, then every fill.
 
 Usage: python3 tools/art/world.py            (writes every picture under assets/)
        python3 tools/art/world.py --sheets   (also renders contact sheets to /tmp/artB)
+       python3 tools/art/world.py --check    (also checks that each backdrop's edges meet)
 """
 import math
 import os
@@ -1688,7 +1689,7 @@ def bg_city():
         for wy in range(int(GROUND - h + 20), GROUND - 20, 34):
             for wx in range(int(x + 14), int(x + w - 20), 26):
                 if rnd.random() < 0.55:
-                    el(s, 'rect', x=str(wx), y=str(wy), width='12', height='18', fill=rnd.choice((GOLD, '#ffe9a0', CYAN)), fill_opacity='0.85')
+                    el(s, 'rect', x=str(wx), y=str(wy), width='12', height='18', fill=rnd.choice((GOLD, '#ffe9a0', CYAN)), fill_opacity='0.6')
         if rnd.random() < 0.5:
             line(s, [(x + w / 2, GROUND - h), (x + w / 2, GROUND - h - 40)], '#0a0820', 5)
             glow(s, x + w / 2, GROUND - h - 42, 12, RED, 0.9)
@@ -1776,6 +1777,26 @@ def bg_storm_sea():
 
 def backdrops():
     bg_plains(); bg_canyon(); bg_city(); bg_ice(); bg_volcano(); bg_storm_sea()
+
+
+def seam_check():
+    """Renders every backdrop at full size and compares its first and last pixel columns."""
+    tmp = '/tmp/artB'
+    os.makedirs(tmp, exist_ok=True)
+    ok = True
+    for i in range(1, 7):
+        full = os.path.join(tmp, 'seam%d.png' % i)
+        subprocess.run(['rsvg-convert', '-w', str(BGW), os.path.join(ASSETS, 'bg%d.svg' % i), '-o', full], check=True)
+        cols = []
+        for x in (0, BGW - 1):
+            col = os.path.join(tmp, 'seam%d_%d.png' % (i, x))
+            subprocess.run(['convert', full, '-crop', '1x%d+%d+0' % (BGH, x), '+repage', col], check=True)
+            cols.append(col)
+        r = subprocess.run(['compare', '-metric', 'AE', '-fuzz', '3%', cols[0], cols[1], 'null:'], capture_output=True, text=True)
+        differ = int(float((r.stderr or r.stdout).split()[0]))
+        ok = ok and differ == 0
+        print('bg%d: %d of %d edge pixels differ' % (i, differ, BGH))
+    return ok
 
 
 def seam_sheet():
@@ -2022,6 +2043,8 @@ if __name__ == '__main__':
     backdrops()
     clouds()
     ui()
+    if '--check' in sys.argv and not seam_check():
+        sys.exit(1)
     if '--sheets' in sys.argv:
         print(sheet(['enemies/fly0', 'enemies/fly1', 'enemies/fly2', 'enemies/fire0', 'enemies/fire1',
                      'enemies/shot0', 'enemies/shot1', 'enemies/shot2', 'enemies/shot3', 'items/coin',
