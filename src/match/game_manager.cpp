@@ -79,6 +79,9 @@ void GameManager::start() {
 
 void GameManager::update() {
     const sv::Input& in = engine().input();
+    // Once the run has ended the result panel is up; pausing it then would let
+    // the pause panel's continue restart a finished run.
+    if (Config::isEndGame()) return;
     bool back = in.backPressed() && !engine().isLoading();
     // Leaving the app mid-run pauses it just as the back key does.
     bool lostFocus = in.focusLost && Config::isPlayingGame();

@@ -1,0 +1,75 @@
+#pragma once
+// A headless engine with memory preferences that builds the match core's part
+// of the "Main" scene (plus any extra parts a test names) and runs frames.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/scenes.h"
+#include "match/game_manager.h"
+#include "match/hero.h"
+#include "match/power_manager.h"
+#include "platform/engine.h"
+
+class MatchFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<sv::Engine> engine;
+
+    void SetUp() override { resetConfig(); }
+    void TearDown() override {
+        engine.reset();
+        resetConfig();
+    }
+
+    // Config lives for the whole process: every test starts from its initial values.
+    static void resetConfig() {
+        Config::gameStatus = 0;
+        Config::platformRate = 1;
+        Config::maxSuperSaiyanLevel = 0;
+        Config::isTutorial = false;
+        Config::isDoubleCoin = false;
+        Config::isMagnet = false;
+        Config::vBottomLeft = Config::vTopLeft = Config::vTopRight = Config::vBottomRight = {};
+    }
+
+    sv::Engine& make(sv::EngineOptions opts = {}) {
+        opts.quietLog = true;
+        engine = std::make_unique<sv::Engine>(opts);
+        Config::bind(*engine);
+        return *engine;
+    }
+
+    static void runPart(sv::Engine& e, const std::string& name) {
+        for (const auto& p : scenes::parts())
+            if (name == p.name) p.build(e);
+    }
+
+    // Loads a scene of the match core's objects (and the named extra parts,
+    // and whatever `extra` builds), which wakes and starts them.
+    void load(const std::vector<std::string>& parts = {}, std::function<void(sv::Engine&)> extra = {}) {
+        if (!engine) make();
+        engine->registerScene({"MatchTest", -1, [parts, extra](sv::Engine& e) {
+                                   runPart(e, "buildMatchCore");
+                                   for (const auto& p : parts) runPart(e, p);
+                                   if (extra) extra(e);
+                               }});
+        engine->loadScene("MatchTest");
+        engine->applyPendingLoad();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->runFrame();
+    }
+    // Whole frames covering `s` seconds of game time at speed 1.
+    void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+
+    GameManager& gm() { return *GameManager::instance.get(); }
+    PowerManager& pm() { return *PowerManager::instance.get(); }
+    Hero& hero() { return *Hero::instance.get(); }
+    sv::GameObject& heroObj() { return *gm().hero.get(); }
+    sv::Widget& widgetOf(const sv::ObjectRef& r) { return r.get()->widget(); }
+};
