@@ -89,12 +89,12 @@ class Svg:
         self.nid += 1
         return "%s%d" % (p, self.nid)
 
-    def radial(self, stops, cx=0.5, cy=0.5, r=0.5, user=False):
+    def radial(self, stops, cx=0.5, cy=0.5, r=0.5):
+        """Radial gradient over the shape's bounding box.  Written as percentages: the game's
+        rasteriser reads bare numbers here as user units."""
         gid = self.uid("r")
-        units = 'gradientUnits="userSpaceOnUse"' if user else 'gradientUnits="objectBoundingBox"'
-        s = ['<radialGradient id="%s" %s cx="%s" cy="%s" r="%s" fx="%s" fy="%s">'
-             % (gid, units, f(cx), f(cy), f(r), f(cx), f(cy)) if user else
-             '<radialGradient id="%s" %s cx="%.3f" cy="%.3f" r="%.3f">' % (gid, units, cx, cy, r)]
+        s = ['<radialGradient id="%s" gradientUnits="objectBoundingBox" cx="%.1f%%" cy="%.1f%%" r="%.1f%%">'
+             % (gid, cx * 100, cy * 100, r * 100)]
         for off, col, op in stops:
             s.append('<stop offset="%.3f" stop-color="%s" stop-opacity="%.3f"/>' % (off, self.c(col), op))
         s.append("</radialGradient>")
@@ -414,7 +414,7 @@ def hair_path(hx, hy, R, spikes, lift, rnd):
         a2 = a - 360 if a > 0 else a
         # transformed hair stands up: pull every spike towards straight up and lengthen it
         a2 = a2 + (-90 - a2) * lift * 0.55
-        sp.append((a2, ln * (1 + lift * 0.9), w))
+        sp.append((a2, ln * (1 + lift * 0.9), w * (1.45 if not rnd else 1.0)))
     sp.sort(key=lambda s: -s[0])
     rb = R * 1.02
     d = "M%s %s" % tuple(map(f, polar(hx, hy, R * 1.04, -12)))
@@ -456,7 +456,7 @@ def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
         svg.ellipse(tie[0] - 4, tie[1], 6, 9, fill=F["trim"], stroke=INK, sw=3.5)
     d, sp = hair_path(hx, hy, R, spikes, lift, rnd)
     svg.path(d, fill=shade(hc))
-    svg.group("translate(%s %s) scale(0.86) translate(%s %s)" % (f(hx + 3), f(hy - 4), f(-hx), f(-hy)))
+    svg.group("translate(%s %s) scale(0.9) translate(%s %s)" % (f(hx + 3), f(hy - 3), f(-hx), f(-hy)))
     svg.path(d, fill=hc)
     svg.end()
     # streak highlights along a few spikes
@@ -469,7 +469,7 @@ def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
             p1 = polar(hx, hy, R * 1.05, a)
             p2 = polar(hx, hy, R * (1 + ln * 0.75), a - 6)
             svg.line([p1, p2], hsv(300 + i * 47, 0.8, 1.0), 3, op=0.9)
-    svg.path(d, stroke=INK, sw=OUT)
+    svg.path(d, stroke=INK, sw=OUT * 0.85)
 
     # face
     face = [(0, -1.0), (0.8, -0.72), (1.04, -0.05), (0.92, 0.5), (0.55, 0.92), (0.05, 0.98),
