@@ -216,6 +216,7 @@ TEST_F(StageScene, WinAfterTheHeroDiedStillAdvancesTheStage) {
 }
 
 TEST_F(StageScene, WinningTheLastStoredStageKeepsItAndTheGauntletsArePlayable) {
+    storedBefore = {{"current_stage_max", 44}};
     boot(44);
     calm();
     EXPECT_EQ(mgr()->getNumOfBosses(), 6);
