@@ -21,6 +21,7 @@ RED = "#ff4d5e"
 GREEN = "#5fd068"
 WHITE = "#fff8f0"
 
+LX = -1.0          # light comes from the upper left, like the rest of the game's art
 OUT = 6.0          # ink band around every shape, in SVG units (figure ~140 units)
 HERO_CANVAS = 200  # every fighter look uses the same canvas so switching levels never shifts it
 
@@ -236,12 +237,12 @@ def cel_blob(svg, pts, col, cx=None, cy=None, sw=OUT, shade_amt=0.82, hi=True):
         cx = sum(p[0] for p in pts) / len(pts)
         cy = sum(p[1] for p in pts) / len(pts)
     svg.path(smooth_d(pts), fill=shade(col))
-    inner = scale_pts(pts, cx, cy, shade_amt, dx=(1 - shade_amt) * 9, dy=-(1 - shade_amt) * 9)
+    inner = scale_pts(pts, cx, cy, shade_amt, dx=LX * (1 - shade_amt) * 9, dy=-(1 - shade_amt) * 9)
     svg.path(smooth_d(inner), fill=col)
     if hi:
         hp = scale_pts(pts, cx, cy, 0.28, dx=(1 - 0.28) * 0 + 0, dy=0)
-        # highlight sits towards the upper right (light from the top right)
-        bx = max(p[0] for p in pts) - cx
+        # highlight sits towards the lit upper corner
+        bx = (max(p[0] for p in pts) if LX > 0 else min(p[0] for p in pts)) - cx
         by = min(p[1] for p in pts) - cy
         hp = [(x + bx * 0.45, y + by * 0.5) for x, y in hp]
         svg.path(smooth_d(hp), fill=light(col, 0.6), op=0.85)
@@ -254,8 +255,8 @@ def limb(svg, pts, w, col, outline=True):
         svg.line(pts, INK, w + 2 * OUT)
     svg.line(pts, shade(col), w)
     off = w * 0.16
-    svg.line([(x + off * 0.5, y - off) for x, y in pts], col, w * 0.62)
-    svg.line([(x + off * 1.2, y - w * 0.33) for x, y in pts], light(col, 0.55), max(2.0, w * 0.14), op=0.8)
+    svg.line([(x + LX * off * 0.5, y - off) for x, y in pts], col, w * 0.62)
+    svg.line([(x + LX * off * 1.2, y - w * 0.33) for x, y in pts], light(col, 0.55), max(2.0, w * 0.14), op=0.8)
 
 
 def limb_ink(svg, pts, w):
@@ -433,7 +434,7 @@ def hair_path(hx, hy, R, spikes, lift, rnd):
     return d, sp
 
 
-def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
+def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0, tail_len=1.0):
     hc = hair_col(F, L)
     lift = L["lift"]
     rnd = F.get("round_hair", False)
@@ -449,14 +450,15 @@ def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
             tail = [polar(hx, hy, R * 0.85, -150), (hx - 1.3 * R, hy - 0.5 * R), (hx - 1.9 * R, hy + 0.4 * R),
                     (hx - 2.0 * R, hy + 1.5 * R), (hx - 1.5 * R, hy + 0.8 * R), (hx - 0.9 * R, hy + 0.3 * R),
                     polar(hx, hy, R * 0.7, 170)]
+        tail = scale_pts(tail, hx, hy, 1.0) if tail_len == 1.0 else [(hx + (x - hx) * tail_len, y) for x, y in tail]
         svg.path(smooth_d(tail), fill=shade(hc))
-        svg.path(smooth_d(scale_pts(tail, hx - 1.4 * R, hy - 0.2 * R, 0.75, 2, -3)), fill=hc)
+        svg.path(smooth_d(scale_pts(tail, hx - 1.4 * R * tail_len, hy - 0.2 * R, 0.75, 2 * LX, -3)), fill=hc)
         svg.path(smooth_d(tail), stroke=INK, sw=OUT)
         tie = polar(hx, hy, R * 0.95, -165)
         svg.ellipse(tie[0] - 4, tie[1], 6, 9, fill=F["trim"], stroke=INK, sw=3.5)
     d, sp = hair_path(hx, hy, R, spikes, lift, rnd)
     svg.path(d, fill=shade(hc))
-    svg.group("translate(%s %s) scale(0.9) translate(%s %s)" % (f(hx + 3), f(hy - 3), f(-hx), f(-hy)))
+    svg.group("translate(%s %s) scale(0.9) translate(%s %s)" % (f(hx + 3 * LX), f(hy - 3), f(-hx), f(-hy)))
     svg.path(d, fill=hc)
     svg.end()
     # streak highlights along a few spikes
@@ -477,7 +479,7 @@ def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
     fp = [(hx + x * R, hy + y * R) for x, y in face]
     skin = F["skin"]
     svg.path(smooth_d(fp), fill=shade(skin, 0.22))
-    svg.path(smooth_d(scale_pts(fp, hx, hy, 0.86, R * 0.12, -R * 0.08)), fill=skin)
+    svg.path(smooth_d(scale_pts(fp, hx, hy, 0.86, LX * R * 0.1, -R * 0.08)), fill=skin)
     svg.path(smooth_d(fp), stroke=INK, sw=OUT)
     # ear
     ex, ey = hx - 0.32 * R, hy + 0.12 * R
@@ -491,7 +493,7 @@ def draw_head(svg, F, L, hx, hy, R, tired=False, rng=None, spike_scale=1.0):
               (0.1, 1.2), (-0.4, 0.7)]
         bp = [(hx + x * R, hy + y * R) for x, y in bd]
         svg.path(smooth_d(bp), fill=shade(hc))
-        svg.path(smooth_d(scale_pts(bp, hx + 0.4 * R, hy + 0.7 * R, 0.8, 3, -3)), fill=hc)
+        svg.path(smooth_d(scale_pts(bp, hx + 0.4 * R, hy + 0.7 * R, 0.8, 3 * LX, -3)), fill=hc)
         svg.path(smooth_d(bp), stroke=INK, sw=OUT)
 
     # eyes: the near one in the middle of the face, the far one by the profile edge
@@ -769,7 +771,7 @@ def draw_fighter(svg, F, k, L, P):
         fx, fy = P["fist_f"]
         fc = C("fist")
         svg.circle(fx, fy, 10.5 * bulk, fill=shade(fc, 0.2), stroke=INK, sw=OUT)
-        svg.circle(fx + 1.5, fy - 1.5, 7 * bulk, fill=fc)
+        svg.circle(fx + 1.5 * LX, fy - 1.5, 7 * bulk, fill=fc)
         svg.line([(fx + 4 * bulk, fy - 6 * bulk), (fx + 6 * bulk, fy + 2 * bulk)], INK, 2.5)
     if F["pauldrons"]:
         pauldron(svg, P["sh_f"], F["pauldrons"], F["trim"], 1.0 * bulk, -20)
@@ -803,9 +805,9 @@ def draw_boot(svg, knee, ankle, toe, w, col):
     svg.path(smooth_d(foot, k=0.6), fill=INK, stroke=INK, sw=OUT * 1.6)
     svg.line([top, ankle], shade(col), w * 1.1)
     svg.path(smooth_d(foot, k=0.6), fill=shade(col))
-    svg.line([(x + 1, y - w * 0.18) for x, y in (top, ankle)], col, w * 0.6)
-    svg.path(smooth_d(scale_pts(foot, *centroid(foot), 0.6, 1, -3), k=0.6), fill=col)
-    svg.line([(top[0] + 2, top[1] - w * 0.38), (ankle[0] + 2, ankle[1] - w * 0.38)], light(col, 0.55), 2.4, op=0.8)
+    svg.line([(x + LX, y - w * 0.18) for x, y in (top, ankle)], col, w * 0.6)
+    svg.path(smooth_d(scale_pts(foot, *centroid(foot), 0.6, LX, -3), k=0.6), fill=col)
+    svg.line([(top[0] + 2 * LX, top[1] - w * 0.38), (ankle[0] + 2 * LX, ankle[1] - w * 0.38)], light(col, 0.55), 2.4, op=0.8)
     # the boot's top edge
     kx, ky = unit(knee, ankle)
     c = lerp(knee, ankle, 0.52)
@@ -945,7 +947,7 @@ def portrait_svg(k):
     O = OUTFIT[k]
     L = look_for(0)
     svg = Svg(200, 200)
-    bg = svg.radial([(0, light(F["suit"], 0.55), 1), (0.7, F["suit"], 1), (1, shade(F["suit"], 0.3), 1)], cx=0.6, cy=0.35, r=0.8)
+    bg = svg.radial([(0, light(F["suit"], 0.55), 1), (0.7, F["suit"], 1), (1, shade(F["suit"], 0.3), 1)], cx=0.4, cy=0.35, r=0.8)
     svg.rect(8, 8, 184, 184, rx=30, fill=bg)
     # storm streaks behind the bust
     for i in range(5):
@@ -990,7 +992,7 @@ def portrait_svg(k):
         svg.line([(56, 162), (72, 146)], GOLD, 6)
     # neck
     svg.rect(84, 128, 26, 24, rx=6, fill=shade(F["skin"], 0.25), stroke=INK, sw=4)
-    draw_head(svg, F, L, hx, hy, R, spike_scale=0.78)
+    draw_head(svg, F, L, hx, hy, R, spike_scale=0.78, tail_len=0.6)
     svg.rect(8, 8, 184, 184, rx=30, fill=None, stroke=INK, sw=8)
     svg.rect(15, 15, 170, 170, rx=24, fill=None, stroke="#ffffff", sw=3, op=0.45)
     return svg
@@ -1275,6 +1277,11 @@ def dragon(svg, gold=False):
     for i in range(n - 1):
         w = wid[i]
         svg.line([(pts[i][0], pts[i][1] + w * 0.3), (pts[i + 1][0], pts[i + 1][1] + w * 0.3)], belly, w * 0.2)
+    if gold:
+        rng = __import__("random").Random(21)
+        for i in range(1, n - 1, 2):
+            x, y = pts[i]
+            svg.poly(star(x + rng.uniform(-10, 10), y - rng.uniform(24, 34), 6, 1.8, 4, -90), fill="#fffbe0", op=0.9)
     # dorsal fins
     for i in range(2, n - 3, 3):
         x, y = pts[i]
