@@ -182,13 +182,14 @@ void buildArsenal(sv::Engine& e) {
                      {0.4f, {}, {0.85f, 0.85f}, 0, 0.8f}};
         charge.animation().clips.push_back(clip);
         sv::ParticleEffect& p = charge.particles();
-        // Energy drawn inwards while charging.
+        // Motes of energy swirling around the gathering orb.
         p.maxParticles = 40;
         p.rate = 50;
         p.loop = true;
         p.playOnAwake = true;
         p.lifetime = 0.35f;
-        p.speed = -2.5f;
+        p.speed = 0.6f;
+        p.speedSpread = 0.4f;
         p.radius = 0.9f;
         p.startColor = kCyan;
         p.endColor = fade(kWhite);
