@@ -281,11 +281,11 @@ FIGHTERS = [
     dict(  # 1: the rival: tall flame crest, black-violet suit with silver breastplate and magenta trim
         name="Duzav.E", scale=1.0, bulk=1.0,
         skin="#f6d4bd", hair="#2a1733", eye="#2fbf6a",
-        suit="#c42c48", suit2="#423a5c", trim="#ffc13a", boots="#f2ece0", glove="#f2ece0",
+        suit="#c42c48", suit2="#67628a", trim="#ffc13a", boots="#f2ece0", glove="#f2ece0",
         spikes=[(-150, 0.6, 14), (-175, 0.55, 12), (160, 0.4, 10)],
         fringe=[(0.62, -0.5), (0.5, -0.2), (0.3, -0.52), (0.05, -0.62), (-0.3, -0.55), (-0.55, -0.35)],
         crest=[(-95, 1.55, 10), (-115, 1.35, 11), (-130, 1.05, 11), (-78, 1.05, 9)],
-        scarf=None, pauldrons="#423a5c", earring=None, sword=False, cyberarm=False,
+        scarf=None, pauldrons="#67628a", earring=None, sword=False, cyberarm=False,
         goggles=None, beard=False, ponytail=False, mouth="smirk", brow=1.25,
     ),
     dict(  # 2: the fusion of the two: crest and swept spikes, violet vest, white trousers, gold hoop
@@ -675,7 +675,9 @@ def draw_fighter(svg, F, k, L, P):
               (a[0] - nx * 18 + ux * 26, a[1] - ny * 18 + uy * 26), (a[0] + nx * 4 + ux * 32, a[1] + ny * 4 + uy * 32),
               (a[0] + nx * 20 + ux * 20, a[1] + ny * 20 + uy * 20)]
         cel_blob(svg, ar, F["suit2"], shade_amt=0.8)
-        svg.path(smooth_d(scale_pts(ar, *centroid(ar), 0.7)), stroke=F["trim"], sw=3.5)
+        m0, m1 = lerp(ar[1], ar[2], 0.75), lerp(ar[4], ar[3], 0.7)
+        mid = lerp(ar[2], ar[3], 0.5)
+        svg.line([m0, (mid[0] - ux * 4, mid[1] - uy * 4), m1], F["trim"], 3.5)
     elif top == "vest":
         ch = [(a[0] + nx * 4, a[1] + ny * 4), (a[0] - nx * 10, a[1] - ny * 10),
               (a[0] - nx * 8 + ux * 30, a[1] - ny * 8 + uy * 30), (a[0] + nx * 8 + ux * 24, a[1] + ny * 8 + uy * 24)]
