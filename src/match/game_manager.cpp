@@ -62,17 +62,6 @@ void GameManager::awake() {
 void GameManager::start() {
     Config::setupSuperSaiyanLevel();
     setInteractable(transformBtn, checkCanTransform());
-    // A fighter cloned while the scene wakes misses the scene's start queue;
-    // re-activating it queues its start now.
-    if (sv::GameObject* h = hero.get()) {
-        bool pending = false;
-        for (const auto& b : h->behaviours())
-            if (!b->started()) pending = true;
-        if (pending) {
-            h->setActive(false);
-            h->setActive(true);
-        }
-    }
     startGame();
     initSenzuBean();
 }
