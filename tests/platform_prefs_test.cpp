@@ -313,7 +313,7 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
         for (int i = 0; i < kPads; ++i) s.setString("pad_" + std::to_string(i), padValue(i));
         const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
                                   std::chrono::steady_clock::now() - t0).count() / kPads;
-        maxDelayUs = std::max<int>(maxDelayUs, static_cast<int>(std::min<long long>(3 * perWrite, 50000)));
+        maxDelayUs = std::max<int>(maxDelayUs, static_cast<int>(std::min<long long>(3 * perWrite, 20000)));
         s.setFloat("volume", 0.75f);
         s.setInt("counter", 0);
     }
