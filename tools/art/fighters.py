@@ -1204,7 +1204,7 @@ def gohan_beam(svg):
     big_beam(svg, 600, 120, ("#1fb0c8", "#6ff0ff", "#f4ffff"), helix=GOLD, jag=False)
 
 
-def crescent(svg, cx, cy, r, thick, pal, a0=-70, a1=70, streaks=True):
+def crescent(svg, cx, cy, r, thick, pal, a0=-70, a1=70, streaks=True, streak_len=40):
     """A slash crescent bulging to the right."""
     outer, mid, core = pal
     out_pts = [polar(cx, cy, r, a) for a in range(a0, a1 + 1, 7)]
@@ -1216,28 +1216,32 @@ def crescent(svg, cx, cy, r, thick, pal, a0=-70, a1=70, streaks=True):
     if streaks:
         for i, a in enumerate(range(a0 + 15, a1 - 10, 22)):
             p = polar(cx - thick, cy, r - thick * 0.6, a)
-            svg.line([p, (p[0] - 40 - i % 2 * 16, p[1])], mid, 4, op=0.6)
+            svg.line([p, (p[0] - streak_len - i % 2 * streak_len * 0.4, p[1])], mid, 4, op=0.6)
 
 
 def sword(svg):
-    crescent(svg, 80, 100, 92, 38, ("#4a9cff", "#bfeaff", "#ffffff"))
+    # a wide slash wave: 260x110, drawn about 2.6 x 1.1 world units
+    crescent(svg, 186, 55, 64, 30, ("#4a9cff", "#bfeaff", "#ffffff"), a0=-58, a1=58, streak_len=90)
+    svg.line([(60, 55), (150, 55)], "#ffffff", 5, op=0.7)
 
 
 def cybersword(svg):
-    crescent(svg, 76, 100, 96, 40, ("#d42a9a", "#ff8ae0", "#fff0fa"))
-    for i, a in enumerate(range(-56, 60, 14)):
-        x, y = polar(76 - 12, 100, 90, a)
+    # 250x100, drawn about 2.0 x 0.8 world units
+    crescent(svg, 180, 50, 60, 30, ("#d42a9a", "#ff8ae0", "#fff0fa"), a0=-58, a1=58, streak_len=80)
+    for i, a in enumerate(range(-48, 50, 16)):
+        x, y = polar(180 - 10, 50, 56, a)
         svg.rect(x - 4, y - 4, 8, 8, fill=GREEN if i % 2 else CYAN, stroke=INK, sw=1.5)
-    for i in range(4):
-        y = 60 + i * 26
-        svg.line([(30, y), (60, y), (66, y + 6)], GREEN, 2.5, op=0.8)
+    for i in range(3):
+        y = 28 + i * 22
+        svg.line([(40, y), (90, y), (98, y + 6)], GREEN, 2.5, op=0.8)
 
 
 def consword(svg):
-    crescent(svg, 52, 25, 24, 13, ("#4a9cff", "#bfeaff", "#ffffff"), a0=-60, a1=60, streaks=False)
-    svg.line([(6, 17), (40, 17)], "#bfeaff", 3, op=0.7)
-    svg.line([(14, 25), (38, 25)], "#ffffff", 3, op=0.7)
-    svg.line([(4, 33), (40, 33)], "#bfeaff", 3, op=0.7)
+    # 90x32, one small slash of the burst
+    crescent(svg, 62, 16, 20, 10, ("#4a9cff", "#bfeaff", "#ffffff"), a0=-50, a1=50, streaks=False)
+    svg.line([(8, 10), (52, 10)], "#bfeaff", 3, op=0.7)
+    svg.line([(18, 16), (50, 16)], "#ffffff", 3, op=0.7)
+    svg.line([(6, 22), (52, 22)], "#bfeaff", 3, op=0.7)
 
 
 def broly_kiblast(svg):
@@ -1378,9 +1382,9 @@ WEAPONS = {
     "finalflash": (600, 120, finalflash),
     "gogeta_beam": (600, 120, gogeta_beam),
     "gohan_beam": (600, 120, gohan_beam),
-    "sword": (200, 200, sword),
-    "cybersword": (220, 200, cybersword),
-    "consword": (90, 50, consword),
+    "sword": (260, 110, sword),
+    "cybersword": (250, 100, cybersword),
+    "consword": (90, 32, consword),
     "broly_kiblast": (100, 80, broly_kiblast),
     "bigki": (200, 200, bigki),
 }
@@ -1458,7 +1462,7 @@ ICONS = {
     "gohan_beam": ("#1a8aa0", lambda s: beam_glyph(s, ("#1fb0c8", "#6ff0ff", "#f4ffff"), helix=GOLD)),
     "sword": ("#3a62b0", lambda s: sword_glyph(s)),
     "cybersword": ("#b0288a", lambda s: sword_glyph(s, blade="#ffd0f4", edge="#ff3ad0", hilt="#2a2f40", neon=True)),
-    "consword": ("#3a62b0", triple(consword, 90, 50, 0.8)),
+    "consword": ("#3a62b0", triple(consword, 90, 32, 0.85)),
     "broly_kiblast": ("#2a9a3a", lambda s: put(s, broly_kiblast, 100, 80, box=96)),
     "bigki": ("#e0641a", lambda s: put(s, bigki, 200, 200, box=112)),
     "cyberbigki": ("#8a2ab0", lambda s: put(s, cyberbigki, 200, 200, box=112)),
