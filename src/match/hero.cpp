@@ -54,7 +54,7 @@ void showEffect(sv::GameObject* fx) {
 }  // namespace
 
 const char* Hero::fighterName(int index) {
-    static const char* const names[] = {"Zor.O", "Duzav.E", "Kestra.V", "Brannoc.K", "Ysolde.R", "Tamsin.Q"};
+    static const char* const names[] = {"Zor.O", "Duzav.E", "Zordu.X", "Ryvel.K", "Piko.M", "Gorrum.B"};
     if (index < 0 || index >= int(sizeof(names) / sizeof(names[0]))) return "";
     return names[index];
 }
