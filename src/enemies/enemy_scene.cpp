@@ -122,22 +122,21 @@ void buildEnemies(sv::Engine& e) {
     }
 
     sv::GameObject& avatar = e.create("EnemyWeaponManager.bossImg");
+    // At the right end of the boss life bar, top centre.
     auto& aw = avatar.widget();
     aw.kind = sv::WidgetKind::Image;
-    aw.anchor = sv::HAnchor::Right;
-    aw.x = -64;
-    aw.y = 650;
-    aw.w = 84;
-    aw.h = 84;
+    aw.x = 214;
+    aw.y = 682;
+    aw.w = 64;
+    aw.h = 64;
     aw.sprite = e.assets().spriteId("fightavatars/bossavar0");
     mgr->bossImg = &avatar;
 
     sv::GameObject& count = e.create("EnemyWeaponManager.numTxt");
     auto& cw = count.widget();
     cw.kind = sv::WidgetKind::Label;
-    cw.anchor = sv::HAnchor::Right;
-    cw.x = -30;
-    cw.y = 614;
+    cw.x = 268;
+    cw.y = 682;
     cw.w = 48;
     cw.h = 36;
     cw.fontSize = 30;

@@ -55,16 +55,18 @@ void buildResultPanel(sv::Engine& e) {
     sv::GameObject& smObj = e.create("ScoreManager");
     auto* sm = smObj.add<ScoreManager>();
 
-    // Coin counter of the run, at the top of the screen.
+    // Coin counter of the run, under the fighter's portrait in the top-left corner.
     sv::GameObject& icon = e.create("ScoreManager.coinIcon");
     auto& iw = icon.widget();
     iw.kind = sv::WidgetKind::Image;
-    iw.x = -40;
-    iw.y = 680;
+    iw.anchor = sv::HAnchor::Left;
+    iw.x = 40;
+    iw.y = 582;
     iw.w = 44;
     iw.h = 44;
     iw.sprite = e.assets().spriteId("ui/icon_coin");
-    sm->txtCoin = &label(e, "ScoreManager.txtCoin", nullptr, 40, 680, 120, 30, kGold, sv::TextAlign::Left, "0");
+    sm->txtCoin = &label(e, "ScoreManager.txtCoin", nullptr, 136, 582, 140, 30, kGold, sv::TextAlign::Left, "0");
+    sm->txtCoin->widget().anchor = sv::HAnchor::Left;
 
     // The result panel.
     sv::GameObject& panel = e.create("ScoreManager.gameScorePanel");
@@ -82,8 +84,8 @@ void buildResultPanel(sv::Engine& e) {
 
     // Header: the stage bonus as the headline figure.
     label(e, "ScoreManager.caption", &panel, 0, 220, 600, 40, kWhite, sv::TextAlign::Center, "Run complete");
-    label(e, "ScoreManager.captionStageBonus", &panel, -60, 168, 300, 26, kWhite, sv::TextAlign::Right, "Stage bonus");
-    sm->txtLevelBonusCoin1 = &label(e, "ScoreManager.txtLevelBonusCoin1", &panel, 120, 168, 160, 30, kGold,
+    label(e, "ScoreManager.captionStageBonus", &panel, -130, 168, 300, 26, kWhite, sv::TextAlign::Right, "Stage bonus");
+    sm->txtLevelBonusCoin1 = &label(e, "ScoreManager.txtLevelBonusCoin1", &panel, 120, 168, 160, 34, kGold,
                                     sv::TextAlign::Left);
 
     // The list.
@@ -102,8 +104,8 @@ void buildResultPanel(sv::Engine& e) {
         {"Coin total", "ScoreManager.txtTotalCoin", &ScoreManager::txtTotalCoin, -116},
     };
     for (const Row& r : rows) {
-        label(e, std::string(r.name) + ".caption", &panel, -110, r.y, 300, 26, kWhite, sv::TextAlign::Right, r.caption);
-        sm->*r.field = &label(e, r.name, &panel, 130, r.y, 220, 28, kGold, sv::TextAlign::Left);
+        label(e, std::string(r.name) + ".caption", &panel, -130, r.y, 300, 26, kWhite, sv::TextAlign::Right, r.caption);
+        sm->*r.field = &label(e, r.name, &panel, 150, r.y, 220, 28, kGold, sv::TextAlign::Left);
     }
     // The reward once more, large, above the buttons.
     sm->txtCurrentCoin1 =
