@@ -1,0 +1,886 @@
+// The SDL video back end: the window (or an offscreen surface when headless),
+// the sprites of the scene sorted into layers, particles, the widgets of the
+// canvas and the loading screen.
+//
+// Pictures are SVGs rasterised at the size they are drawn on this display, so
+// they stay sharp on any screen. Rasterising is slow, so each picture keeps a
+// few textures in size steps of about 10% and is only drawn again when its
+// drawn size leaves the step; the cache is capped and forgets the least
+// recently used textures. Text is rendered once per label and text change and
+// tinted when drawn, so colour changes cost nothing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/sdl/render_probe.h"
+#include "platform/ui.h"
+
+namespace sv {
+
+namespace {
+
+constexpr Uint8 kSky[3] = {0x7e, 0xc8, 0xf0};
+constexpr double kStepLog = 0.09531017980432493;  // ln(1.1): one size step
+constexpr size_t kCacheBytes = size_t(192) << 20;
+constexpr size_t kCacheEntries = 768;
+
+struct Tex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+    size_t bytes = 0;
+};
+
+struct TextEntry {
+    ObjectRef owner;
+    std::string text;
+    int px = 0, wrap = 0, align = 0;
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct DrawItem {
+    int layer;
+    float z;
+    int order;
+    int scene;
+    GameObject* obj;
+    bool particles;
+};
+
+struct Recorded {
+    SDL_Texture* tex;
+    SDL_FRect dst;
+    double angle;
+    SDL_RendererFlip flip;
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    SDL_Rect src;
+    bool hasSrc;
+};
+
+Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Texture* surfaceTexture(SDL_Renderer* r, SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// A white picture made by a function of the pixel (alpha only).
+template <class F>
+SDL_Texture* makeAlphaTexture(SDL_Renderer* r, int w, int h, F&& alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint32 a = to8(alpha(x, y));
+            row[x] = (a << 24) | 0xFFFFFFu;
+        }
+    }
+    return surfaceTexture(r, s);
+}
+
+class SdlVideo final : public VideoBackend {
+public:
+    SdlVideo(bool headless, int width, int height) : headless_(headless) {
+        if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error_ = std::string("SDL video: ") + SDL_GetError();
+        } else {
+            videoUp_ = true;
+        }
+        if (TTF_Init() == 0) ttfUp_ = true;
+        if (headless || !videoUp_) {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        } else {
+            window_ = SDL_CreateWindow("Stormvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_) {
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                SDL_SetWindowMinimumSize(window_, 480, 270);
+            } else {
+                error_ = std::string("SDL window: ") + SDL_GetError();
+            }
+        }
+        if (renderer_) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            updateSize();
+            white_ = makeAlphaTexture(renderer_, 4, 4, [](int, int) { return 1.0f; });
+            dot_ = makeAlphaTexture(renderer_, 64, 64, [](int x, int y) {
+                float dx = (x + 0.5f - 32) / 32, dy = (y + 0.5f - 32) / 32;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                return a * a;
+            });
+            round_ = makeAlphaTexture(renderer_, 2 * kCorner, 2 * kCorner, [](int x, int y) {
+                float dx = std::max(0.0f, std::fabs(x + 0.5f - kCorner) - 0.0f);
+                float dy = std::max(0.0f, std::fabs(y + 0.5f - kCorner) - 0.0f);
+                float d = std::sqrt(dx * dx + dy * dy);
+                return std::clamp(kCorner - d + 0.5f, 0.0f, 1.0f);
+            });
+        } else if (error_.empty()) {
+            error_ = std::string("SDL renderer: ") + SDL_GetError();
+        }
+        if (videoUp_) SDL_StopTextInput();
+        items_.reserve(1024);
+        recorded_.reserve(4096);
+    }
+
+    ~SdlVideo() override {
+        for (auto& [k, t] : cache_) SDL_DestroyTexture(t.tex);
+        for (auto& [k, t] : particleTex_)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        for (auto& [k, t] : text_) SDL_DestroyTexture(t.tex);
+        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        for (SDL_Texture* t : {white_, dot_, round_})
+            if (t) SDL_DestroyTexture(t);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (ttfUp_) TTF_Quit();
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool pollEvents(Engine& engine, Input& input) override;
+    void render(Engine& engine) override;
+    bool screenshot(Engine& engine, const std::string& file) override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void startTextInput() override {
+        if (videoUp_) SDL_StartTextInput();
+    }
+    void stopTextInput() override {
+        if (videoUp_) SDL_StopTextInput();
+    }
+
+    // Benchmark hooks.
+    void setRecording(bool on) { recording_ = on; }
+    int recordedCount() const { return int(recorded_.size()); }
+    void replay();
+
+private:
+    static constexpr int kCorner = 16;
+
+    void updateSize() {
+        int w = 0, h = 0;
+        if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+            width_ = w;
+            height_ = h;
+        }
+    }
+    void reportOnce(Engine& engine) {
+        if (!error_.empty() && !errorLogged_) {
+            engine.log().error(error_);
+            errorLogged_ = true;
+        }
+    }
+    void drawFrame(Engine& engine);
+    void drawSprite(Engine& engine, GameObject& o);
+    void drawParticles(Engine& engine, GameObject& o);
+    void drawWidgets(Engine& engine);
+    void drawWidget(Engine& engine, GameObject& o, const Rect& r);
+    void drawLoading(Engine& engine);
+
+    // One textured quad, the only way anything reaches the renderer.
+    void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
+              SDL_BlendMode blend = SDL_BLENDMODE_BLEND, const SDL_Rect* src = nullptr) {
+        if (!tex || c.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
+        Uint8 r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
+        SDL_SetTextureBlendMode(tex, blend);
+        if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &dst);
+        else SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr, flip);
+        if (recording_) recorded_.push_back({tex, dst, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
+    }
+    void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
+    void roundRect(const SDL_FRect& d, const Color& c, float radius);
+    // A canvas rectangle (reference px, origin bottom left) in window pixels (origin top left).
+    SDL_FRect toScreen(const Rect& r) const {
+        float s = float(height_) / UiSystem::kRefHeight;
+        return {r.x * s, float(height_) - (r.y + r.h) * s, r.w * s, r.h * s};
+    }
+
+    // The picture of a sprite at about this pixel size.
+    SDL_Texture* picture(Engine& engine, int id, float pw, float ph);
+    SDL_Texture* particlePicture(Engine& engine, int id);
+    SDL_Texture* rasterise(Engine& engine, int id, int w, int h);
+    void trimCache();
+    TTF_Font* font(Engine& engine, int px);
+    // The texture of a text (cached per owner); w and h receive its size.
+    SDL_Texture* textTexture(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int px,
+                             int wrap, TextAlign align, int& w, int& h);
+    void drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
+                  const Color& color, TextAlign align, const SDL_FRect& box, bool wrap);
+
+    bool headless_;
+    bool videoUp_ = false, ttfUp_ = false;
+    std::string error_;
+    bool errorLogged_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* white_ = nullptr;
+    SDL_Texture* dot_ = nullptr;
+    SDL_Texture* round_ = nullptr;
+    int width_ = 1280, height_ = 720;
+    bool fullscreen_ = false;
+    uint64_t frame_ = 0;
+
+    std::unordered_map<uint64_t, Tex> cache_;
+    size_t cacheBytes_ = 0;
+    std::unordered_map<int, Tex> particleTex_;
+    std::unordered_map<int, std::string> svgData_;  // file contents, read once per picture
+    std::unordered_map<int, bool> failed_;
+    std::unordered_map<uint64_t, TextEntry> text_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    bool fontFailed_ = false;
+    std::vector<DrawItem> items_;
+    std::vector<Recorded> recorded_;
+    bool recording_ = false;
+};
+
+// --- Events --------------------------------------------------------------------------
+
+bool SdlVideo::pollEvents(Engine& engine, Input& input) {
+    reportOnce(engine);
+    if (!videoUp_) return true;
+    SDL_Event ev;
+    bool open = true;
+    int winW = width_, winH = height_;
+    if (window_) SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = winW > 0 ? float(width_) / float(winW) : 1.0f;
+    const float sy = winH > 0 ? float(height_) / float(winH) : 1.0f;
+    auto mousePos = [&](int x, int y) { return Vec2{float(x) * sx, float(height_) - float(y) * sy}; };
+    auto buttonIndex = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                input.focusLost = true;
+                engine.audio().pauseAll(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: engine.audio().pauseAll(false); break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    input.focusLost = true;
+                    engine.audio().pauseAll(true);
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    engine.audio().pauseAll(false);
+                } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    updateSize();
+                }
+                break;
+            case SDL_KEYDOWN: {
+                SDL_Keycode k = ev.key.keysym.sym;
+                bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.keyDown[int(Key::Back)] = true;
+                else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) {
+                    if (!ev.key.repeat) {
+                        fullscreen_ = !fullscreen_;
+                        if (window_) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    }
+                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.keyDown[int(Key::Enter)] = true;
+                else if (k == SDLK_BACKSPACE) input.keyDown[int(Key::Backspace)] = true;
+                else if (k == SDLK_F11) {
+                    input.keyDown[int(Key::F11)] = true;
+                    if (!ev.key.repeat) {
+                        fullscreen_ = !fullscreen_;
+                        if (window_) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    }
+                } else if (k == SDLK_F12) {
+                    input.keyDown[int(Key::F12)] = true;
+                    if (!ev.key.repeat) {
+                        std::string dir = engine.options().dataDir.empty() ? "." : engine.options().dataDir;
+                        char stamp[32];
+                        std::time_t now = std::time(nullptr);
+                        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+                        std::string file = dir + "/screenshot-" + stamp + ".png";
+                        if (screenshot(engine, file)) engine.log().info("screenshot saved: " + file);
+                    }
+                } else if (k == SDLK_LEFT) input.keyDown[int(Key::Left)] = true;
+                else if (k == SDLK_RIGHT) input.keyDown[int(Key::Right)] = true;
+                else if (k == SDLK_UP) input.keyDown[int(Key::Up)] = true;
+                else if (k == SDLK_DOWN) input.keyDown[int(Key::Down)] = true;
+                else if (k == SDLK_SPACE) input.keyDown[int(Key::Space)] = true;
+                break;
+            }
+            case SDL_TEXTINPUT: input.textTyped += ev.text.text; break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) input.mousePosition = mousePos(ev.motion.x, ev.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+                int b = buttonIndex(ev.button.button);
+                if (b < 0) break;
+                input.mousePosition = mousePos(ev.button.x, ev.button.y);
+                bool downNow = ev.type == SDL_MOUSEBUTTONDOWN;
+                (downNow ? input.mouseDown : input.mouseUp)[b] = true;
+                input.mouseHeld[b] = downNow;
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int id = int(ev.tfinger.fingerId & 0x7fffffff);
+                Vec2 p{ev.tfinger.x * float(width_), (1.0f - ev.tfinger.y) * float(height_)};
+                Touch* t = nullptr;
+                for (Touch& each : input.touches)
+                    if (each.id == id) t = &each;
+                if (ev.type == SDL_FINGERDOWN) {
+                    if (!t) {
+                        input.touches.push_back({});
+                        t = &input.touches.back();
+                    }
+                    t->id = id;
+                    t->position = p;
+                    t->phase = Touch::Phase::Began;
+                } else if (t) {
+                    t->position = p;
+                    if (ev.type == SDL_FINGERUP) t->phase = Touch::Phase::Ended;
+                    else if (t->phase != Touch::Phase::Began) t->phase = Touch::Phase::Moved;
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    engine.camera().pixelWidth = width_;
+    engine.camera().pixelHeight = height_;
+    return open;
+}
+
+// --- Pictures ------------------------------------------------------------------------
+
+SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h) {
+    const SpriteInfo& info = engine.assets().info(id);
+    SDL_Surface* s = nullptr;
+    if (info.svg) {
+        auto it = svgData_.find(id);
+        if (it == svgData_.end()) {
+            std::ifstream in(info.file, std::ios::binary);
+            std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            it = svgData_.emplace(id, std::move(data)).first;
+        }
+        if (!it->second.empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), int(it->second.size()));
+            s = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        s = IMG_Load(info.file.c_str());
+    }
+    if (!s) {
+        if (!failed_[id]) engine.log().error("Picture could not be drawn: " + info.file + " (" + IMG_GetError() + ")");
+        failed_[id] = true;
+        return nullptr;
+    }
+    return surfaceTexture(renderer_, s);
+}
+
+SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph) {
+    if (id < 0 || id >= engine.assets().count()) return nullptr;
+    const SpriteInfo& info = engine.assets().info(id);
+    if (failed_.count(id)) return nullptr;
+    int bucket = 0;
+    if (info.svg) {
+        float f = std::max(pw / std::max(1.0f, info.width), ph / std::max(1.0f, info.height));
+        f = std::clamp(f, 0.01f, 8.0f);
+        bucket = int(std::lround(std::log(double(f)) / kStepLog));
+    }
+    uint64_t key = (uint64_t(uint32_t(id)) << 16) | uint16_t(bucket + 1000);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex;
+    }
+    int w = 0, h = 0;
+    if (info.svg) {
+        double f = std::exp(bucket * kStepLog);
+        w = std::clamp(int(std::ceil(info.width * f)), 1, 4096);
+        h = std::clamp(int(std::ceil(info.height * f)), 1, 4096);
+    }
+    SDL_Texture* t = rasterise(engine, id, w, h);
+    if (!t) return nullptr;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    Tex& e = cache_[key];
+    e = {t, w, h, frame_, size_t(w) * size_t(h) * 4};
+    cacheBytes_ += e.bytes;
+    if (cacheBytes_ > kCacheBytes || cache_.size() > kCacheEntries) trimCache();
+    return t;
+}
+
+void SdlVideo::trimCache() {
+    // Forget the least recently used textures until well under the cap; never
+    // the ones drawn this frame.
+    while ((cacheBytes_ > kCacheBytes * 3 / 4 || cache_.size() > kCacheEntries * 3 / 4) && !cache_.empty()) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->second.lastUsed < frame_ && (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == cache_.end()) break;
+        SDL_DestroyTexture(oldest->second.tex);
+        cacheBytes_ -= oldest->second.bytes;
+        cache_.erase(oldest);
+    }
+}
+
+SDL_Texture* SdlVideo::particlePicture(Engine& engine, int id) {
+    if (id < 0 || id >= engine.assets().count()) return dot_;
+    auto it = particleTex_.find(id);
+    if (it != particleTex_.end()) return it->second.tex ? it->second.tex : dot_;
+    const SpriteInfo& info = engine.assets().info(id);
+    // Particles change size all the time: one texture of a fixed size serves them all.
+    float f = 128.0f / std::max(info.width, info.height);
+    int w = std::max(1, int(info.width * f)), h = std::max(1, int(info.height * f));
+    SDL_Texture* t = failed_.count(id) ? nullptr : rasterise(engine, id, w, h);
+    particleTex_[id] = {t, w, h, 0, 0};
+    return t ? t : dot_;
+}
+
+TTF_Font* SdlVideo::font(Engine& engine, int px) {
+    px = std::clamp(px, 4, 400);
+    auto it = fonts_.find(px);
+    if (it != fonts_.end()) return it->second;
+    if (fontFailed_ || !ttfUp_) return nullptr;
+    std::string file = engine.assets().fontFile();
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (!f) {
+        engine.log().error("Font could not be opened: " + file + " (" + TTF_GetError() + ")");
+        fontFailed_ = true;
+        return nullptr;
+    }
+    fonts_[px] = f;
+    return f;
+}
+
+SDL_Texture* SdlVideo::textTexture(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text,
+                                   int px, int wrap, TextAlign align, int& w, int& h) {
+    TextEntry& e = text_[key];
+    e.lastUsed = frame_;
+    if (e.tex && e.px == px && e.wrap == wrap && e.align == int(align) && e.text == text) {
+        w = e.w;
+        h = e.h;
+        return e.tex;
+    }
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    e.tex = nullptr;
+    e.owner = ObjectRef(owner);
+    e.text = text;
+    e.px = px;
+    e.wrap = wrap;
+    e.align = int(align);
+    TTF_Font* f = font(engine, px);
+    if (!f || text.empty()) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(std::max(0, wrap)));
+    if (!s) return nullptr;
+    e.w = s->w;
+    e.h = s->h;
+    e.tex = surfaceTexture(renderer_, s);
+    w = e.w;
+    h = e.h;
+    return e.tex;
+}
+
+void SdlVideo::drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
+                        const Color& color, TextAlign align, const SDL_FRect& box, bool wrap) {
+    if (text.empty()) return;
+    float s = float(height_) / UiSystem::kRefHeight;
+    int px = std::max(4, int(std::lround(float(fontSize) * s)));
+    int tw = 0, th = 0;
+    int wrapPx = 0;
+    if (wrap) {
+        // Wrap only what does not fit on one line.
+        if (TTF_Font* f = font(engine, px)) {
+            int one = 0;
+            if (text.find('\n') == std::string::npos && TTF_SizeUTF8(f, text.c_str(), &one, nullptr) == 0 &&
+                float(one) > box.w && box.w > px)
+                wrapPx = int(box.w);
+        }
+    }
+    SDL_Texture* t = textTexture(engine, key, owner, text, px, wrapPx, align, tw, th);
+    if (!t) return;
+    float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - float(tw)
+                                                                           : box.x + (box.w - float(tw)) * 0.5f;
+    float y = box.y + (box.h - float(th)) * 0.5f;
+    copy(t, {std::floor(x), std::floor(y), float(tw), float(th)}, 0, SDL_FLIP_NONE, color);
+}
+
+void SdlVideo::roundRect(const SDL_FRect& d, const Color& c, float radius) {
+    float r = std::min({radius, d.w * 0.5f, d.h * 0.5f});
+    if (r < 1) {
+        fillRect(d, c);
+        return;
+    }
+    const int k = kCorner;
+    SDL_Rect tl{0, 0, k, k}, tr{k, 0, k, k}, bl{0, k, k, k}, br{k, k, k, k};
+    copy(round_, {d.x, d.y, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &tl);
+    copy(round_, {d.x + d.w - r, d.y, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &tr);
+    copy(round_, {d.x, d.y + d.h - r, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &bl);
+    copy(round_, {d.x + d.w - r, d.y + d.h - r, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &br);
+    fillRect({d.x + r, d.y, d.w - 2 * r, d.h}, c);
+    fillRect({d.x, d.y + r, r, d.h - 2 * r}, c);
+    fillRect({d.x + d.w - r, d.y + r, r, d.h - 2 * r}, c);
+}
+
+// --- The scene -------------------------------------------------------------------------
+
+void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
+    const SpriteRenderer& sr = *o.spriteIf();
+    if (sr.sprite < 0 || sr.sprite >= engine.assets().count()) return;
+    const Camera& cam = engine.camera();
+    const SpriteInfo& info = engine.assets().info(sr.sprite);
+    Vec3 scale = o.lossyScale();
+    float uw = sr.size.x > 0 ? sr.size.x : info.width / 100.0f;
+    float uh = sr.size.y > 0 ? sr.size.y : info.height / 100.0f;
+    float ppu = cam.pixelsPerUnit();
+    float pw = uw * std::fabs(scale.x) * ppu, ph = uh * std::fabs(scale.y) * ppu;
+    if (pw < 0.5f || ph < 0.5f) return;
+    Vec3 s = cam.worldToScreen(o.position());
+    float cx = s.x, cy = float(height_) - s.y;
+    float reach = 0.5f * (pw + ph);
+    if (cx + reach < 0 || cx - reach > float(width_) || cy + reach < 0 || cy - reach > float(height_)) return;
+    SDL_Texture* t = picture(engine, sr.sprite, pw, ph);
+    if (!t) return;
+    float rot = 0;
+    for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
+    bool flip = sr.flipX != (scale.x < 0);
+    int flags = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (scale.y < 0) flags |= SDL_FLIP_VERTICAL;
+    copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), sr.color);
+}
+
+void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
+    const ParticleEffect& fx = *o.particlesIf();
+    const Camera& cam = engine.camera();
+    SDL_Texture* t = particlePicture(engine, fx.sprite);
+    if (!t) return;
+    const float ppu = cam.pixelsPerUnit();
+    const Vec3 origin = o.position();
+    const float scale = std::fabs(o.lossyScale().x);
+    const SDL_BlendMode blend = fx.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    for (const Particle& p : fx.particles) {
+        if (!p.alive) continue;
+        float u = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        float size = (p.size0 + (fx.endSize - p.size0) * u) * ppu * (fx.worldSpace ? 1.0f : scale);
+        if (size < 0.5f) continue;
+        Color c{fx.startColor.r + (fx.endColor.r - fx.startColor.r) * u,
+                fx.startColor.g + (fx.endColor.g - fx.startColor.g) * u,
+                fx.startColor.b + (fx.endColor.b - fx.startColor.b) * u,
+                fx.startColor.a + (fx.endColor.a - fx.startColor.a) * u};
+        Vec3 wp = fx.worldSpace ? p.pos : origin + p.pos * scale;
+        Vec3 s = cam.worldToScreen(wp);
+        float cx = s.x, cy = float(height_) - s.y;
+        if (cx + size < 0 || cx - size > float(width_) || cy + size < 0 || cy - size > float(height_)) continue;
+        double angle = fx.sprite >= 0 ? double(-p.spin * p.age) : 0.0;
+        copy(t, {cx - size * 0.5f, cy - size * 0.5f, size, size}, angle, SDL_FLIP_NONE, c, blend);
+    }
+}
+
+void SdlVideo::drawFrame(Engine& engine) {
+    ++frame_;
+    recorded_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kSky[0], kSky[1], kSky[2], 255);
+    SDL_RenderClear(renderer_);
+
+    items_.clear();
+    int sceneIdx = 0;
+    for (const auto& up : engine.objects()) {
+        GameObject& o = *up;
+        ++sceneIdx;
+        if (o.isTemplate() || o.destroyed() || !o.activeInHierarchy()) continue;
+        float z = o.position().z;
+        if (const SpriteRenderer* s = o.spriteIf(); s && s->enabled && s->sprite >= 0)
+            items_.push_back({int(s->layer), z, s->order, sceneIdx, &o, false});
+        if (const ParticleEffect* p = o.particlesIf(); p && p->aliveCount() > 0)
+            items_.push_back({int(p->layer), z, 0, sceneIdx, &o, true});
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.z != b.z) return a.z > b.z;  // farther (higher z) first
+        if (a.order != b.order) return a.order < b.order;
+        if (a.scene != b.scene) return a.scene < b.scene;
+        return a.particles < b.particles;
+    });
+    for (const DrawItem& it : items_) {
+        if (it.particles) drawParticles(engine, *it.obj);
+        else drawSprite(engine, *it.obj);
+    }
+    drawWidgets(engine);
+    if (engine.isLoading()) drawLoading(engine);
+
+    // Forget the texts of labels that are gone.
+    if (frame_ % 120 == 0)
+        for (auto it = text_.begin(); it != text_.end();) {
+            if (it->first != 0 && (!it->second.owner.get() || frame_ - it->second.lastUsed > 600)) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = text_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+// --- Widgets ---------------------------------------------------------------------------
+
+void SdlVideo::drawWidgets(Engine& engine) {
+    UiSystem& ui = engine.ui();
+    SDL_Rect currentClip{0, 0, 0, 0};
+    bool clipped = false;
+    for (const auto& up : engine.objects()) {
+        GameObject& o = *up;
+        if (!o.widgetIf() || !ui.visible(o)) continue;
+        // Widgets inside scroll views are cut to the view.
+        Rect clip{0, 0, ui.canvasWidth(), UiSystem::kRefHeight};
+        bool inView = false;
+        for (GameObject* p = o.parent(); p; p = p->parent())
+            if (const Widget* pw = p->widgetIf(); pw && pw->kind == WidgetKind::ScrollView) {
+                Rect r = ui.rectOf(*p);
+                float x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+                float x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
+                clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                inView = true;
+            }
+        if (inView) {
+            SDL_FRect f = toScreen(clip);
+            SDL_Rect c{int(std::floor(f.x)), int(std::floor(f.y)), int(std::ceil(f.w)), int(std::ceil(f.h))};
+            if (!clipped || c.x != currentClip.x || c.y != currentClip.y || c.w != currentClip.w || c.h != currentClip.h) {
+                SDL_RenderSetClipRect(renderer_, &c);
+                currentClip = c;
+                clipped = true;
+            }
+        } else if (clipped) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipped = false;
+        }
+        drawWidget(engine, o, ui.rectOf(o));
+    }
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
+    const Widget& w = *o.widgetIf();
+    const float s = float(height_) / UiSystem::kRefHeight;
+    SDL_FRect d = toScreen(rect);
+    const uint64_t key = ObjectRef(&o).id();
+    auto pictureOr = [&](const SDL_FRect& box, const Color& tint, bool fillOtherwise, float radius) {
+        if (w.sprite >= 0) {
+            if (SDL_Texture* t = picture(engine, w.sprite, box.w, box.h)) {
+                copy(t, box, 0, SDL_FLIP_NONE, tint);
+                return;
+            }
+        }
+        if (fillOtherwise) roundRect(box, tint, radius * s);
+    };
+    switch (w.kind) {
+        case WidgetKind::Panel:
+        case WidgetKind::Image:
+        case WidgetKind::EventTrigger:
+            pictureOr(d, w.color, w.fill, 18);
+            if (!w.text.empty())
+                drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true);
+            break;
+        case WidgetKind::Label:
+            if (w.fill) roundRect(d, w.color, 10 * s);
+            drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true);
+            break;
+        case WidgetKind::Button: {
+            Color tint = w.color, text = w.textColor;
+            SDL_FRect box = d;
+            if (!w.interactable) {
+                // Disabled: grey and faded, clearly not pressable.
+                float g = (tint.r * 0.3f + tint.g * 0.59f + tint.b * 0.11f) * 0.55f;
+                tint = {g, g, g, tint.a * 0.7f};
+                text = {0.6f, 0.6f, 0.6f, text.a * 0.8f};
+            } else if (w.pressed) {
+                tint = {tint.r * 0.75f, tint.g * 0.75f, tint.b * 0.75f, tint.a};
+                float shrink = 0.04f;
+                box = {d.x + d.w * shrink * 0.5f, d.y + d.h * shrink * 0.5f, d.w * (1 - shrink), d.h * (1 - shrink)};
+            }
+            if (w.sprite < 0) {
+                Color base = w.color == Color{} ? Color{0.36f, 0.25f, 0.66f, 1} : w.color;
+                if (!w.interactable) {
+                    float g = (base.r * 0.3f + base.g * 0.59f + base.b * 0.11f) * 0.55f;
+                    base = {g, g, g, base.a * 0.7f};
+                } else if (w.pressed) {
+                    base = {base.r * 0.75f, base.g * 0.75f, base.b * 0.75f, base.a};
+                }
+                roundRect(box, {0.1f, 0.08f, 0.19f, base.a}, 16 * s);
+                float b = 3 * s;
+                roundRect({box.x + b, box.y + b, box.w - 2 * b, box.h - 2 * b}, base, 13 * s);
+            } else {
+                pictureOr(box, tint, false, 0);
+            }
+            drawText(engine, key, &o, w.text, w.fontSize, text, w.align, box, true);
+            break;
+        }
+        case WidgetKind::Toggle: {
+            float side = std::min(d.h, d.w);
+            SDL_FRect boxR{d.x, d.y + (d.h - side) * 0.5f, side, side};
+            Color ink{0.1f, 0.08f, 0.19f, 1};
+            Color face = w.interactable ? Color{1, 0.97f, 0.94f, 1} : Color{0.6f, 0.6f, 0.6f, 0.8f};
+            if (w.sprite >= 0) pictureOr(boxR, w.color, false, 0);
+            else {
+                roundRect(boxR, ink, 8 * s);
+                float b = 3 * s;
+                roundRect({boxR.x + b, boxR.y + b, boxR.w - 2 * b, boxR.h - 2 * b}, face, 6 * s);
+            }
+            if (w.ticked) {
+                float m = side * 0.25f;
+                roundRect({boxR.x + m, boxR.y + m, side - 2 * m, side - 2 * m}, {0.37f, 0.82f, 0.41f, 1}, 4 * s);
+            }
+            SDL_FRect label{d.x + side + 10 * s, d.y, std::max(0.0f, d.w - side - 10 * s), d.h};
+            drawText(engine, key, &o, w.text, w.fontSize, w.textColor, TextAlign::Left, label, false);
+            break;
+        }
+        case WidgetKind::InputField: {
+            Color face = w.color == Color{} ? Color{1, 0.97f, 0.94f, 1} : w.color;
+            if (!w.interactable) face = {0.6f, 0.6f, 0.6f, face.a * 0.7f};
+            if (w.sprite >= 0) pictureOr(d, face, false, 0);
+            else {
+                roundRect(d, w.focused ? Color{1, 0.82f, 0.25f, 1} : Color{0.1f, 0.08f, 0.19f, 1}, 10 * s);
+                float b = 3 * s;
+                roundRect({d.x + b, d.y + b, d.w - 2 * b, d.h - 2 * b}, face, 8 * s);
+            }
+            float pad = 12 * s;
+            SDL_FRect inner{d.x + pad, d.y, std::max(0.0f, d.w - 2 * pad), d.h};
+            bool empty = w.text.empty();
+            Color tc = w.textColor == Color{} ? Color{0.1f, 0.08f, 0.19f, 1} : w.textColor;
+            if (empty) {
+                drawText(engine, key, &o, w.placeholder, w.fontSize, {0.5f, 0.5f, 0.55f, 1}, TextAlign::Left, inner, false);
+            } else {
+                drawText(engine, key, &o, w.text, w.fontSize, tc, TextAlign::Left, inner, false);
+            }
+            if (w.focused && std::fmod(engine.realTime(), 1.0) < 0.55) {
+                auto it = text_.find(key);
+                float tw = (!empty && it != text_.end() && it->second.tex) ? float(it->second.w) : 0.0f;
+                float ch = float(w.fontSize) * s * 1.1f;
+                fillRect({inner.x + tw + 2 * s, d.y + (d.h - ch) * 0.5f, 2.5f * s, ch}, tc);
+            }
+            break;
+        }
+        case WidgetKind::ScrollView: {
+            pictureOr(d, w.color, w.fill, 14);
+            if (w.contentWidth > rect.w) {
+                // A slim bar that shows where the view is.
+                float track = d.w - 20 * s, knob = std::max(30 * s, track * rect.w / w.contentWidth);
+                float x = d.x + 10 * s + (track - knob) * std::clamp(w.value, 0.0f, 1.0f);
+                roundRect({d.x + 10 * s, d.y + d.h - 10 * s, track, 5 * s}, {0.1f, 0.08f, 0.19f, 0.35f}, 2.5f * s);
+                roundRect({x, d.y + d.h - 10 * s, knob, 5 * s}, {1, 0.97f, 0.94f, 0.85f}, 2.5f * s);
+            }
+            break;
+        }
+    }
+}
+
+void SdlVideo::drawLoading(Engine& engine) {
+    const float s = float(height_) / UiSystem::kRefHeight;
+    fillRect({0, 0, float(width_), float(height_)}, {0.06f, 0.05f, 0.12f, 0.82f});
+    float cx = float(width_) * 0.5f, cy = float(height_) * 0.5f;
+    drawText(engine, 0, nullptr, "Loading...", 44, {1, 0.97f, 0.94f, 1}, TextAlign::Center,
+             {0, cy - 90 * s, float(width_), 60 * s}, false);
+    float bw = 520 * s, bh = 28 * s;
+    SDL_FRect frame{cx - bw * 0.5f, cy + 10 * s, bw, bh};
+    roundRect(frame, {0.1f, 0.08f, 0.19f, 1}, 14 * s);
+    float p = std::clamp(engine.loadingProgress(), 0.0f, 1.0f);
+    float b = 4 * s;
+    SDL_FRect fill{frame.x + b, frame.y + b, (frame.w - 2 * b) * p, frame.h - 2 * b};
+    if (fill.w > 1) roundRect(fill, {1, 0.82f, 0.25f, 1}, 10 * s);
+}
+
+void SdlVideo::render(Engine& engine) {
+    reportOnce(engine);
+    if (!renderer_) return;
+    drawFrame(engine);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlVideo::screenshot(Engine& engine, const std::string& file) {
+    reportOnce(engine);
+    if (!renderer_) return false;
+    // The back buffer of a window is undefined after presenting, so draw the
+    // same frame again and read it before it is shown.
+    if (window_) drawFrame(engine);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    // The canvas is opaque: what a player sees has no transparency.
+    if (ok) {
+        for (int y = 0; y < shot->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
+        }
+        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    }
+    if (!ok) engine.log().error("Screenshot could not be written: " + file + " (" + SDL_GetError() + ")");
+    SDL_FreeSurface(shot);
+    if (window_) SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+void SdlVideo::replay() {
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kSky[0], kSky[1], kSky[2], 255);
+    SDL_RenderClear(renderer_);
+    for (const Recorded& r : recorded_) {
+        SDL_SetTextureColorMod(r.tex, r.r, r.g, r.b);
+        SDL_SetTextureAlphaMod(r.tex, r.a);
+        SDL_SetTextureBlendMode(r.tex, r.blend);
+        const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
+        if (r.angle == 0 && r.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, r.tex, src, &r.dst);
+        else SDL_RenderCopyExF(renderer_, r.tex, src, &r.dst, r.angle, nullptr, r.flip);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height) {
+    return std::make_unique<SdlVideo>(headless, width, height);
+}
+
+namespace sdlprobe {
+void recordDraws(VideoBackend& video, bool on) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->setRecording(on);
+}
+int recordedDraws(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->recordedCount() : 0;
+}
+void replayRecorded(VideoBackend& video) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->replay();
+}
+}  // namespace sdlprobe
+
+}  // namespace sv
