@@ -214,14 +214,23 @@ void buildArsenal(sv::Engine& e) {
     }
     wm->weaponKamehamehaLine = &line;
 
+    // The stretched body always ends 1.54 units past the head's x (2.54 long when the
+    // head is 1 unit from the body's start), so the head's picture and box sit there.
+    constexpr float kTip = 2.54f - 1.0f;
     GameObject& head = shownPiece(e, "WeaponManager.weaponKamehamehaBomp", "weapon_kamehameha");
-    head.sprite().setSprite("weapons/kameha_head");
-    head.sprite().size = {1.7f, 1.3f};
     head.trigger().size = {1.4f, 1.1f};
+    head.trigger().offset = {kTip, 0};
     KamehaBomp* kb = head.add<KamehaBomp>();
     kb->moveSpeed = {0.3f, 0, 0};
     kb->KamehaLine = &line;
-    sparks(e, head, kCyan, 0.5f, 45);
+    {
+        GameObject& look = e.create("look");
+        look.setParent(&head);
+        look.transform().localPosition = {kTip, 0, 0};
+        look.sprite().setSprite("weapons/kameha_head");
+        look.sprite().size = {1.7f, 1.3f};
+        sparks(e, look, kCyan, 0.5f, 45);
+    }
     wm->weaponKamehamehaBomp = &head;
 
     // The explosion pool: a hot core, a flash and a spray of sparks per slot.
