@@ -15,6 +15,14 @@ namespace sv {
 void platformOpenURL(const std::string& url);
 
 namespace {
+// Min-heap order on (due, seq): the earliest call on top.
+struct LaterCall {
+    template <class S>
+    bool operator()(const S& a, const S& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+};
+
 constexpr int kLoaderFrames = 24;  // the loading screen shows for at least this many frames
 
 std::string defaultDir(const std::string& given, const char* sub) {
@@ -172,6 +180,8 @@ void Engine::unloadScene() {
     for (auto& o : objects_)
         if (!o->keep_) markDestroyed(*o);
     endOfFrameDestruction();
+    std::erase_if(scheduled_, [](const Scheduled& s) { return !s.live || !s.object.get(); });
+    std::make_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
     startQueue_.clear();
     delayedDestroy_.clear();
     prevPairs_.clear();
@@ -378,15 +388,19 @@ Behaviour* Engine::findBehaviour(std::string_view className) const {
 
 // --- Scheduled calls and routines ------------------------------------------------
 
+
 void Engine::schedule(Behaviour& b, std::string_view op, float delay, float period, bool repeating) {
     const OpInfo* info = b.classInfo().findOp(op);
     if (!info)
         throw std::logic_error("scheduled call to '" + std::string(op) + "', which " + b.classInfo().name() +
                                " does not declare");
     if (repeating && period <= 0) period = float(kFrameSeconds);
-    scheduled_.push_back({ObjectRef(&b.gameObject()), &b, info, time_ + std::max(0.0f, delay), period, repeating, true});
+    scheduled_.push_back({ObjectRef(&b.gameObject()), &b, info, time_ + std::max(0.0f, delay), period, repeating,
+                          true, scheduleSeq_++});
+    std::push_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
 }
 
+// Cancelled calls stay in the heap, marked dead, until they come up.
 void Engine::cancelScheduled(Behaviour& b, std::string_view op) {
     for (auto& s : scheduled_)
         if (s.live && s.behaviour == &b && s.op->name == op) s.live = false;
@@ -406,28 +420,20 @@ bool Engine::isScheduled(const Behaviour& b, std::string_view op) const {
 void Engine::runScheduled() {
     // Runs due calls in time order; a call may schedule or cancel others.
     const double now = time_ + 1e-9;
-    for (int guard = 0; guard < 100000; ++guard) {
-        size_t best = scheduled_.size();
-        for (size_t i = 0; i < scheduled_.size(); ++i) {
-            const Scheduled& s = scheduled_[i];
-            if (!s.live || s.due > now) continue;
-            if (!s.object.get()) {
-                scheduled_[i].live = false;
-                continue;
-            }
-            if (best == scheduled_.size() || s.due < scheduled_[best].due) best = i;
+    while (!scheduled_.empty() && scheduled_.front().due <= now) {
+        std::pop_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
+        Scheduled s = scheduled_.back();
+        scheduled_.pop_back();
+        if (!s.live || !s.object.get()) continue;
+        if (s.repeating) {
+            Scheduled again = s;
+            again.due += again.period;
+            again.seq = scheduleSeq_++;
+            scheduled_.push_back(again);
+            std::push_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
         }
-        if (best == scheduled_.size()) break;
-        Scheduled& s = scheduled_[best];
-        Behaviour* b = s.behaviour;
-        const OpInfo* op = s.op;
-        if (s.repeating)
-            s.due += s.period;
-        else
-            s.live = false;
-        op->call(*b, std::string());
+        s.op->call(*s.behaviour, std::string());
     }
-    std::erase_if(scheduled_, [](const Scheduled& s) { return !s.live || !s.object.get(); });
 }
 
 void Engine::startRoutine(Behaviour& b, Task task) {

@@ -149,6 +149,7 @@ private:
         float period;
         bool repeating;
         bool live;
+        uint64_t seq;  // ties run in the order they were scheduled
     };
     struct Routine {
         ObjectRef object;
@@ -232,6 +233,7 @@ private:
     bool sceneWaking_ = false;
     float physicsCarry_ = 0;
     uint32_t serialCounter_ = 0;
+    uint64_t scheduleSeq_ = 0;
     std::vector<GameObject*> tuneBuffer_;
 };
 
