@@ -336,7 +336,7 @@ BANDS = {
     "red": ("#ff3a4a", "#ff8a4a", "#ffe0c0", "#ff5a78", "#ff3a4a"),
     "blue": ("#2f7bff", "#4de8ff", "#e6fbff", "#5fd8ff", "#4de8ff"),
     "silver": ("#9a7cff", "#d8d4ff", "#ffffff", "#dcdcf0", "#b07cff"),
-    "white": ("#ffd23f", "#ffffff", "#ffffff", "#fff8e8", "#ffe066"),
+    "white": ("#ffc21f", "#fffbe8", "#ffffff", "#fff8e8", "#ffe066"),
     "dark": ("#2a0f4a", "#5b3fa8", "#120826", "#241238", "#ff3ad0"),
 }
 
@@ -853,8 +853,8 @@ def draw_aura_back(svg, L, k, rng, cx=98, cy=100):
         svg.path(smooth_d(scale_pts(fo, cx, cy, 0.62), k=0.55), fill=inner, op=0.6)
         svg.circle(cx, cy, rad * 0.7, fill=svg.radial([(0, core, 0.9), (1, core, 0)]))
         return
-    svg.path(smooth_d(fo, k=0.55), fill=outer, op=0.72)
-    svg.path(smooth_d(fo, k=0.55), stroke=shade(outer, 0.12) if band != "white" else GOLD, sw=3.5, op=0.9)
+    svg.path(smooth_d(fo, k=0.55), fill=outer, op=0.72 if band != "white" else 0.85)
+    svg.path(smooth_d(fo, k=0.55), stroke=shade(outer, 0.12) if band != "white" else "#ff9a1a", sw=3.5, op=0.9)
     fi = flame_pts(cx + 2, cy + 2, rad * 0.8, n - 2, rng, tongue=0.24)
     svg.path(smooth_d(fi, k=0.55), fill=inner, op=0.75)
     svg.circle(cx, cy, rad * 0.62, fill=svg.radial([(0, core, 0.85), (0.6, core, 0.35), (1, core, 0)]))
@@ -1487,7 +1487,6 @@ def icon_svg(name):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
-    ap.add_argument("--only", default="")
     a = ap.parse_args()
     out = os.path.abspath(a.out)
     for k in range(len(FIGHTERS)):
