@@ -319,7 +319,7 @@ FIGHTERS = [
     dict(  # 5: the brute: mohawk and beard, iron bracers, rust vest, huge frame
         name="Gorrum.B", scale=1.06, bulk=1.3,
         skin="#a2603c", hair="#1f2a24", eye="#ffb020",
-        suit="#d2622a", suit2="#e2c48c", trim="#8a90a0", boots="#7a4a2e", glove="#8a90a0", belt="#7a3a1e",
+        suit="#d2622a", suit2="#e8cf98", trim="#8a90a0", boots="#6f7890", glove="#8a90a0", belt="#7a3a1e", boot_top=0.68,
         spikes=[(-100, 0.7, 9), (-122, 0.8, 9), (-144, 0.75, 9), (-166, 0.6, 9)],
         fringe=[(0.6, -0.6), (0.3, -0.7), (0.0, -0.72), (-0.3, -0.62), (-0.55, -0.45)],
         crest=None, scarf=None, pauldrons=None, earring="#ffd23f", sword=False, cyberarm=False,
@@ -647,8 +647,9 @@ def draw_fighter(svg, F, k, L, P):
     # far arm and far leg
     legw = limb_w(19)
     limb(svg, [P["hip_b"], P["kn_b"]], legw, C("thigh"))
-    limb(svg, [P["kn_b"], lerp(P["kn_b"], P["an_b"], 0.55)], legw * 0.92, C("shin"))
-    draw_boot(svg, P["kn_b"], P["an_b"], P["toe_b"], legw, C("boot"))
+    limb(svg, [P["kn_b"], lerp(P["kn_b"], P["an_b"], F.get("boot_top", 0.5) + 0.05)], legw * 0.92, C("shin"))
+    bt = F.get("boot_top", 0.5)
+    draw_boot(svg, P["kn_b"], P["an_b"], P["toe_b"], legw, C("boot"), bt)
     armw = limb_w(15)
     limb(svg, [P["sh_b"], P["el_b"]], armw, C("arm_u"))
     limb(svg, [P["el_b"], P["fist_b"]], armw * 0.92, C("arm_l"))
@@ -659,8 +660,8 @@ def draw_fighter(svg, F, k, L, P):
         pauldron(svg, P["sh_b"], F["pauldrons"], F["trim"], 0.85 * bulk, -30)
     # near leg
     limb(svg, [P["hip_f"], P["kn_f"]], legw * 1.05, C("thigh"))
-    limb(svg, [P["kn_f"], lerp(P["kn_f"], P["an_f"], 0.55)], legw * 0.95, C("shin"))
-    draw_boot(svg, P["kn_f"], P["an_f"], P["toe_f"], legw * 1.04, C("boot"))
+    limb(svg, [P["kn_f"], lerp(P["kn_f"], P["an_f"], F.get("boot_top", 0.5) + 0.05)], legw * 0.95, C("shin"))
+    draw_boot(svg, P["kn_f"], P["an_f"], P["toe_f"], legw * 1.04, C("boot"), bt)
     # torso
     tp, (ux, uy, nx, ny, a, b) = torso_pts(P, bulk, O["top"])
     suit = F["suit"]
@@ -791,8 +792,8 @@ def pauldron(svg, at, col, trim, s, rot):
     svg.line([(x - 10 * s, y - 4 * s), (x + 12 * s, y - 6 * s)], trim, 3)
 
 
-def draw_boot(svg, knee, ankle, toe, w, col):
-    top = lerp(knee, ankle, 0.5)
+def draw_boot(svg, knee, ankle, toe, w, col, top_t=0.5):
+    top = lerp(knee, ankle, top_t)
     dx, dy = unit(ankle, toe)
     nx, ny = -dy, dx
     # the foot: wide at the ankle, tapering to a rounded toe; sole on the lower side
@@ -812,7 +813,7 @@ def draw_boot(svg, knee, ankle, toe, w, col):
     svg.line([(top[0] + 2 * LX, top[1] - w * 0.38), (ankle[0] + 2 * LX, ankle[1] - w * 0.38)], light(col, 0.55), 2.4, op=0.8)
     # the boot's top edge
     kx, ky = unit(knee, ankle)
-    c = lerp(knee, ankle, 0.52)
+    c = lerp(knee, ankle, top_t + 0.02)
     svg.line([(c[0] - ky * w * 0.62, c[1] + kx * w * 0.62), (c[0] + ky * w * 0.62, c[1] - kx * w * 0.62)], INK, 4)
 
 
