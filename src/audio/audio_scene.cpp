@@ -29,7 +29,7 @@ constexpr int kStageTracks = 4;
 sv::GameObject& SoundManager::build(sv::Engine& e) {
     sv::GameObject& root = e.create("SoundManager");
     auto* s = root.add<SoundManager>();
-    s->heroHu = source(e, root, "heroHu", "hero_hu");
+    s->heroHu = source(e, root, "heroHu", "hero_hu", 0.8f);
     s->heroFly = source(e, root, "heroFly", "hero_fly", 0.8f);
     s->heroDie = source(e, root, "heroDie", "hero_die");
     for (int i = 0; i < kStageTracks; ++i) {

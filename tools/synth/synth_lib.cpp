@@ -256,7 +256,7 @@ Clip heroHu() {
         float gain[3] = {1.0f, 0.45f, 0.12f};
         float voiced = vow.process(src * vEnv + noise * 0.08f * vEnv, hz, gain, 6.0f);
         float h = breath.bp(noise, 1400.0f, 1.2f) * hEnv * 0.5f;
-        s[i] = std::tanh(2.5f * (voiced * 1.5f + h));
+        s[i] = std::tanh(1.4f * (voiced * 1.5f + h));
     }
     return finishEffect("hero_hu", std::move(s));
 }
@@ -1236,7 +1236,7 @@ Clip title0() {
     };
     auto mel = compose(rng, chords, "aba", 7, 15, rh, 11);
     for (auto& n : mel) {
-        in.bell(n.beat, sc.midi(n.deg) + 24, 0.14f, 0.25f, 0.4f, 0.25f, 1.2f);
+        in.bell(n.beat, sc.midi(n.deg) + 12, 0.12f, 0.25f, 0.4f, 0.25f, 1.2f);
         in.flute(n.beat, n.len, sc.midi(n.deg) + 12, 0.3f, -0.15f, 0.4f, 0.2f);
     }
     return finishSong("music_title0", s, 1.3f);
