@@ -83,18 +83,18 @@ void buildEffects(sv::Engine& e, GameObject& fighter, Hero& hero) {
     GameObject& up = effectChild(e, fighter, "Hero.powerUpEffect", -0.05f);
     up.sprite().sprite = -1;
     {
-        sv::ParticleEffect& p = emitter(e, up, "effects/powerup", kGold, 24);
-        p.burst = 7;
+        sv::ParticleEffect& p = emitter(e, up, "effects/powerup", kWhite, 24);
+        p.burst = 6;
         p.duration = 0.6f;
         p.lifetime = 0.7f;
         p.lifetimeSpread = 0.2f;
-        p.speed = 2.2f;
-        p.speedSpread = 0.8f;
+        p.speed = 1.6f;
+        p.speedSpread = 0.6f;
         p.direction = 90;
         p.spread = 50;
         p.radius = 0.4f;
-        p.startSize = 0.9f;
-        p.endSize = 0.3f;
+        p.startSize = 1.5f;
+        p.endSize = 0.9f;
     }
     hero.powerUpEffect = &up;
 
@@ -105,15 +105,15 @@ void buildEffects(sv::Engine& e, GameObject& fighter, Hero& hero) {
     {
         sv::AnimClip clip;
         clip.name = "transform_a";
-        clip.duration = 0.8f;
+        clip.duration = 0.6f;
         sv::AnimKey a, b, c;
         a.t = 0;
         a.scale = {0.4f, 0.4f};
-        b.t = 0.35f;
+        b.t = 0.25f;
         b.scale = {1.5f, 1.5f};
         b.alpha = 0.9f;
-        c.t = 0.8f;
-        c.scale = {2.1f, 2.1f};
+        c.t = 0.6f;
+        c.scale = {1.7f, 1.7f};
         c.alpha = 0;
         clip.keys = {a, b, c};
         pre.animation().clips.push_back(clip);
@@ -132,7 +132,7 @@ void buildEffects(sv::Engine& e, GameObject& fighter, Hero& hero) {
     GameObject& tf = effectChild(e, fighter, "Hero.transformEffect", -0.07f);
     tf.sprite().sprite = -1;
     {
-        sv::ParticleEffect& p = emitter(e, tf, "effects/transform_b", kGold, 48);
+        sv::ParticleEffect& p = emitter(e, tf, "effects/transform_b", kWhite, 48);
         p.burst = 14;
         p.rate = 12;
         p.duration = 1.2f;
@@ -148,9 +148,11 @@ void buildEffects(sv::Engine& e, GameObject& fighter, Hero& hero) {
     hero.transformEffect = &tf;
 
     // The two unlimited modes: a steady ring behind the fighter, shedding sparks.
-    auto aura = [&](const char* name, const char* sprite, const sv::Color& color) -> GameObject& {
+    // The power ring is drawn larger so both show when the two modes overlap.
+    auto aura = [&](const char* name, const char* sprite, const sv::Color& color, float size) -> GameObject& {
         GameObject& fx = effectChild(e, fighter, name, 0.05f);
         fx.sprite().setSprite(sprite);
+        fx.sprite().size = {size, size};
         fx.sprite().color = {1, 1, 1, 0.85f};
         sv::ParticleEffect& p = emitter(e, fx, sprite, color, 24);
         p.loop = true;
@@ -166,8 +168,8 @@ void buildEffects(sv::Engine& e, GameObject& fighter, Hero& hero) {
         p.layer = sv::SortingLayer::Default;
         return fx;
     };
-    hero.unlimitedPowerEffect = &aura("Hero.unlimitedPowerEffect", "effects/unlimited_power", kGold);
-    hero.unlimitedLifeEffect = &aura("Hero.unlimitedLifeEffect", "effects/unlimited_life", kGreen);
+    hero.unlimitedPowerEffect = &aura("Hero.unlimitedPowerEffect", "effects/unlimited_power", kGold, 2.8f);
+    hero.unlimitedLifeEffect = &aura("Hero.unlimitedLifeEffect", "effects/unlimited_life", kGreen, 2.2f);
 }
 
 GameObject& buildFighter(sv::Engine& e, int k) {
