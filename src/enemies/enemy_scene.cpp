@@ -1,7 +1,7 @@
 // The enemies of the match scene: the recycled flying and shooting enemies,
 // the four enemy-shot templates, the dark dragon, the fifteen boss templates
 // and the roster manager with its boss count and avatar in the match display.
-// Scene values that designers tune (lives, powers, speeds, rewards) come from
+// Scene values (lives, powers, speeds, rewards, shot speeds) come from
 // data/tuning/enemies.json; what is set here is the look and the wiring.
 #include <string>
 
@@ -25,11 +25,11 @@ void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, sv::Vec2 
 }
 
 template <class Shot>
-sv::GameObject& shotTemplate(sv::Engine& e, const char* name, const char* sprite, sv::Vec3 speed) {
+sv::GameObject& shotTemplate(sv::Engine& e, const char* name, const char* sprite) {
     sv::GameObject& t = e.createTemplate(name);
     t.setTag("enemyshot");
     look(t, e, sprite, {0.45f, 0.3f}, 5);
-    t.add<Shot>()->moveSpeed = speed;
+    t.add<Shot>();
     return t;
 }
 
@@ -94,14 +94,14 @@ void buildEnemies(sv::Engine& e) {
     ufo.add<EnemyFireUFO>();
 
     // Enemy shots and the dark dragon.
-    sv::GameObject& w1 = shotTemplate<EnemyWeapon>(e, "EnemyWeaponManager.weapon1", "enemies/shot0", {0.10f, 0, 0});
-    sv::GameObject& w2 = shotTemplate<EnemyWeapon1>(e, "EnemyWeaponManager.weapon2", "enemies/shot1", {0.13f, 0, 0});
-    sv::GameObject& w3 = shotTemplate<EnemyWeapon2>(e, "EnemyWeaponManager.weapon3", "enemies/shot2", {0.16f, 0, 0});
-    sv::GameObject& w4 = shotTemplate<EnemyWeapon3>(e, "EnemyWeaponManager.weapon4", "enemies/shot3", {0.12f, 0, 0});
+    sv::GameObject& w1 = shotTemplate<EnemyWeapon>(e, "EnemyWeaponManager.weapon1", "enemies/shot0");
+    sv::GameObject& w2 = shotTemplate<EnemyWeapon1>(e, "EnemyWeaponManager.weapon2", "enemies/shot1");
+    sv::GameObject& w3 = shotTemplate<EnemyWeapon2>(e, "EnemyWeaponManager.weapon3", "enemies/shot2");
+    sv::GameObject& w4 = shotTemplate<EnemyWeapon3>(e, "EnemyWeaponManager.weapon4", "enemies/shot3");
     sv::GameObject& dragon = e.createTemplate("EnemyBoss.blackDragonRecall");
     dragon.setTag("enemyshot");
     look(dragon, e, "enemies/darkdragon", {2.4f, 0.9f}, 6);
-    dragon.add<WeaponDragonRecallEnemy>()->moveSpeed = {0.18f, 0, 0};
+    dragon.add<WeaponDragonRecallEnemy>();
 
     // The manager and its display: the avatar and the count of bosses to come.
     sv::GameObject& mgrObj = e.create("EnemyWeaponManager");

@@ -1,10 +1,9 @@
 // The pickups of the match scene: the recycled field coins, the healing bean
-// template and the reward coin template. GameManager (built after this part)
-// clones the two templates; the linking part below hands them to it.
+// template and the reward coin template, which GameManager clones. Their
+// speeds are scene values in data/tuning/enemies.json.
 #include <string>
 
 #include "core/scenes.h"
-#include "match/game_manager.h"
 #include "platform/engine.h"
 #include "world/coin.h"
 #include "world/magic_bean.h"
@@ -18,9 +17,7 @@ void buildPickups(sv::Engine& e) {
         c.sprite().sprite = e.assets().spriteId("items/coin");
         c.sprite().order = 1;
         c.trigger().size = {0.5f, 0.5f};
-        auto* coin = c.add<Coin>();
-        coin->minSpeed = {0.04f, 0, 0};
-        coin->maxSpeed = {0.08f, 0, 0};
+        c.add<Coin>();
     }
 
     sv::GameObject& bean = e.createTemplate("GameManager.zensuBean");
@@ -30,7 +27,7 @@ void buildPickups(sv::Engine& e) {
     bean.sprite().sprite = beans.empty() ? -1 : beans[0];
     bean.sprite().order = 3;
     bean.trigger().size = {0.6f, 0.6f};
-    bean.add<MagicBean>()->moveSpeed = {0.06f, 0, 0};
+    bean.add<MagicBean>();
 
     sv::GameObject& reward = e.createTemplate("GameManager.coinAutoTemplate");
     reward.sprite().sprite = e.assets().spriteId("items/coin_reward");
@@ -38,13 +35,4 @@ void buildPickups(sv::Engine& e) {
     reward.add<CoinAuto>();
 }
 
-// Hands the templates to the run controller when its builder left them empty.
-void linkPickups(sv::Engine& e) {
-    auto* gm = dynamic_cast<GameManager*>(e.findBehaviour("GameManager"));
-    if (!gm) return;
-    if (!gm->zensuBean) gm->zensuBean = e.findAny("GameManager.zensuBean");
-    if (!gm->coinAutoTemplate) gm->coinAutoTemplate = e.findAny("GameManager.coinAutoTemplate");
-}
-
 SV_SCENE_PART(Main, 25, buildPickups)
-SV_SCENE_PART(Main, 35, linkPickups)
