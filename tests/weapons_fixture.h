@@ -21,9 +21,9 @@
 struct ArsenalScene : ::testing::Test {
     std::unique_ptr<sv::Engine> engine;
 
-    void boot(sv::Platform platform = sv::Platform::Desktop, int fighter = 0, int stage = 0) {
+    void boot(sv::Platform platform = sv::Platform::Desktop, int fighter = 0, int stage = 0, bool tutorial = false) {
         Config::platformRate = 1;
-        Config::isTutorial = false;
+        Config::isTutorial = tutorial;
         sv::EngineOptions o;
         o.quietLog = true;
         o.recordEvents = true;
@@ -45,9 +45,17 @@ struct ArsenalScene : ::testing::Test {
         engine->runFrame();
         ASSERT_NE(wm(), nullptr);
         ASSERT_NE(pad(), nullptr);
-        engine->events().clear();
+        engine->events().clear();  // the log is kept: start-up lines are checked
     }
-    void TearDown() override { Config::platformRate = 1; }
+    void TearDown() override {
+        Config::platformRate = 1;
+        Config::isTutorial = false;
+    }
+    bool logged(const std::string& what) const {
+        for (const auto& line : engine->log().recorded())
+            if (line.find(what) != std::string::npos) return true;
+        return false;
+    }
 
     WeaponManager* wm() const { return WeaponManager::instance.get(); }
     GamePadEventHandler* pad() const { return GamePadEventHandler::instance.get(); }

@@ -23,12 +23,20 @@ TEST_F(ArsenalScene, EachFighterGetsItsOwnGroupAndPortrait) {
             for (const auto& b : group(*pad(), g)) EXPECT_EQ(b->activeSelf(), g == shownGroup) << fighter << " " << g;
         }
         const sv::Widget& avatar = pad()->heroAvatar->widget();
-        std::string want = fighter == 0 ? "fightavatars/hero0" : "fightavatars/hero" + std::to_string(fighter);
-        if (engine->assets().spriteId(want) >= 0) {
-            EXPECT_EQ(engine->assets().pathOf(avatar.sprite), want);
+        std::string path = "fightavatars/hero" + std::to_string(fighter);
+        if (fighter == 7) {  // no such portrait: logged, the scene's picture stays
+            EXPECT_TRUE(logged("Sprite not found: " + path));
+            EXPECT_EQ(engine->assets().pathOf(avatar.sprite), "fightavatars/hero0");
+        } else {
+            EXPECT_FALSE(logged("Sprite not found"));
+            EXPECT_EQ(engine->assets().pathOf(avatar.sprite), path);
         }
         EXPECT_FLOAT_EQ(engine->timeScale(), 1);
     }
+    // A tutorial run has its own buttons: no group is touched.
+    boot(sv::Platform::Desktop, 3, 0, true);
+    for (int g = 0; g < 6; ++g)
+        for (const auto& b : group(*pad(), g)) EXPECT_TRUE(b->activeSelf()) << g;
 }
 
 TEST_F(ArsenalScene, EveryWeaponBelongsToSomeFighter) {
