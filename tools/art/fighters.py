@@ -284,7 +284,7 @@ FIGHTERS = [
         suit="#c42c48", suit2="#67628a", trim="#ffc13a", boots="#f2ece0", glove="#f2ece0",
         spikes=[(-150, 0.6, 14), (-175, 0.55, 12), (160, 0.4, 10)],
         fringe=[(0.62, -0.5), (0.5, -0.2), (0.3, -0.52), (0.05, -0.62), (-0.3, -0.55), (-0.55, -0.35)],
-        crest=[(-95, 1.55, 10), (-115, 1.35, 11), (-130, 1.05, 11), (-78, 1.05, 9)],
+        crest=[(-95, 1.25, 10), (-115, 1.1, 11), (-130, 0.95, 11), (-78, 0.9, 9)],
         scarf=None, pauldrons="#67628a", earring=None, sword=False, cyberarm=False,
         goggles=None, beard=False, ponytail=False, mouth="smirk", brow=1.25,
     ),
@@ -294,7 +294,7 @@ FIGHTERS = [
         suit="#4a2f8c", suit2="#f6f1e6", trim="#ffc13a", boots="#1f9a78", glove="#1f9a78",
         spikes=[(-130, 1.0, 13), (-158, 1.15, 13), (178, 1.05, 12), (155, 0.75, 11)],
         fringe=[(0.58, -0.55), (0.66, -0.08), (0.38, -0.45), (0.22, 0.0), (0.0, -0.45), (-0.3, -0.2), (-0.5, -0.45)],
-        crest=[(-95, 1.35, 10), (-112, 1.15, 10)],
+        crest=[(-95, 1.15, 10), (-112, 1.0, 10)],
         scarf="#e8367e", pauldrons=None, earring="#ffd23f", sword=False, cyberarm=False,
         goggles=None, beard=False, ponytail=False, mouth="grin", brow=1.05,
     ),
@@ -415,7 +415,7 @@ def hair_path(hx, hy, R, spikes, lift, rnd):
         a2 = a - 360 if a > 0 else a
         # transformed hair stands up: pull every spike towards straight up and lengthen it
         a2 = a2 + (-90 - a2) * lift * 0.55
-        sp.append((a2, ln * (1 + lift * 0.9), w * (1.45 if not rnd else 1.0)))
+        sp.append((a2, ln + lift * 0.5, w * (1.45 if not rnd else 1.0)))
     sp.sort(key=lambda s: -s[0])
     rb = R * 1.02
     d = "M%s %s" % tuple(map(f, polar(hx, hy, R * 1.04, -12)))
@@ -640,7 +640,7 @@ def draw_fighter(svg, F, k, L, P):
     def limb_w(base):
         return base * bulk
 
-    svg.group("translate(100 100) scale(%s) translate(-100 -98)" % f(F["scale"]))
+    svg.group("translate(100 100) scale(%s) translate(-100 %s)" % (f(F["scale"]), f(-104 if tired else -91)))
     # trailing scarf behind everything
     if F["scarf"]:
         draw_scarf(svg, F, P, L, F["scarf"], tired)
@@ -831,24 +831,24 @@ def flame_pts(cx, cy, rad, n, rng, squash=0.82, tongue=0.3, drift=-125):
         else:
             r = rad * bias * 0.86
             th2 = th
-        r = min(r, 96.0 - abs(math.sin(math.radians(th2))) * 2)
         x, y = polar(0, 0, r, th2)
-        out.append((cx + x * squash, cy + y))
+        # keep the flames (and their rim) inside the canvas
+        out.append((min(max(cx + x * squash, 6.0), 194.0), min(max(cy + y, 6.0), 194.0)))
     return out
 
 
-def draw_aura_back(svg, L, k, rng, cx=98, cy=100):
+def draw_aura_back(svg, L, k, rng, cx=98, cy=104):
     band = L["band"]
     if not band:
         return
     outer, inner, core, _, _ = BANDS[band]
     rad = 70 * L["aura"]
     n = 9 + (L["sub"] or 3)
-    svg.circle(cx, cy, min(99, rad * 1.3), fill=svg.radial([(0, outer, 0.6), (0.6, outer, 0.3), (1, outer, 0)]))
+    svg.circle(cx, cy, min(95, rad * 1.3), fill=svg.radial([(0, outer, 0.6), (0.6, outer, 0.3), (1, outer, 0)]))
     fo = flame_pts(cx, cy, rad, n, rng, tongue=0.28 + 0.04 * L["sub"])
     if L["prism"]:
         for i in range(5):
-            hp = scale_pts(fo, cx, cy, 1.04 - i * 0.05)
+            hp = scale_pts(fo, cx, cy, 1.0 - i * 0.05)
             svg.path(smooth_d(hp, k=0.55), fill=hsv(i * 65 + 280, 0.85, 1.0), op=0.55)
         svg.path(smooth_d(scale_pts(fo, cx, cy, 0.8), k=0.55), fill=outer, op=0.85)
         svg.path(smooth_d(scale_pts(fo, cx, cy, 0.62), k=0.55), fill=inner, op=0.6)
@@ -875,7 +875,7 @@ def bolt(svg, p0, p1, rng, col, segs=5, jag=9, w=3.2):
     svg.line(pts, "#ffffff", w * 0.45)
 
 
-def draw_aura_front(svg, L, k, rng, cx=98, cy=100):
+def draw_aura_front(svg, L, k, rng, cx=98, cy=104):
     band = L["band"]
     if not band:
         return
@@ -887,11 +887,12 @@ def draw_aura_front(svg, L, k, rng, cx=98, cy=100):
         a = -160 + i * (300.0 / max(1, L["bolts"])) + rng.uniform(-20, 20)
         p0 = polar(cx, cy, rad * rng.uniform(0.35, 0.55), a)
         p1 = polar(cx, cy, rad * rng.uniform(0.95, 1.2), a + rng.uniform(-15, 15))
+        p1 = (min(max(p1[0], 14.0), 186.0), min(max(p1[1], 14.0), 186.0))
         bolt(svg, p0, p1, rng, bcol, segs=4 + i % 2)
     # energy pips: one orb per step inside the band, orbiting the lower back
     for i in range(L["pips"]):
         a = 150 - i * 28
-        x, y = polar(cx, cy, rad * 1.0, a)
+        x, y = polar(cx, cy, min(rad, 78.0), a)
         svg.circle(x, y, 11, fill=svg.radial([(0, core, 0.9), (0.5, inner, 0.6), (1, outer, 0)]))
         svg.circle(x, y, 4.6, fill="#ffffff", stroke=shade(outer, 0.2), sw=2)
     # white-hot ring of sparks
@@ -909,7 +910,7 @@ def draw_aura_front(svg, L, k, rng, cx=98, cy=100):
     if L["prism"]:
         for i in range(L["sparks"]):
             a = i * 360.0 / L["sparks"] + 10
-            x, y = polar(cx, cy, rad * rng.uniform(0.85, 1.1), a)
+            x, y = polar(cx, cy, min(rad * rng.uniform(0.85, 1.1), 82.0), a)
             s = rng.uniform(5, 8)
             svg.poly(star(x, y, s, s * 0.3, 4, -90), fill=hsv(i * 45, 0.7, 1.0), stroke=INK, sw=1.5)
 
@@ -931,11 +932,11 @@ def hero_svg(k, level):
         svg.colour_filter = lambda c: grey(mix(c, "#7a7a9a", 0.15), 0.7) if c.lower() != INK else c
         draw_fighter(svg, F, k, L, POSE_TIRED)
         svg.colour_filter = None
-        for (x, y, s) in ((164, 64, 1.2), (156, 46, 0.9), (170, 84, 0.8)):
+        for (x, y, s) in ((164, 58, 1.2), (156, 40, 0.9), (170, 78, 0.8)):
             sweat(svg, x, y, s)
         for i in range(3):
             x = 70 + i * 14
-            svg.path("M%s %s q4 -6 0 -12 q-4 -6 0 -12" % (f(x), f(40 - i * 3)), stroke="#9a9ab0", sw=3, op=0.7)
+            svg.path("M%s %s q4 -6 0 -12 q-4 -6 0 -12" % (f(x), f(34 - i * 3)), stroke="#9a9ab0", sw=3, op=0.7)
         return svg
     draw_aura_back(svg, L, k, rng)
     draw_fighter(svg, F, k, L, POSE_FLY)
