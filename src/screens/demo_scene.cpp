@@ -53,6 +53,7 @@ public:
         ++look;
     }
     void ClickReload() { engine().loadSceneWithScreen("Demo"); }
+    void SetSpeed(int percent) { engine().setTimeScale(float(percent) / 100.0f); }
 
     static const sv::ClassInfo& describe() {
         static const sv::ClassInfo info = sv::ClassInfo("DemoController", &sv::Behaviour::describe())
@@ -77,6 +78,7 @@ public:
                                               .op("ClickBurst", &DemoController::ClickBurst)
                                               .op("ClickTransform", &DemoController::ClickTransform)
                                               .op("ClickReload", &DemoController::ClickReload)
+                                              .op("SetSpeed", &DemoController::SetSpeed)
                                               .instance(&DemoController::instance);
         return info;
     }
