@@ -34,7 +34,6 @@ struct StageScene : ::testing::Test {
     void boot(int stage = 0, bool tutorial = false) {
         Config::platformRate = 1;
         Config::isTutorial = tutorial;
-        Config::isMagnet = false;
         Config::isDoubleCoin = false;
         MagicBean::forceBeanMode = 0;
         sv::EngineOptions o;

@@ -75,6 +75,10 @@ TEST_F(StageScene, ASecondMagnetKeepsItOnFifteenSecondsAfterIt) {
     boot(0);
     calm();
     score()->startMagnet();
+    boot(0);  // a replay while the magnet was on: its timer went with the old scene
+    EXPECT_FALSE(Config::isMagnet);
+    calm();
+    score()->startMagnet();
     seconds(10);
     score()->startMagnet();
     seconds(14.9);

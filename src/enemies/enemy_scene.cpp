@@ -12,23 +12,29 @@
 #include "enemies/enemy_weapon.h"
 #include "enemies/enemy_weapon_manager.h"
 #include "platform/engine.h"
-#include "services/game_play_service.h"
 
 namespace {
 
-void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, sv::Vec2 box, int order = 0) {
+// Picture and trigger area; the area covers the inner `fill` of the picture,
+// so glancing the outline or a glow does not count as a hit.
+void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, float fill, int order = 0) {
     auto& s = o.sprite();
     s.sprite = e.assets().spriteId(sprite);
     s.layer = sv::SortingLayer::Default;
     s.order = order;
-    o.trigger().size = box;
+    sv::Vec2 size{1, 1};
+    if (s.sprite >= 0) {
+        const sv::SpriteInfo& info = e.assets().info(s.sprite);
+        size = {info.width / 100.0f, info.height / 100.0f};
+    }
+    o.trigger().size = {size.x * fill, size.y * fill};
 }
 
 template <class Shot>
 sv::GameObject& shotTemplate(sv::Engine& e, const char* name, const char* sprite) {
     sv::GameObject& t = e.createTemplate(name);
     t.setTag("enemyshot");
-    look(t, e, sprite, {0.45f, 0.3f}, 5);
+    look(t, e, sprite, 0.8f, 5);
     t.add<Shot>();
     return t;
 }
@@ -65,8 +71,6 @@ EnemyBoss* addBossOfIndex(sv::GameObject& o, int i) {
 }  // namespace
 
 void buildEnemies(sv::Engine& e) {
-    MyGamePlayService::bind(e);
-
     // Flying enemies: three looks over the three classes.
     struct Flyer {
         const char* sprite;
@@ -79,7 +83,7 @@ void buildEnemies(sv::Engine& e) {
     for (const Flyer& f : flyers) {
         sv::GameObject& o = e.create("EnemyFly" + std::to_string(n++));
         o.setPosition({30, 0, 1});
-        look(o, e, f.sprite, {0.8f, 0.6f});
+        look(o, e, f.sprite, 0.75f);
         if (f.kind == 0) o.add<EnemyFly>();
         else if (f.kind == 1) o.add<EnemyFlyIron>();
         else o.add<EnemyFlyShip>();
@@ -87,10 +91,10 @@ void buildEnemies(sv::Engine& e) {
 
     // Shooting enemies: one that only hovers and a saucer that fires.
     sv::GameObject& drone = e.create("EnemyFire");
-    look(drone, e, "enemies/fire0", {0.9f, 0.7f});
+    look(drone, e, "enemies/fire0", 0.75f);
     drone.add<EnemyFire>();
     sv::GameObject& ufo = e.create("EnemyFireUFO");
-    look(ufo, e, "enemies/fire1", {1.0f, 0.6f});
+    look(ufo, e, "enemies/fire1", 0.75f);
     ufo.add<EnemyFireUFO>();
 
     // Enemy shots and the dark dragon.
@@ -100,7 +104,7 @@ void buildEnemies(sv::Engine& e) {
     sv::GameObject& w4 = shotTemplate<EnemyWeapon3>(e, "EnemyWeaponManager.weapon4", "enemies/shot3");
     sv::GameObject& dragon = e.createTemplate("EnemyBoss.blackDragonRecall");
     dragon.setTag("enemyshot");
-    look(dragon, e, "enemies/darkdragon", {2.4f, 0.9f}, 6);
+    look(dragon, e, "enemies/darkdragon", 0.7f, 6);
     dragon.add<WeaponDragonRecallEnemy>();
 
     // The manager and its display: the avatar and the count of bosses to come.
@@ -115,7 +119,7 @@ void buildEnemies(sv::Engine& e) {
         sv::GameObject& t = e.createTemplate("EnemyWeaponManager.boss[" + std::to_string(i) + "]");
         t.setTag("boss");
         t.setPosition({20, 0, 0.5f});
-        look(t, e, "bosses/boss" + std::to_string(i), {1.6f, 2.0f}, 2);
+        look(t, e, "bosses/boss" + std::to_string(i), 0.65f, 2);
         EnemyBoss* b = addBossOfIndex(t, i);
         b->blackDragonRecall = &dragon;
         mgr->boss.push_back(&t);

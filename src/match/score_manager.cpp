@@ -55,6 +55,8 @@ void ScoreManager::awake() {
 }
 
 void ScoreManager::start() {
+    // The magnet's timer lived on the previous run's counter; a new run starts without it.
+    Config::isMagnet = false;
     loadScoreFromRef();
     updateCoinUI();
     Config::setupDoubleCoin();
