@@ -2,23 +2,8 @@
 // broad phase must keep 2,000 moving trigger areas well under a millisecond.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/engine.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 namespace {
 
@@ -72,12 +57,12 @@ std::unique_ptr<sv::Engine> makeWorld(int count) {
 void BM_SteadyFrameHeapAllocations(benchmark::State& state) {
     auto e = makeWorld(int(state.range(0)));
     long frames = 0;
-    long before = allocations.load();
+    long before = heapAllocations.load();
     for (auto _ : state) {
         e->runFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames ? frames : 1);
+    state.counters["allocs_per_frame"] = double(heapAllocations.load() - before) / double(frames ? frames : 1);
 }
 BENCHMARK(BM_SteadyFrameHeapAllocations)->Arg(200);
 

@@ -2,23 +2,8 @@
 // heap allocation: the engine reuses its buffers.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/engine.h"
-
-namespace {
-std::atomic<long> heapCalls{0};
-}
-
-void* operator new(std::size_t n) {
-    heapCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "../bench/alloc_counter.h"
 
 namespace {
 class Bouncer : public sv::BehaviourOf<Bouncer> {
@@ -58,7 +43,7 @@ TEST(SteadyFrame, AllocatesNothingOnTheHeap) {
     e.loadScene("S");
     e.applyPendingLoad();
     for (int i = 0; i < 240; ++i) e.runFrame();
-    long before = heapCalls.load();
+    long before = heapAllocations.load();
     for (int i = 0; i < 600; ++i) e.runFrame();
-    EXPECT_EQ(heapCalls.load() - before, 0);
+    EXPECT_EQ(heapAllocations.load() - before, 0);
 }

@@ -350,6 +350,21 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         if (!engine_.video().screenshot(engine_, rest)) out_ << "screenshot not written: " << rest << std::endl;
         return 0;
     }
+    if (cmd == "expect-count") {
+        std::string name, op, value;
+        args >> name >> op >> value;
+        double want;
+        if (name.empty() || op.empty() || !numberOf(value, want)) return fail("expect-count needs NAME OP N");
+        long n = 0;
+        for (const auto& up : engine_.objects())
+            if (!up->isTemplate() && !up->destroyed() && up->activeInHierarchy() && up->name() == name) ++n;
+        if (!compare(json(n), op, json(want))) {
+            out_ << "FAIL line " << no << ": " << n << " active objects named " << name << ", expected " << op << " "
+                 << value << std::endl;
+            ++failures_;
+        }
+        return 0;
+    }
     if (cmd == "expect") {
         std::string path, op, value;
         args >> path >> op;

@@ -21,6 +21,8 @@
 //   expect PATH OP VALUE  check a value of the dump: PATH is a JSON pointer
 //                         ("/config/gameStatus"), OP one of == != < <= > >= ~= (contains);
 //                         a failed check prints "FAIL ..." and the script exits with 1
+//   expect-count NAME OP N  the number of active objects named NAME (clones are
+//                         "Template (clone)") compared with N
 // Exit codes: 0 every line ran, 1 an expectation failed, 2 a malformed line or
 // a name that does not exist (the message names the line). Failed expectations
 // do not stop the script; each prints its FAIL line.

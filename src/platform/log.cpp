@@ -26,8 +26,8 @@ void Log::error(std::string_view line) { write("ERROR: ", line); }
 
 void Log::write(std::string_view prefix, std::string_view line) {
     auto put = [&](std::FILE* f) {
-        std::fwrite(prefix.data(), 1, prefix.size(), f);
-        std::fwrite(line.data(), 1, line.size(), f);
+        if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), f);
+        if (!line.empty()) std::fwrite(line.data(), 1, line.size(), f);
         std::fputc('\n', f);
         std::fflush(f);
     };
