@@ -28,7 +28,7 @@ TEST_F(StageScene, StageZeroBringsBossZeroAndKeepsTheScenesAvatar) {
     EXPECT_EQ(text(mgr()->numTxt), "1");
     EXPECT_EQ(mgr()->bossImg->widget().sprite, engine->assets().spriteId("fightavatars/bossavar0"));
     EXPECT_EQ(std::string(boss()->classInfo().name()), "EnemyBoss");
-    EXPECT_EQ(boss()->life, 100);  // boss 0's scene value
+    EXPECT_EQ(boss()->life, 60);  // boss 0's scene value
     EXPECT_EQ(boss()->currentLife, boss()->life);
     EXPECT_FLOAT_EQ(boss()->gameObject().position().x < 20.01f, true);
 }

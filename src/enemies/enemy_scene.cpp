@@ -83,7 +83,7 @@ void buildEnemies(sv::Engine& e) {
     for (const Flyer& f : flyers) {
         sv::GameObject& o = e.create("EnemyFly" + std::to_string(n++));
         o.setPosition({30, 0, 1});
-        look(o, e, f.sprite, 0.75f);
+        look(o, e, f.sprite, 0.6f);
         if (f.kind == 0) o.add<EnemyFly>();
         else if (f.kind == 1) o.add<EnemyFlyIron>();
         else o.add<EnemyFlyShip>();
