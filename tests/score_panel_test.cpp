@@ -49,6 +49,7 @@ TEST_F(StageScene, PayoutOfAThreeBossRosterWithSeventeenCoins) {
         EXPECT_EQ(text(score()->txtTotalCoin), s.total);
     }
     EXPECT_EQ(sounds("scoreCoin"), 4);
+    EXPECT_EQ(sounds("buttonTouch"), 1);  // the new total comes with its own sound
     EXPECT_FALSE(score()->isInvoking("updateScoreUIDelay"));
 }
 
