@@ -1,5 +1,6 @@
 #include "platform/automation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -150,6 +151,8 @@ void ScriptRunner::frames(long n) {
 // Touches move to Stationary after a frame; a lifted finger is gone.
 void ScriptRunner::applyFinger() {}
 
+const nlohmann::json* resolvePath(const nlohmann::json& doc, const std::string& path);
+
 namespace {
 bool numberOf(const std::string& s, double& out) {
     char* end = nullptr;
@@ -184,6 +187,45 @@ bool compare(const json& have, const std::string& op, const json& want) {
     return false;
 }
 }  // namespace
+
+// Walks a JSON pointer; a segment "@NAME" picks the array element whose
+// "name" is NAME, so scripts can address objects and widgets by name.
+const json* resolvePath(const json& doc, const std::string& path) {
+    if (path.empty()) return &doc;
+    if (path[0] != '/') return nullptr;
+    const json* cur = &doc;
+    size_t i = 1;
+    while (true) {
+        size_t j = path.find('/', i);
+        std::string seg = path.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        for (size_t k; (k = seg.find("~1")) != std::string::npos;) seg.replace(k, 2, "/");
+        for (size_t k; (k = seg.find("~0")) != std::string::npos;) seg.replace(k, 2, "~");
+        if (cur->is_object()) {
+            auto it = cur->find(seg);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            const json* next = nullptr;
+            if (!seg.empty() && seg[0] == '@') {
+                for (const auto& el : *cur)
+                    if (el.is_object() && el.contains("name") && el["name"] == seg.substr(1)) {
+                        next = &el;
+                        break;
+                    }
+            } else {
+                char* end = nullptr;
+                unsigned long idx = std::strtoul(seg.c_str(), &end, 10);
+                if (!seg.empty() && *end == 0 && idx < cur->size()) next = &(*cur)[idx];
+            }
+            if (!next) return nullptr;
+            cur = next;
+        } else {
+            return nullptr;
+        }
+        if (j == std::string::npos) return cur;
+        i = j + 1;
+    }
+}
 
 GameObject* ScriptRunner::findTarget(const std::string& target, const std::string& arg) {
     GameObject* fallback = nullptr;
@@ -366,26 +408,31 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         return 0;
     }
     if (cmd == "expect") {
+        // PATH may hold spaces (object names); it ends at the first operator word.
         std::string path, op, value;
-        args >> path >> op;
-        std::getline(args, value);
-        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-        if (path.empty() || op.empty()) return fail("expect needs PATH OP VALUE");
+        {
+            std::vector<std::string> words;
+            for (std::string w; args >> w;) words.push_back(w);
+            size_t k = 1;
+            static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
+            for (; k < words.size(); ++k)
+                if (std::find(std::begin(ops), std::end(ops), words[k]) != std::end(ops)) break;
+            if (words.empty() || k >= words.size()) return fail("expect needs PATH OP VALUE");
+            for (size_t i = 0; i < k; ++i) path += (i ? " " : "") + words[i];
+            op = words[k];
+            size_t at = rest.find(" " + op + " ");
+            value = at == std::string::npos ? std::string() : rest.substr(at + op.size() + 2);
+        }
         json d = dumpState(engine_, false);
         json want = json::parse(value, nullptr, false);
         if (want.is_discarded()) want = value;
-        json::json_pointer ptr;
-        try {
-            ptr = json::json_pointer(path);
-        } catch (...) {
-            return fail("bad path");
-        }
-        if (!d.contains(ptr)) {
+        const json* found = resolvePath(d, path);
+        if (!found) {
             out_ << "FAIL line " << no << ": " << path << " is missing" << std::endl;
             ++failures_;
             return 0;
         }
-        const json& have = d.at(ptr);
+        const json& have = *found;
         if (!compare(have, op, want)) {
             out_ << "FAIL line " << no << ": " << path << " is " << have.dump() << ", expected " << op << " " << value
                  << std::endl;

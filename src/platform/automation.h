@@ -19,7 +19,9 @@
 //   call Class.op [ARG]   run an operation on the class's instance (or first live behaviour)
 //   dump | screenshot FILE | echo TEXT
 //   expect PATH OP VALUE  check a value of the dump: PATH is a JSON pointer
-//                         ("/config/gameStatus"), OP one of == != < <= > >= ~= (contains);
+//                         ("/config/gameStatus"); a segment "@NAME" picks the element named
+//                         NAME of a list ("/objects/@Hero (clone)/x"), with spaces allowed;
+//                         OP one of == != < <= > >= ~= (contains);
 //                         a failed check prints "FAIL ..." and the script exits with 1
 //   expect-count NAME OP N  the number of active objects named NAME (clones are
 //                         "Template (clone)") compared with N
