@@ -79,29 +79,31 @@ TEST_F(Sounds, SettingsAreReadWhenThePlayerStarts) {
 TEST_F(Sounds, EveryEffectPlaysItsOwnSourceAndTheTransformationLayersTwo) {
     load();
     played();
-    const std::pair<void (SoundManager::*)(), Strings> ops[] = {
-        {&SoundManager::playHeroHu, {"SoundManager.heroHu"}},
-        {&SoundManager::playDie, {"SoundManager.heroDie"}},
-        {&SoundManager::playCoin, {"SoundManager.scoreCoin"}},
-        {&SoundManager::playButtonTouch, {"SoundManager.buttonTouch"}},
-        {&SoundManager::playWeaponBomp, {"SoundManager.weaponBomp"}},
-        {&SoundManager::playWeaponFire, {"SoundManager.weaponFire"}},
-        {&SoundManager::playPowerRefill, {"SoundManager.powerRefill"}},
-        {&SoundManager::playTransform, {"SoundManager.kameFire", "SoundManager.transformStart"}},
-        {&SoundManager::playKamehameha, {"SoundManager.kameFire"}},
-        {&SoundManager::playDragonRecall, {"SoundManager.dragonRecall"}},
-        {&SoundManager::playBestScore, {"SoundManager.scoreNewBestScore"}},
-        {&SoundManager::playHeroFly, {"SoundManager.heroFly"}},
+    // By operation name, as the buttons and scheduled calls reach them.
+    const std::pair<const char*, Strings> ops[] = {
+        {"playHeroHu", {"SoundManager.heroHu"}},
+        {"playDie", {"SoundManager.heroDie"}},
+        {"playCoin", {"SoundManager.scoreCoin"}},
+        {"playButtonTouch", {"SoundManager.buttonTouch"}},
+        {"playWeaponBomp", {"SoundManager.weaponBomp"}},
+        {"playWeaponFire", {"SoundManager.weaponFire"}},
+        {"playPowerRefill", {"SoundManager.powerRefill"}},
+        {"playTransform", {"SoundManager.kameFire", "SoundManager.transformStart"}},
+        {"playKamehameha", {"SoundManager.kameFire"}},
+        {"playDragonRecall", {"SoundManager.dragonRecall"}},
+        {"playBestScore", {"SoundManager.scoreNewBestScore"}},
+        {"playHeroFly", {"SoundManager.heroFly"}},
     };
-    for (const auto& [op, expected] : ops) {
-        (sm->*op)();
-        EXPECT_EQ(played(), expected);
+    for (const auto& c : ops) {
+        EXPECT_TRUE(sm->runOperation(c.first)) << c.first;
+        EXPECT_EQ(played(), c.second) << c.first;
     }
     // With effects off, none of them sounds, the two-part transformation included.
     prefs().setString("sound_on", "off");
     sm->initSound();
     played();
-    for (const auto& [op, expected] : ops) (sm->*op)();
+    for (const auto& c : ops) sm->runOperation(c.first);
+    sm->playTransform();
     EXPECT_EQ(played(), Strings{});
 }
 
