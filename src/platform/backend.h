@@ -2,8 +2,10 @@
 // Back ends for what a player sees and hears. The SDL ones draw into a window
 // (or an offscreen surface when headless) and play through SDL_mixer; the null
 // ones, used by unit tests, draw and play nothing but keep the same state.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sv {
 
@@ -25,6 +27,8 @@ public:
     virtual int height() const = 0;
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
+    // Copies what was last drawn as 0xAARRGGBB pixels, rows top to bottom; false when nothing can be read.
+    virtual bool readPixels(std::vector<uint32_t>& /*argb*/, int& /*w*/, int& /*h*/) { return false; }
 };
 
 class AudioBackend {
@@ -65,5 +69,7 @@ public:
 // renderer of the given size, so screenshots show exactly what a window would.
 std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height);
 std::unique_ptr<AudioBackend> makeSdlAudio(bool headless, const std::string& soundDir);
+// Reads a PNG (a screenshot) as 0xAARRGGBB pixels, rows top to bottom.
+bool readPng(const std::string& file, std::vector<uint32_t>& argb, int& w, int& h);
 
 }  // namespace sv

@@ -413,7 +413,8 @@ void UiSystem::handleInput(Input& input) {
     auto up = [&](int id, Vec2 screen) {
         Pointer* p = findPointer(id);
         if (!p) return;
-        move(id, screen);
+        Vec2 at = screenToCanvas(screen);
+        if (at.x != p->last.x || at.y != p->last.y) move(id, screen);
         GameObject* pressed = p->pressed.get();
         bool dragging = p->dragging;
         p->id = -1000;

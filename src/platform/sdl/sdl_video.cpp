@@ -169,6 +169,15 @@ public:
     bool screenshot(Engine& engine, const std::string& file) override;
     int width() const override { return width_; }
     int height() const override { return height_; }
+    bool readPixels(std::vector<uint32_t>& argb, int& w, int& h) override {
+        if (!renderer_) return false;
+        argb.resize(size_t(width_) * size_t(height_));
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4) != 0) return false;
+        for (uint32_t& p : argb) p |= 0xFF000000u;
+        w = width_;
+        h = height_;
+        return true;
+    }
     void startTextInput() override {
         if (videoUp_) SDL_StartTextInput();
     }
@@ -868,6 +877,22 @@ void SdlVideo::replay() {
 
 std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height) {
     return std::make_unique<SdlVideo>(headless, width, height);
+}
+
+bool readPng(const std::string& file, std::vector<uint32_t>& argb, int& w, int& h) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    argb.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch), w,
+                    argb.data() + size_t(y) * size_t(w));
+    SDL_FreeSurface(c);
+    return true;
 }
 
 namespace sdlprobe {
