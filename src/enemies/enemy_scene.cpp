@@ -106,6 +106,22 @@ void buildEnemies(sv::Engine& e) {
     dragon.setTag("enemyshot");
     look(dragon, e, "enemies/darkdragon", 0.7f, 6);
     dragon.add<WeaponDragonRecallEnemy>();
+    // Dark embers trailing behind the dragon as it sweeps across.
+    auto& trail = dragon.particles();
+    trail.maxParticles = 60;
+    trail.rate = 45;
+    trail.loop = true;
+    trail.playOnAwake = true;
+    trail.lifetime = 0.6f;
+    trail.lifetimeSpread = 0.2f;
+    trail.speed = 0.6f;
+    trail.speedSpread = 0.4f;
+    trail.radius = 0.5f;
+    trail.startColor = {0.55f, 0.25f, 0.85f, 0.8f};
+    trail.endColor = {1.0f, 0.3f, 0.37f, 0};
+    trail.startSize = 0.35f;
+    trail.endSize = 0.05f;
+    trail.layer = sv::SortingLayer::Default;
 
     // The manager and its display: the avatar and the count of bosses to come.
     sv::GameObject& mgrObj = e.create("EnemyWeaponManager");

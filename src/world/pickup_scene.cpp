@@ -33,6 +33,18 @@ void buildPickups(sv::Engine& e) {
     reward.sprite().sprite = e.assets().spriteId("items/coin_reward");
     reward.sprite().layer = sv::SortingLayer::Foreground;
     reward.add<CoinAuto>();
+    // A short gold glint behind each reward coin on its way to the counter.
+    auto& glint = reward.particles();
+    glint.maxParticles = 16;
+    glint.rate = 24;
+    glint.loop = true;
+    glint.playOnAwake = true;
+    glint.lifetime = 0.35f;
+    glint.speed = 0.3f;
+    glint.startColor = {1.0f, 0.82f, 0.25f, 0.9f};
+    glint.endColor = {1.0f, 0.97f, 0.94f, 0};
+    glint.startSize = 0.18f;
+    glint.endSize = 0.02f;
 }
 
 SV_SCENE_PART(Main, 25, buildPickups)
