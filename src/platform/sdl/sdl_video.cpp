@@ -221,9 +221,16 @@ private:
         SDL_SetTextureColorMod(tex, r, g, b);
         SDL_SetTextureAlphaMod(tex, a);
         SDL_SetTextureBlendMode(tex, blend);
-        if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &dst);
-        else SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr, flip);
-        if (recording_) recorded_.push_back({tex, dst, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
+        SDL_FRect at = dst;
+        if (angle == 0) {
+            // Whole pixels with shared edges, so pictures that meet leave no seams or slivers.
+            float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            at = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+            if (at.w <= 0 || at.h <= 0) return;
+        }
+        if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &at);
+        else SDL_RenderCopyExF(renderer_, tex, src, &at, angle, nullptr, flip);
+        if (recording_) recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
     }
     void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
     void roundRect(const SDL_FRect& d, const Color& c, float radius);
