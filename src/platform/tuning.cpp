@@ -1,5 +1,6 @@
 #include "platform/tuning.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -31,16 +32,21 @@ std::string trim(const std::string& s) {
 
 bool parseInt(const std::string& t, int& out) {
     std::string s = trim(t);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+    int v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return false;
+    out = v;
+    return true;
 }
 
 bool parseFloat(const std::string& t, float& out) {
     std::string s = trim(t);
     if (s.empty()) return false;
     char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    float v = std::strtof(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return false;
+    out = v;
+    return true;
 }
 
 // Splits "Class.field" at its last dot.
@@ -241,8 +247,26 @@ bool Tuning::addOverride(const std::string& classDotField, const std::string& te
 }
 
 void Tuning::apply(const std::string& scene, const std::vector<GameObject*>& objects, Log& log) const {
+    // File values first (every-scene ones, then this scene's), each group from
+    // base classes to derived ones, so a subclass's value wins over its base's;
+    // then the overrides in the order they were given.
+    auto depth = [](const Entry& e) {
+        int d = 0;
+        for (const ClassInfo* c = ClassInfo::byName(e.className); c; c = c->base()) ++d;
+        return d;
+    };
+    auto rank = [&](const Entry& e) { return e.fromFile ? (e.scene.empty() ? 0 : 1) : 2; };
+    std::vector<const Entry*> order;
+    order.reserve(entries_.size());
+    for (const Entry& e : entries_) order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [&](const Entry* a, const Entry* b) {
+        if (rank(*a) != rank(*b)) return rank(*a) < rank(*b);
+        if (rank(*a) == 2) return false;
+        return depth(*a) < depth(*b);
+    });
     std::string error;
-    for (const Entry& e : entries_) {
+    for (const Entry* ep : order) {
+        const Entry& e = *ep;
         if (!e.scene.empty() && e.scene != scene) continue;
         const ClassInfo* c = ClassInfo::byName(e.className);
         const FieldInfo* f = c ? c->findField(e.field) : nullptr;
