@@ -1,0 +1,153 @@
+// The cost of drawing a busy screen with the software renderer at 1280x720:
+// a backdrop, 300 sprites, 10 particle effects of 100 particles and 30 labels.
+// Our back end (sorting, the picture and text caches, widget layout, every
+// draw through one path) is set against a bare SDL loop that issues exactly
+// the same texture copies and nothing else.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/sdl/render_probe.h"
+
+// The program's allocation counter (bench/alloc_counter.h, included by the
+// engine benchmarks); the same inline variable is named here.
+inline std::atomic<long> heapAllocations{0};
+
+namespace {
+
+// Drifts left and wraps around, so every frame draws sprites at new places.
+class Drifter : public sv::BehaviourOf<Drifter> {
+public:
+    float speed = 1;
+    void update() override {
+        sv::Vec3 p = gameObject().transform().localPosition;
+        p.x -= speed * engine().deltaTime();
+        if (p.x < -9.5f) p.x += 19;
+        gameObject().transform().localPosition = p;
+    }
+    static const sv::ClassInfo& describe() {
+        static const sv::ClassInfo info =
+            sv::ClassInfo("Drifter", &sv::Behaviour::describe()).field("speed", &Drifter::speed);
+        return info;
+    }
+};
+SV_BEHAVIOUR(Drifter)
+
+void buildBusy(sv::Engine& e) {
+    sv::Random r(11);
+    sv::GameObject& bg = e.create("bg");
+    bg.sprite().setSprite("bg2");
+    bg.sprite().layer = sv::SortingLayer::Background;
+    bg.sprite().size = {19.2f, 10};
+    static const char* const kPictures[] = {"enemies/fly0", "enemies/fly1", "enemies/fire0", "items/coin",
+                                            "world/cloud0", "heroes/hero1/lv3", "enemies/shot1", "ui/star"};
+    for (int i = 0; i < 300; ++i) {
+        sv::GameObject& o = e.create("s" + std::to_string(i));
+        o.sprite().setSprite(kPictures[i % 8]);
+        o.transform().localPosition = {r.range(-9.0f, 9.0f), r.range(-4.5f, 4.5f), r.range(-2.0f, 2.0f)};
+        float sc = r.range(0.5f, 0.9f);
+        o.transform().localScale = {sc, sc, 1};
+        o.sprite().order = i % 3;
+        if (i % 5 == 0) o.sprite().color = {1, 0.8f, 0.8f, 0.9f};
+        o.add<Drifter>()->speed = r.range(0.5f, 2.0f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        sv::GameObject& o = e.create("fx" + std::to_string(i));
+        o.transform().localPosition = {-8 + 1.8f * float(i), r.range(-3.0f, 3.0f), 0};
+        sv::ParticleEffect& fx = o.particles();
+        fx.maxParticles = 100;
+        fx.rate = 100;
+        fx.lifetime = 1.2f;  // more than a second of rate: the pool stays full
+        fx.loop = true;
+        fx.playOnAwake = true;
+        fx.speed = 1.5f;
+        fx.startSize = 0.4f;
+        fx.endSize = 0.1f;
+        fx.startColor = {1, 0.85f, 0.3f, 1};
+        fx.additive = i % 2 == 0;
+        if (i % 3 == 0) fx.sprite = e.assets().spriteId("effects/spark");
+    }
+    for (int i = 0; i < 30; ++i) {
+        sv::GameObject& o = e.create("label" + std::to_string(i));
+        sv::Widget& w = o.widget();
+        w.kind = sv::WidgetKind::Label;
+        w.x = -540 + 360 * float(i % 4);
+        w.y = 40 + 22 * float(i);
+        w.w = 300;
+        w.h = 40;
+        w.text = "Label number " + std::to_string(i);
+        w.fontSize = 24;
+    }
+}
+
+std::unique_ptr<sv::Engine> makeBusy() {
+    sv::EngineOptions o;
+    o.quietLog = true;
+    auto e = std::make_unique<sv::Engine>(o);
+    e->setVideo(sv::makeSdlVideo(true, 1280, 720));
+    e->camera().pixelWidth = e->video().width();
+    e->camera().pixelHeight = e->video().height();
+    e->registerScene({"Busy", 0, buildBusy});
+    e->loadScene("Busy");
+    e->applyPendingLoad();
+    for (int i = 0; i < 90; ++i) e->runFrame();  // warm: pictures rasterised, particle pools full
+    return e;
+}
+
+// Our whole render of one frame.
+void BM_RenderOurs(benchmark::State& state) {
+    auto e = makeBusy();
+    e->setRenderEveryFrame(false);
+    long before = heapAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        e->render();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(heapAllocations.load() - before) / double(frames ? frames : 1);
+    sv::sdlprobe::recordDraws(e->video(), true);
+    e->render();
+    state.counters["draws"] = sv::sdlprobe::recordedDraws(e->video());
+}
+BENCHMARK(BM_RenderOurs)->Unit(benchmark::kMillisecond);
+
+// The same texture copies straight to SDL.
+void BM_RenderBareSdl(benchmark::State& state) {
+    auto e = makeBusy();
+    sv::sdlprobe::recordDraws(e->video(), true);
+    e->render();
+    sv::sdlprobe::recordDraws(e->video(), false);
+    for (auto _ : state) sv::sdlprobe::replayRecorded(e->video());
+    state.counters["draws"] = sv::sdlprobe::recordedDraws(e->video());
+}
+BENCHMARK(BM_RenderBareSdl)->Unit(benchmark::kMillisecond);
+
+// Both in turns on the same moving scene, with the ratio as a counter.
+void BM_RenderOursOverBare(benchmark::State& state) {
+    auto e = makeBusy();
+    e->setRenderEveryFrame(false);
+    using clock = std::chrono::steady_clock;
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        e->runFrame();  // the scene moves on (logic only)
+        sv::sdlprobe::recordDraws(e->video(), true);
+        auto t0 = clock::now();
+        e->render();
+        auto t1 = clock::now();
+        sv::sdlprobe::recordDraws(e->video(), false);
+        sv::sdlprobe::replayRecorded(e->video());
+        auto t2 = clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["bare_ms"] = bare / n * 1e3;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+BENCHMARK(BM_RenderOursOverBare)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
