@@ -9,12 +9,9 @@
 #include <chrono>
 #include <string>
 
+#include "alloc_counter.h"
 #include "platform/engine.h"
 #include "platform/sdl/render_probe.h"
-
-// The program's allocation counter (bench/alloc_counter.h, included by the
-// engine benchmarks); the same inline variable is named here.
-inline std::atomic<long> heapAllocations{0};
 
 namespace {
 

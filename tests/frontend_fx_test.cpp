@@ -95,18 +95,19 @@ TEST_F(FxFixture, ParticlesFollowDirectionSpeedAndGravity) {
     fx.lifetime = 10;
     fx.play();
     frames(60);
-    for (const Particle& p : fx.particles)
-        if (p.alive) {
-            EXPECT_NEAR(p.pos.x, 5, 0.01);
-            EXPECT_NEAR(p.pos.y, 1, 0.01);
-        }
+    for (const Particle& p : fx.particles) {
+        if (!p.alive) continue;
+        EXPECT_NEAR(p.pos.x, 5, 0.01);
+        EXPECT_NEAR(p.pos.y, 1, 0.01);
+    }
     fx.clear();
     fx.gravity = 2;
     fx.speed = 0;
     fx.play();
     frames(60);
-    for (const Particle& p : fx.particles)
+    for (const Particle& p : fx.particles) {
         if (p.alive) EXPECT_NEAR(p.pos.y, 1 - 1.0, 0.05);  // half g t^2
+    }
 }
 
 TEST_F(FxFixture, AnimatorFollowsTriggersFromItsCurrentState) {

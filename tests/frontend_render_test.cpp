@@ -11,13 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../bench/alloc_counter.h"
 #include "core/scenes.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-
-// The allocation counter of the test program (bench/alloc_counter.h, linked in
-// by the engine's own allocation test); the same inline variable is named here.
-inline std::atomic<long> heapAllocations{0};
 
 using namespace sv;
 namespace fs = std::filesystem;

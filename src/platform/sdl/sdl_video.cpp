@@ -41,6 +41,7 @@ struct Tex {
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
     size_t bytes = 0;
+    bool opaque = false;
 };
 
 struct TextEntry {
@@ -126,6 +127,8 @@ public:
             }
         }
         if (renderer_) {
+            SDL_RendererInfo ri;
+            software_ = SDL_GetRendererInfo(renderer_, &ri) == 0 && (ri.flags & SDL_RENDERER_SOFTWARE) != 0;
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             updateSize();
             white_ = makeAlphaTexture(renderer_, 4, 4, [](int, int) { return 1.0f; });
@@ -241,9 +244,9 @@ private:
     }
 
     // The picture of a sprite at about this pixel size.
-    SDL_Texture* picture(Engine& engine, int id, float pw, float ph);
+    SDL_Texture* picture(Engine& engine, int id, float pw, float ph, bool* opaque = nullptr);
     SDL_Texture* particlePicture(Engine& engine, int id);
-    SDL_Texture* rasterise(Engine& engine, int id, int w, int h);
+    SDL_Texture* rasterise(Engine& engine, int id, int w, int h, bool* opaque = nullptr);
     void trimCache();
     TTF_Font* font(Engine& engine, int px);
     // The texture of a text (cached per owner); w and h receive its size.
@@ -264,6 +267,7 @@ private:
     SDL_Texture* round_ = nullptr;
     int width_ = 1280, height_ = 720;
     bool fullscreen_ = false;
+    bool software_ = false;
     uint64_t frame_ = 0;
 
     std::unordered_map<uint64_t, Tex> cache_;
@@ -393,7 +397,7 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
 
 // --- Pictures ------------------------------------------------------------------------
 
-SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h) {
+SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opaque) {
     const SpriteInfo& info = engine.assets().info(id);
     SDL_Surface* s = nullptr;
     if (info.svg) {
@@ -416,10 +420,27 @@ SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h) {
         failed_[id] = true;
         return nullptr;
     }
+    if (opaque) {
+        // A picture with no see-through pixel (a backdrop) is copied without blending.
+        *opaque = false;
+        if (s->format->BytesPerPixel == 4 && s->format->Amask && SDL_LockSurface(s) == 0) {
+            bool all = true;
+            for (int y = 0; y < s->h && all; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    if ((row[x] & s->format->Amask) != s->format->Amask) {
+                        all = false;
+                        break;
+                    }
+            }
+            SDL_UnlockSurface(s);
+            *opaque = all;
+        }
+    }
     return surfaceTexture(renderer_, s);
 }
 
-SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph) {
+SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool* opaque) {
     if (id < 0 || id >= engine.assets().count()) return nullptr;
     const SpriteInfo& info = engine.assets().info(id);
     if (failed_.count(id)) return nullptr;
@@ -433,6 +454,7 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph) {
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.lastUsed = frame_;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.tex;
     }
     int w = 0, h = 0;
@@ -441,11 +463,13 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph) {
         w = std::clamp(int(std::ceil(info.width * f)), 1, 4096);
         h = std::clamp(int(std::ceil(info.height * f)), 1, 4096);
     }
-    SDL_Texture* t = rasterise(engine, id, w, h);
+    bool solid = false;
+    SDL_Texture* t = rasterise(engine, id, w, h, &solid);
     if (!t) return nullptr;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     Tex& e = cache_[key];
-    e = {t, w, h, frame_, size_t(w) * size_t(h) * 4};
+    e = {t, w, h, frame_, size_t(w) * size_t(h) * 4, solid};
+    if (opaque) *opaque = solid;
     cacheBytes_ += e.bytes;
     if (cacheBytes_ > kCacheBytes || cache_.size() > kCacheEntries) trimCache();
     return t;
@@ -585,14 +609,26 @@ void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
     float cx = s.x, cy = float(height_) - s.y;
     float reach = 0.5f * (pw + ph);
     if (cx + reach < 0 || cx - reach > float(width_) || cy + reach < 0 || cy - reach > float(height_)) return;
-    SDL_Texture* t = picture(engine, sr.sprite, pw, ph);
+    bool opaque = false;
+    SDL_Texture* t = picture(engine, sr.sprite, pw, ph, &opaque);
     if (!t) return;
     float rot = 0;
     for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
     bool flip = sr.flipX != (scale.x < 0);
     int flags = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (scale.y < 0) flags |= SDL_FLIP_VERTICAL;
-    copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), sr.color);
+    if (software_ && rot == 0 && flags == SDL_FLIP_NONE) {
+        // Software blits are several times faster unscaled: a picture rasterised
+        // within a size step of what is asked is drawn at its own size.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        if (std::fabs(float(tw) - pw) <= 0.08f * pw + 1 && std::fabs(float(th) - ph) <= 0.08f * ph + 1) {
+            pw = float(tw);
+            ph = float(th);
+        }
+    }
+    SDL_BlendMode blend = opaque && sr.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), sr.color, blend);
 }
 
 void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
