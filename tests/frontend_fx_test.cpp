@@ -106,7 +106,8 @@ TEST_F(FxFixture, ParticlesFollowDirectionSpeedAndGravity) {
     fx.play();
     frames(60);
     for (const Particle& p : fx.particles) {
-        if (p.alive) EXPECT_NEAR(p.pos.y, 1 - 1.0, 0.05);  // half g t^2
+        if (!p.alive) continue;
+        EXPECT_NEAR(p.pos.y, 1 - 1.0, 0.05);  // half g t^2
     }
 }
 
