@@ -1,0 +1,89 @@
+// The SDL_mixer back end on the dummy audio driver: clips play from the start,
+// loops keep playing until stopped, a source stops counting as playing once
+// its channel serves another source, and a missing clip is reported once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+using namespace sv;
+
+namespace {
+
+struct AudioFixture : ::testing::Test {
+    static EngineOptions opts() {
+        EngineOptions o;
+        o.quietLog = true;
+        o.recordEvents = true;
+        o.soundDir = SV_SOUND_DIR;
+        return o;
+    }
+    Engine engine{opts()};
+    void SetUp() override {
+        engine.setAudio(makeSdlAudio(true, SV_SOUND_DIR));
+        engine.registerScene({"A", -1, [](Engine&) {}});
+        engine.loadScene("A");
+        engine.applyPendingLoad();
+        engine.log().recorded().clear();
+    }
+    AudioSource& source(const std::string& name, const std::string& clip, bool loop) {
+        AudioSource& a = engine.create(name).audio();
+        a.clip = clip;
+        a.loop = loop;
+        return a;
+    }
+    int errors(const std::string& part) {
+        auto& r = engine.log().recorded();
+        return int(std::count_if(r.begin(), r.end(), [&](const std::string& l) {
+            return l.find("ERROR") != std::string::npos && l.find(part) != std::string::npos;
+        }));
+    }
+};
+
+TEST_F(AudioFixture, LoopsPlayUntilStoppedAndChannelsBelongToOneSource) {
+    AudioSource& music = source("music", "music_stage0", true);
+    music.play();
+    EXPECT_GE(music.channel, 0);
+    EXPECT_TRUE(music.isPlaying());
+    music.pause();
+    EXPECT_FALSE(music.isPlaying());
+    music.play();  // from the start again
+    EXPECT_TRUE(music.isPlaying());
+    int ch = music.channel;
+    music.stop();
+    EXPECT_FALSE(music.isPlaying());
+
+    // Another source takes the freed channel: the first does not play through it.
+    AudioSource& other = source("other", "music_stage1", true);
+    other.play();
+    EXPECT_EQ(other.channel, ch);
+    music.channel = ch;  // even a stale channel number does not make it play
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_TRUE(other.isPlaying());
+
+    // Losing focus pauses everything; the sounds are held, not lost.
+    engine.audio().pauseAll(true);
+    EXPECT_TRUE(other.isPlaying());
+    engine.audio().pauseAll(false);
+    EXPECT_TRUE(other.isPlaying());
+
+    // A destroyed object's sound ends with it and frees its channel.
+    engine.destroy(*other.owner);
+    engine.runFrame();
+    AudioSource& third = source("third", "music_stage2", true);
+    third.play();
+    EXPECT_EQ(third.channel, ch);
+    EXPECT_EQ(errors(""), 0);
+}
+
+TEST_F(AudioFixture, AMissingClipIsReportedOnceAndPlaysNothing) {
+    AudioSource& a = source("a", "no_such_clip", false);
+    AudioSource& b = source("b", "no_such_clip", false);
+    EXPECT_EQ(a.owner->engine().audio().play(a), -1);
+    b.play();
+    EXPECT_FALSE(b.isPlaying());
+    EXPECT_EQ(errors("no_such_clip"), 1);
+}
+
+}  // namespace
