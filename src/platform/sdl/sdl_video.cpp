@@ -537,11 +537,18 @@ SDL_Texture* SdlVideo::textTexture(Engine& engine, uint64_t key, const GameObjec
     e.align = int(align);
     TTF_Font* f = font(engine, px);
     if (!f || text.empty()) return nullptr;
+    // `wrap` is the width of the box a label may wrap in: only a text that
+    // does not fit on one line is wrapped.
+    int wrapPx = 0;
+    if (wrap > px && text.find('\n') == std::string::npos) {
+        int one = 0;
+        if (TTF_SizeUTF8(f, text.c_str(), &one, nullptr) == 0 && one > wrap) wrapPx = wrap;
+    }
     TTF_SetFontWrappedAlign(f, align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(std::max(0, wrap)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapPx));
     if (!s) return nullptr;
     e.w = s->w;
     e.h = s->h;
@@ -557,17 +564,7 @@ void SdlVideo::drawText(Engine& engine, uint64_t key, const GameObject* owner, c
     float s = float(height_) / UiSystem::kRefHeight;
     int px = std::max(4, int(std::lround(float(fontSize) * s)));
     int tw = 0, th = 0;
-    int wrapPx = 0;
-    if (wrap) {
-        // Wrap only what does not fit on one line.
-        if (TTF_Font* f = font(engine, px)) {
-            int one = 0;
-            if (text.find('\n') == std::string::npos && TTF_SizeUTF8(f, text.c_str(), &one, nullptr) == 0 &&
-                float(one) > box.w && box.w > px)
-                wrapPx = int(box.w);
-        }
-    }
-    SDL_Texture* t = textTexture(engine, key, owner, text, px, wrapPx, align, tw, th);
+    SDL_Texture* t = textTexture(engine, key, owner, text, px, wrap ? int(box.w) : 0, align, tw, th);
     if (!t) return;
     float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - float(tw)
                                                                            : box.x + (box.w - float(tw)) * 0.5f;
@@ -617,9 +614,10 @@ void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
     bool flip = sr.flipX != (scale.x < 0);
     int flags = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (scale.y < 0) flags |= SDL_FLIP_VERTICAL;
-    if (software_ && rot == 0 && flags == SDL_FLIP_NONE) {
-        // Software blits are several times faster unscaled: a picture rasterised
-        // within a size step of what is asked is drawn at its own size.
+    if (software_ && rot == 0 && flags == SDL_FLIP_NONE && pw < 256 && ph < 256) {
+        // Software blits are several times faster unscaled: a small picture
+        // rasterised within a size step of what is asked is drawn at its own
+        // size. Large ones (backdrop tiles that must meet) keep their exact size.
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         if (std::fabs(float(tw) - pw) <= 0.08f * pw + 1 && std::fabs(float(th) - ph) <= 0.08f * ph + 1) {
