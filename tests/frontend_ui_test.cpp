@@ -244,6 +244,11 @@ TEST_F(UiFixture, PointerPressesTheTopMostWidgetAndOnlyClicksWhenReleasedOnIt) {
     engine.input().touches[0].phase = Touch::Phase::Ended;
     engine.runFrame();
     EXPECT_EQ(calls.back(), "main:Press 2");
+    // A tap quicker than a frame: down and up arrive together.
+    calls.clear();
+    engine.input().touches.push_back({6, {240, 300}, Touch::Phase::Ended});
+    engine.runFrame();
+    EXPECT_EQ(calls, std::vector<std::string>{"main:Press 3"});
 
     EXPECT_TRUE(engine.ui().overWidget({690, 100}));
     EXPECT_FALSE(engine.ui().overWidget({1200, 700}));

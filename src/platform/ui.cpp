@@ -410,9 +410,15 @@ void UiSystem::handleInput(Input& input) {
         p->last = c;
     };
 
-    auto up = [&](int id, Vec2 screen) {
+    auto up = [&](int id, Vec2 screen, bool tap) {
         Pointer* p = findPointer(id);
-        if (!p) return;
+        if (!p) {
+            // A finger's tap shorter than a frame arrives as a lift only: press it first.
+            if (!tap) return;
+            down(id, screen);
+            p = findPointer(id);
+            if (!p) return;
+        }
         Vec2 at = screenToCanvas(screen);
         if (at.x != p->last.x || at.y != p->last.y) move(id, screen);
         GameObject* pressed = p->pressed.get();
@@ -434,14 +440,14 @@ void UiSystem::handleInput(Input& input) {
         switch (t.phase) {
             case Touch::Phase::Began: down(t.id, t.position); break;
             case Touch::Phase::Moved: move(t.id, t.position); break;
-            case Touch::Phase::Ended: up(t.id, t.position); break;
+            case Touch::Phase::Ended: up(t.id, t.position, true); break;
             case Touch::Phase::Stationary: break;
         }
     }
     constexpr int kMouse = -1;
     if (input.getMouseButtonDown(0)) down(kMouse, input.mousePosition);
     else if (input.getMouseButton(0)) move(kMouse, input.mousePosition);
-    if (input.getMouseButtonUp(0)) up(kMouse, input.mousePosition);
+    if (input.getMouseButtonUp(0)) up(kMouse, input.mousePosition, false);
 }
 
 void UiSystem::step(float realDt) {
