@@ -446,9 +446,14 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
     if (failed_.count(id)) return nullptr;
     int bucket = 0;
     if (info.svg) {
-        float f = std::max(pw / std::max(1.0f, info.width), ph / std::max(1.0f, info.height));
-        f = std::clamp(f, 0.01f, 8.0f);
-        bucket = int(std::lround(std::log(double(f)) / kStepLog));
+        float fx = pw / std::max(1.0f, info.width), fy = ph / std::max(1.0f, info.height);
+        float f = std::clamp(std::max(fx, fy), 0.01f, 8.0f);
+        double steps = std::log(double(f)) / kStepLog;
+        // A picture stretched far along one axis (a growing beam) changes size
+        // all the time: it is rasterised again only at doublings, never smaller
+        // than drawn.
+        float lo = std::max(1e-4f, std::min(fx, fy));
+        bucket = std::max(fx, fy) > 4 * lo ? 7 * int(std::ceil(steps / 7 - 1e-6)) : int(std::lround(steps));
     }
     uint64_t key = (uint64_t(uint32_t(id)) << 16) | uint16_t(bucket + 1000);
     auto it = cache_.find(key);
@@ -460,8 +465,8 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
     int w = 0, h = 0;
     if (info.svg) {
         double f = std::exp(bucket * kStepLog);
-        w = std::clamp(int(std::ceil(info.width * f)), 1, 4096);
-        h = std::clamp(int(std::ceil(info.height * f)), 1, 4096);
+        w = std::clamp(int(std::ceil(info.width * f)), 1, 2048);
+        h = std::clamp(int(std::ceil(info.height * f)), 1, 2048);
     }
     bool solid = false;
     SDL_Texture* t = rasterise(engine, id, w, h, &solid);
