@@ -55,6 +55,7 @@ private:
     void frames(long n);
     void applyFinger();
     GameObject* findTarget(const std::string& target, const std::string& arg);
+    bool coveredBy(GameObject& obj);
     Engine& engine_;
     std::ostream& out_;
     std::string startScene_;
