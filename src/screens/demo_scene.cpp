@@ -194,26 +194,46 @@ void buildDemo(sv::Engine& e) {
     sp.startSize = 0.25f;
     sp.sprite = e.assets().spriteId("effects/spark");
 
-    // An explosion that bursts again every 1.5 seconds.
+    // An explosion that bursts again every 1.5 seconds: a hot core of soft
+    // puffs and a child effect of fast sparks.
     GameObject& boom = e.create("Demo.explosion");
     boom.transform().localPosition = {4.6f, -1.6f, 0};
     sv::ParticleEffect& ex = boom.particles();
-    ex.maxParticles = 120;
-    ex.burst = 70;
+    ex.maxParticles = 60;
+    ex.burst = 36;
     ex.loop = true;
     ex.duration = 1.5f;
     ex.playOnAwake = true;
-    ex.lifetime = 0.8f;
-    ex.lifetimeSpread = 0.3f;
-    ex.speed = 3.2f;
-    ex.speedSpread = 1.6f;
-    ex.drag = 1.5f;
-    ex.startColor = {1, 0.85f, 0.35f, 1};
-    ex.endColor = {1, 0.3f, 0.35f, 0};
-    ex.startSize = 0.8f;
-    ex.endSize = 0.3f;
+    ex.lifetime = 0.55f;
+    ex.lifetimeSpread = 0.2f;
+    ex.speed = 2.6f;
+    ex.speedSpread = 1.4f;
+    ex.drag = 3;
+    ex.startColor = {1, 0.95f, 0.6f, 1};
+    ex.endColor = {0.95f, 0.3f, 0.12f, 0};
+    ex.startSize = 1.1f;
+    ex.endSize = 0.35f;
     ex.additive = false;
     ex.sprite = e.assets().spriteId("effects/glow");
+    GameObject& sparks = e.create("Demo.explosionSparks");
+    sparks.setParent(&boom);
+    sv::ParticleEffect& sk = sparks.particles();
+    sk.maxParticles = 60;
+    sk.burst = 40;
+    sk.loop = true;
+    sk.duration = 1.5f;
+    sk.playOnAwake = true;
+    sk.lifetime = 0.7f;
+    sk.lifetimeSpread = 0.2f;
+    sk.speed = 6;
+    sk.speedSpread = 2;
+    sk.drag = 2;
+    sk.gravity = 3;
+    sk.startColor = {1, 0.9f, 0.4f, 1};
+    sk.endColor = {1, 0.4f, 0.2f, 0};
+    sk.startSize = 0.35f;
+    sk.endSize = 0.05f;
+    sk.sprite = e.assets().spriteId("effects/spark");
     demo->explosion = &boom;
 
     // A charge: particles drawn in towards a point, not additive.
@@ -261,6 +281,7 @@ void buildDemo(sv::Engine& e) {
     toggle.widget().text = "Sound on";
     toggle.widget().fontSize = 26;
     toggle.widget().textColor = kWhite;
+    toggle.widget().bold = false;  // the regular face
 
     GameObject& field = widget(e, "Demo.name", sv::WidgetKind::InputField, 0, -25, 280, 54, &panel);
     field.widget().operation = "DemoController.OnName";

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -195,6 +196,7 @@ public:
 
 private:
     static constexpr int kCorner = 16;
+    static constexpr int kRegular = 1 << 16;
 
     void updateSize() {
         int w = 0, h = 0;
@@ -253,7 +255,7 @@ private:
     SDL_Texture* textTexture(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int px,
                              int wrap, TextAlign align, int& w, int& h);
     void drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
-                  const Color& color, TextAlign align, const SDL_FRect& box, bool wrap);
+                  const Color& color, TextAlign align, const SDL_FRect& box, bool wrap, bool bold = true);
 
     bool headless_;
     bool videoUp_ = false, ttfUp_ = false;
@@ -508,13 +510,22 @@ SDL_Texture* SdlVideo::particlePicture(Engine& engine, int id) {
     return t ? t : dot_;
 }
 
+// `px` is the pixel size, plus kRegular for the regular (not bold) face.
 TTF_Font* SdlVideo::font(Engine& engine, int px) {
-    px = std::clamp(px, 4, 400);
+    px = std::clamp(px & ~kRegular, 4, 400) | (px & kRegular);
     auto it = fonts_.find(px);
     if (it != fonts_.end()) return it->second;
     if (fontFailed_ || !ttfUp_) return nullptr;
     std::string file = engine.assets().fontFile();
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (px & kRegular) {
+        // The regular face next to the bold one, when there is one.
+        std::string regular = file;
+        size_t at = regular.rfind("-Bold");
+        if (at != std::string::npos) regular.erase(at, 5);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(regular, ec)) file = regular;
+    }
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px & ~kRegular);
     if (!f) {
         engine.log().error("Font could not be opened: " + file + " (" + TTF_GetError() + ")");
         fontFailed_ = true;
@@ -545,7 +556,7 @@ SDL_Texture* SdlVideo::textTexture(Engine& engine, uint64_t key, const GameObjec
     // `wrap` is the width of the box a label may wrap in: only a text that
     // does not fit on one line is wrapped.
     int wrapPx = 0;
-    if (wrap > px && text.find('\n') == std::string::npos) {
+    if (wrap > (px & ~kRegular) && text.find('\n') == std::string::npos) {
         int one = 0;
         if (TTF_SizeUTF8(f, text.c_str(), &one, nullptr) == 0 && one > wrap) wrapPx = wrap;
     }
@@ -564,12 +575,12 @@ SDL_Texture* SdlVideo::textTexture(Engine& engine, uint64_t key, const GameObjec
 }
 
 void SdlVideo::drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
-                        const Color& color, TextAlign align, const SDL_FRect& box, bool wrap) {
+                        const Color& color, TextAlign align, const SDL_FRect& box, bool wrap, bool bold) {
     if (text.empty()) return;
     float s = float(height_) / UiSystem::kRefHeight;
     int px = std::max(4, int(std::lround(float(fontSize) * s)));
     int tw = 0, th = 0;
-    SDL_Texture* t = textTexture(engine, key, owner, text, px, wrap ? int(box.w) : 0, align, tw, th);
+    SDL_Texture* t = textTexture(engine, key, owner, text, px | (bold ? 0 : kRegular), wrap ? int(box.w) : 0, align, tw, th);
     if (!t) return;
     float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - float(tw)
                                                                            : box.x + (box.w - float(tw)) * 0.5f;
@@ -763,11 +774,11 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
         case WidgetKind::EventTrigger:
             pictureOr(d, w.color, w.fill, 18);
             if (!w.text.empty())
-                drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true);
+                drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true, w.bold);
             break;
         case WidgetKind::Label:
             if (w.fill) roundRect(d, w.color, 10 * s);
-            drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true);
+            drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true, w.bold);
             break;
         case WidgetKind::Button: {
             Color tint = w.color, text = w.textColor;
@@ -796,7 +807,7 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
             } else {
                 pictureOr(box, tint, false, 0);
             }
-            drawText(engine, key, &o, w.text, w.fontSize, text, w.align, box, true);
+            drawText(engine, key, &o, w.text, w.fontSize, text, w.align, box, true, w.bold);
             break;
         }
         case WidgetKind::Toggle: {
@@ -815,7 +826,7 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
                 roundRect({boxR.x + m, boxR.y + m, side - 2 * m, side - 2 * m}, {0.37f, 0.82f, 0.41f, 1}, 4 * s);
             }
             SDL_FRect label{d.x + side + 10 * s, d.y, std::max(0.0f, d.w - side - 10 * s), d.h};
-            drawText(engine, key, &o, w.text, w.fontSize, w.textColor, TextAlign::Left, label, false);
+            drawText(engine, key, &o, w.text, w.fontSize, w.textColor, TextAlign::Left, label, false, w.bold);
             break;
         }
         case WidgetKind::InputField: {
@@ -832,9 +843,9 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
             bool empty = w.text.empty();
             Color tc = w.textColor == Color{} ? Color{0.1f, 0.08f, 0.19f, 1} : w.textColor;
             if (empty) {
-                drawText(engine, key, &o, w.placeholder, w.fontSize, {0.5f, 0.5f, 0.55f, 1}, TextAlign::Left, inner, false);
+                drawText(engine, key, &o, w.placeholder, w.fontSize, {0.5f, 0.5f, 0.55f, 1}, TextAlign::Left, inner, false, w.bold);
             } else {
-                drawText(engine, key, &o, w.text, w.fontSize, tc, TextAlign::Left, inner, false);
+                drawText(engine, key, &o, w.text, w.fontSize, tc, TextAlign::Left, inner, false, w.bold);
             }
             if (w.focused && std::fmod(engine.realTime(), 1.0) < 0.55) {
                 auto it = text_.find(key);
