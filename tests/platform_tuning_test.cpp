@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/engine.h"
 #include "platform/tuning.h"
 
@@ -38,7 +40,10 @@ public:
 SV_BEHAVIOUR(TunedDerived)
 
 struct TuningFixture : ::testing::Test {
-    std::string dir = ::testing::TempDir() + "/tuning-test";
+    // One folder per test: ctest runs the tests of this fixture in parallel.
+    std::string dir = ::testing::TempDir() + "/tuning-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                      std::to_string(::getpid());
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/tuning");
