@@ -25,6 +25,9 @@ public:
     // Drawable size in pixels.
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Called once a scene has loaded and started: a chance to prepare the
+    // pictures it will show, so the first frames do not stall.
+    virtual void prepareScene(Engine& /*engine*/) {}
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
     // Copies what was last drawn as 0xAARRGGBB pixels, rows top to bottom; false when nothing can be read.

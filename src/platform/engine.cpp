@@ -174,6 +174,7 @@ void Engine::applyPendingLoad() {
     }
     sceneWaking_ = false;
     runStarts();
+    video_->prepareScene(*this);
 }
 
 void Engine::unloadScene() {
