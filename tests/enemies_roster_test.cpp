@@ -174,6 +174,31 @@ TEST_F(StageScene, DoubleDragonBossSummonsTwoDragonsEveryTwoSecondsHalfASecondAp
     EXPECT_EQ(count("EnemyBoss.blackDragonRecall (clone)"), 3);
 }
 
+TEST_F(StageScene, AnEndedRunCreatesNoMoreEnemyShots) {
+    boot(20);  // boss 10: volleys and two dragon summons every 2 s
+    calm();
+    sv::GameObject* ufo = first("EnemyFireUFO");
+    ASSERT_NE(ufo, nullptr);
+    ufo->get<EnemyFire>()->startEnemyAgain();
+    auto shots = [&] {
+        int n = 0;
+        for (const auto& o : engine->objects())
+            if (!o->isTemplate() && !o->destroyed() && o->name().find("(clone)") != std::string::npos &&
+                (o->name().rfind("EnemyWeaponManager.weapon", 0) == 0 || o->name().rfind("EnemyBoss.blackDragonRecall", 0) == 0))
+                ++n;
+        return n;
+    };
+    seconds(4.3);  // the boss is mid-volley and the UFO has had a turn
+    EXPECT_GT(shots(), 0);
+    gm()->endGame();
+    int atEnd = shots();
+    engine->events().clear();
+    seconds(60);  // the turns keep falling due on game time
+    EXPECT_EQ(shots(), atEnd);
+    EXPECT_EQ(sounds("weaponFire"), 0);
+    EXPECT_EQ(sounds("dragonRecall"), 0);
+}
+
 // --- The win -------------------------------------------------------------------------
 
 TEST_F(StageScene, WinComesThreeToThreeAndAHalfSecondsAfterTheLastBossAndStoresTheNextStage) {

@@ -201,6 +201,9 @@ void EnemyBoss::scheduleFires(int n, float a, float b) {
 }
 
 void EnemyBoss::shootFrom(int slot) {
+    // Shots move only while the run plays; one created after the run has
+    // ended would hang in place for good, and the volleys keep falling due.
+    if (!Config::isPlayingGame()) return;
     sv::Vec3 p = gameObject().position();
     p.y = engine().random().range(p.y - 1, p.y + 1);
     if (auto* m = EnemyWeaponManager::instance.get()) m->fireWeapon(slot, p);
@@ -209,6 +212,7 @@ void EnemyBoss::shootFrom(int slot) {
 void EnemyBoss::fire() { shootFrom(shotSlot_); }
 
 void EnemyBoss::playFire() {
+    if (!Config::isPlayingGame()) return;  // a turn outside play fires nothing, so it makes no sound
     if (auto* s = SoundManager::instance.get()) s->playWeaponFire();
 }
 
@@ -227,6 +231,7 @@ void EnemyBoss::startFiringIntel() {
 }
 
 void EnemyBoss::fireDragonGhostRecall() {
+    if (!Config::isPlayingGame()) return;  // a summon outside play would never leave the screen
     if (auto* s = SoundManager::instance.get()) s->playDragonRecall();
     if (sv::GameObject* tmpl = blackDragonRecall.get()) engine().instantiate(*tmpl, gameObject().position());
 }

@@ -96,6 +96,8 @@ void EnemyFire::onTriggerEnter(sv::GameObject& other) {
 }
 
 void EnemyFireUFO::startAutoFire() {
+    // The turn keeps falling due outside play, but a shot created then would never move.
+    if (!Config::isPlayingGame()) return;
     if (auto* s = SoundManager::instance.get()) s->playWeaponFire();
     if (auto* m = EnemyWeaponManager::instance.get()) m->fireWeapon1(gameObject().position());
 }

@@ -143,6 +143,7 @@ void EnemyWeaponManager::delayWinGame() {
 
 void EnemyWeaponManager::prepareToWinGame() {
     isWatingForEndGame = false;
+    stageWon_ = true;
     if (auto* gm = GameManager::instance.get()) gm->endGame();
     Config::setCurrentStage(Config::getCurrentStage() + 1);
     MyGamePlayService::reportAchievementBaseOnStage();

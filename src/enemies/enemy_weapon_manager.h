@@ -45,6 +45,8 @@ public:
     void delayWinGame();
     void prepareToWinGame();                 // scheduled "prepareToWinGame" only
     void clearEnemies();
+    // Whether this run ended because its roster was beaten (set just before the win ends the run).
+    bool isStageWon() const { return stageWon_; }
 
     // Shot slots: clone the slot's template at the position.
     void fireWeapon1(const sv::Vec3& position);
@@ -60,4 +62,5 @@ public:
 private:
     void updateNumBossUI();
     void fireFrom(const sv::ObjectRef& tmpl, const sv::Vec3& position);
+    bool stageWon_ = false;
 };

@@ -88,11 +88,17 @@ void ScoreManager::startMagnet() {
 void ScoreManager::endMagnet() { Config::isMagnet = false; }
 
 void ScoreManager::showPanel() {
+    if (sv::GameObject* b = resultBanner.get()) {
+        auto* m = EnemyWeaponManager::instance.get();
+        b->widget().sprite = m && m->isStageWon() ? winBannerSprite : loseBannerSprite;
+    }
+    if (sv::GameObject* s = panelShade.get()) s->setActive(true);
     if (sv::GameObject* p = gameScorePanel.get()) p->setActive(true);
     updatePanelScore();
 }
 
 void ScoreManager::hidePanel() {
+    if (sv::GameObject* s = panelShade.get()) s->setActive(false);
     if (sv::GameObject* p = gameScorePanel.get()) p->setActive(false);
 }
 

@@ -27,6 +27,11 @@ public:
     int levelBonusCoin = 0;             // 20 x (stage index + 1)
     int currentLevelCoin = 0;           // coins + both bonuses
     int uiUpdateIndex = 0;              // step of the count-up
+    // Scene dressing of the panel: the dimming layer that makes it modal and the
+    // banner that tells a win from a loss (with its two pictures).
+    sv::ObjectRef panelShade;
+    sv::ObjectRef resultBanner;
+    int winBannerSprite = -1, loseBannerSprite = -1;
 
     void awake() override;
     void start() override;

@@ -2,7 +2,10 @@
 // One drifting cloud. It slides left at its own speed while a run plays and,
 // once past its left turning point, jumps back in on the right with a freshly
 // drawn speed, height and turning points, so a handful of clouds never repeat
-// the same pattern.
+// the same pattern. Each cloud also takes the tint of the sky behind it (white
+// by day, warm ash over the volcano, slate at night and in the storm): it
+// watches which picture the background tiles show and re-tints only when
+// that changes.
 #include "platform/engine.h"
 
 class CloudController : public sv::BehaviourOf<CloudController> {
@@ -17,6 +20,13 @@ public:
 
     static const sv::ClassInfo& describe();
 
+    // Tint for background picture number n ("bg<n>"); white for unknown pictures.
+    static sv::Color tintForBackground(int pictureNumber);
+
 private:
     void _setupParams();
+    void followBackdrop();
+    static constexpr int kPictures = 6;
+    int bgSprites_[kPictures] = {-1, -1, -1, -1, -1, -1};  // sprite ids of "bg1".."bg6"
+    int shownSprite_ = -2;                                 // background sprite the tint was chosen for
 };

@@ -16,6 +16,7 @@ void buildPickups(sv::Engine& e) {
         c.setPosition({30, 0, 1});
         c.sprite().sprite = e.assets().spriteId("items/coin");
         c.sprite().order = 1;
+        c.sprite().size = {0.72f, 0.72f};  // a little over the picture's own size, to read at a glance
         c.trigger().size = {0.5f, 0.5f};
         c.add<Coin>();
     }
@@ -26,8 +27,29 @@ void buildPickups(sv::Engine& e) {
     const auto& beans = e.assets().sheet("Sprites/dragonbean");
     bean.sprite().sprite = beans.empty() ? -1 : beans[0];
     bean.sprite().order = 3;
-    bean.trigger().size = {0.6f, 0.6f};
+    // Beans are the run's rare gifts: drawn nearly a unit wide on a soft halo,
+    // with a few rising sparkles, so they stand out against any sky.
+    bean.sprite().size = {0.9f, 0.9f};
+    bean.trigger().size = {0.75f, 0.75f};
     bean.add<MagicBean>();
+    sv::GameObject& halo = e.createTemplate("GameManager.zensuBean.glow");
+    halo.setParent(&bean);
+    halo.transform().localPosition = {0, 0, 0.05f};  // just behind the bean
+    halo.sprite().sprite = e.assets().spriteId("effects/glow");
+    halo.sprite().size = {1.7f, 1.7f};
+    halo.sprite().color = {0.80f, 1.0f, 0.55f, 0.70f};
+    halo.sprite().order = 2;
+    auto& sparkle = bean.particles();
+    sparkle.maxParticles = 12;
+    sparkle.rate = 7;
+    sparkle.loop = true;
+    sparkle.playOnAwake = true;
+    sparkle.lifetime = 0.8f;
+    sparkle.speed = 0.5f;
+    sparkle.startColor = {1.0f, 1.0f, 0.80f, 0.9f};
+    sparkle.endColor = {0.75f, 1.0f, 0.55f, 0};
+    sparkle.startSize = 0.14f;
+    sparkle.endSize = 0.03f;
 
     sv::GameObject& reward = e.createTemplate("GameManager.coinAutoTemplate");
     reward.sprite().sprite = e.assets().spriteId("items/coin_reward");
