@@ -2,6 +2,8 @@
 // projectile flight and the explosion pool.
 #include "weapons_fixture.h"
 
+#include <cmath>
+
 #include "weapons/projectiles.h"
 
 namespace {
@@ -440,14 +442,18 @@ TEST(WeaponsEffectPool, SlotsAreUsedInTurnStartingWithTheSecond) {
     }
 }
 
-TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreOnePerFifthOfASecond) {
+TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreWithinASecond) {
     boot();
     EffectManager* em = EffectManager::instance.get();
     ASSERT_TRUE(em);
     em->showManyBomp({3, 1, 0});
     int index = em->bompIndex;
+    int done = 0;  // frames run since the burst started
     for (int i = 0; i < 10; ++i) {
-        frames(i == 0 ? 1 : secs(0.2));
+        // Just past the i-th explosion's moment, 0.09 s apart, and before the next one.
+        int until = 1 + int(std::ceil(0.09 * 60.0 * i - 1e-6));
+        frames(until - done);
+        done = until;
         int next = EffectManager::_getNextIndex(index, int(em->bomps.size()));
         ASSERT_EQ(em->bompIndex, next) << "explosion " << i;
         index = next;
@@ -459,6 +465,7 @@ TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreOnePerFifthOfASecond) {
         EXPECT_FLOAT_EQ(p.z, -1);
     }
     EXPECT_EQ(sounds("weaponBomp"), 10);
+    EXPECT_LE(done, secs(0.85)) << "the whole burst is over in well under a second";
     frames(secs(0.5));
     EXPECT_EQ(em->bompIndex, index) << "no eleventh explosion";
 }

@@ -67,6 +67,18 @@ TEST_F(ArsenalScene, PadCornerIsOutsideTheFlightArea) {
             bool padCorner = w.x > left.x - 2 && w.y < left.y + 2;
             EXPECT_TRUE(padCorner || w.x > Config::vTopRight.x - 5) << b->name();
         }
+    // The whole thumb cluster stays low, clear of the top and middle lanes.
+    sv::GameObject* cluster[2] = {GameManager::instance->transformBtn.get(), GameManager::instance->dragonRecallBtn.get()};
+    for (sv::GameObject* b : cluster) {
+        ASSERT_TRUE(b);
+        sv::Rect r = engine->ui().rectOf(*b);
+        EXPECT_LE(r.y + r.h, 0.45f * sv::UiSystem::kRefHeight) << b->name();
+        EXPECT_GE(r.x, engine->ui().rectOf(*pad()->leftBtn).x) << b->name() << " lies right of the left button's edge";
+    }
+    for (int g = 0; g < 6; ++g)
+        for (const auto& b : group(*pad(), g))
+            EXPECT_LE(engine->ui().rectOf(*b).y + engine->ui().rectOf(*b).h, 0.45f * sv::UiSystem::kRefHeight)
+                << b->name();
     EXPECT_LT(left.y, Config::vBottomLeft.y + 3) << "the pad sits at the bottom";
 }
 
@@ -189,6 +201,36 @@ TEST_F(ArsenalScene, PauseOverAContinueOfferShowsNoPanel) {
     EXPECT_FLOAT_EQ(engine->timeScale(), 1);
     EXPECT_EQ(pad()->missionTxt0->widget().text, "Mission 1");
     EXPECT_EQ(sounds("buttonTouch"), 1);
+}
+
+TEST_F(ArsenalScene, PauseAfterTheRunEndedDoesNothing) {
+    boot();
+    frames(10);
+    Config::setEndGame();  // the result panel is up
+    pad()->ClickPause();
+    EXPECT_EQ(Config::gameStatus, Config::kEnded);
+    EXPECT_FALSE(pad()->gamePausePanel->activeSelf());
+    EXPECT_FLOAT_EQ(engine->timeScale(), 1);
+    EXPECT_EQ(sounds("buttonTouch"), 0);
+}
+
+TEST_F(ArsenalScene, PausePanelKeepsThePadOutOfReach) {
+    boot();
+    frames(10);
+    auto centre = [&](sv::GameObject& o) {
+        sv::Rect r = engine->ui().rectOf(o);
+        return sv::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    sv::GameObject& skill = *pad()->heroSkillButtons_0[0];
+    sv::GameObject& pause = *engine->find("GamePadEventHandler.pauseBtn");
+    ASSERT_EQ(engine->ui().hit(centre(skill)), &skill);
+    pad()->ClickPause();
+    EXPECT_EQ(engine->ui().hit(centre(skill)), nullptr);
+    EXPECT_EQ(engine->ui().hit(centre(pause)), nullptr);
+    sv::GameObject& cont = *engine->find("GamePadEventHandler.continueBtn");
+    EXPECT_EQ(engine->ui().hit(centre(cont)), &cont);
+    pad()->ClickContinueGame();
+    EXPECT_EQ(engine->ui().hit(centre(skill)), &skill);
 }
 
 TEST_F(ArsenalScene, ExitsSetTheSpeedBackFirst) {

@@ -236,26 +236,33 @@ void buildMatchCore(sv::Engine& e) {
     boss.setActive(false);
     pm->bossLife = &boss;
 
-    // The match core's part of the combat pad, above the skill arc.
+    // The match core's part of the combat pad, just outside the skill arc in the
+    // lower right corner: the summon left of it, the transform above and left of
+    // it with the level label on a dark plate right above.
     GameObject& pad = e.create("GameManager.gamePadPanel");
     gm->gamePadPanel = &pad;
-    GameObject& tBtn = widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, -115, 448, 112, 112,
+    GameObject& tBtn = widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, -300, 214, 88, 88,
                               sv::HAnchor::Right, &pad);
     tBtn.widget().operation = "GamePadEventHandler.ClickTransform";
     tBtn.widget().sprite = e.assets().spriteId("ui/skills/transform");
+    tBtn.widget().color = {1, 1, 1, 0.85f};
     gm->transformBtn = &tBtn;
-    GameObject& sBtn = widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, -262, 396, 104, 104,
+    GameObject& sBtn = widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, -336, 88, 84, 84,
                               sv::HAnchor::Right, &pad);
     sBtn.widget().operation = "GamePadEventHandler.ClickDragonGhostRecall";
     sBtn.widget().sprite = e.assets().spriteId("ui/skills/summon");
+    sBtn.widget().color = {1, 1, 1, 0.85f};
     sBtn.widget().interactable = false;
     gm->dragonRecallBtn = &sBtn;
-    GameObject& label = widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, -150, 530, 240, 40,
+    GameObject& label = widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, -300, 286, 150, 34,
                                sv::HAnchor::Right, &pad);
     label.widget().text = "Level: 0";
-    label.widget().fontSize = 30;
+    label.widget().fontSize = 24;
     label.widget().textColor = kGold;
     label.widget().align = sv::TextAlign::Center;
+    // A dark rounded plate behind the gold text keeps it readable over clouds, sun and bosses.
+    label.widget().fill = true;
+    label.widget().color = {0.06f, 0.04f, 0.14f, 0.72f};
     gm->levelUItxt = &label;
 }
 

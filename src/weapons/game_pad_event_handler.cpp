@@ -236,6 +236,9 @@ void GamePadEventHandler::ClickTransform() {
 // --- Pause panel and exits ------------------------------------------------------------
 
 void GamePadEventHandler::ClickPause() {
+    // A finished run stays finished: pausing it (and continuing from there)
+    // would set a run with no fighter back to playing under the result panel.
+    if (Config::getGameStatus() == 2) return;
     if (Config::getGameStatus() != 3) {
         Config::setPauseGame();
         if (sv::GameObject* p = gamePausePanel.get()) p->setActive(true);

@@ -27,14 +27,15 @@ constexpr Color kCyan{0.3f, 0.91f, 1.0f, 1};
 constexpr Color kWhite{1.0f, 0.97f, 0.94f, 1};
 constexpr Color kGreen{0.37f, 0.82f, 0.41f, 1};
 constexpr Color kViolet{0.62f, 0.45f, 1.0f, 1};
-constexpr Color kRed{1.0f, 0.3f, 0.37f, 1};
+constexpr Color kDeepCyan{0.1f, 0.62f, 1.0f, 0.95f};
+constexpr Color kDeepGold{1.0f, 0.62f, 0.1f, 0.95f};
 
 Color fade(Color c) { return {c.r, c.g, c.b, 0}; }
 
 int spriteId(sv::Engine& e, const char* path) { return e.assets().spriteId(path); }
 
 // A soft trail left behind a flying shot (particles stay where released).
-void trail(sv::Engine& e, GameObject& o, Color c, float size, float rate, float life) {
+void trail(sv::Engine& e, GameObject& o, Color c, float size, float rate, float life, bool additive = true) {
     sv::ParticleEffect& p = o.particles();
     p.maxParticles = int(rate * life) + 8;
     p.rate = rate;
@@ -52,6 +53,31 @@ void trail(sv::Engine& e, GameObject& o, Color c, float size, float rate, float 
     p.startSize = size;
     p.endSize = 0.02f;
     p.sprite = spriteId(e, "effects/glow");
+    p.layer = sv::SortingLayer::Default;
+    p.additive = additive;
+}
+
+// A burst projectile's bright heart: a steady glow riding with the shot, drawn
+// additively so the shot stays the brightest thing around it, with a saturated
+// streak behind it that keeps its colour over the blue sky.
+void burstLook(sv::Engine& e, GameObject& t, Color c, float core, float ahead) {
+    trail(e, t, c, core * 0.55f, 80, 0.3f, false);
+    GameObject& heart = e.createTemplate("core");
+    heart.setParent(&t);
+    heart.transform().localPosition = {ahead, 0, -0.01f};
+    sv::ParticleEffect& p = heart.particles();
+    p.maxParticles = 6;
+    p.rate = 30;
+    p.loop = true;
+    p.playOnAwake = true;
+    p.lifetime = 0.12f;
+    p.speed = 0;
+    p.startColor = {1.0f, 1.0f, 1.0f, 0.9f};
+    p.endColor = {c.r, c.g, c.b, 0};
+    p.startSize = core;
+    p.endSize = core * 0.7f;
+    p.sprite = spriteId(e, "effects/glow");
+    p.worldSpace = false;
     p.layer = sv::SortingLayer::Default;
 }
 
@@ -125,15 +151,16 @@ void buildArsenal(sv::Engine& e) {
     wm->weaponBrolyKiBlast = &makeShot<WeaponKiBlast>(
         e, {"weaponBrolyKiBlast", "weapon_brolykiblast", "broly_kiblast", {1.0f, 0.7f}, {0.17f, 0, 0}, {0.9f, 0.62f}, 0});
     trail(e, *wm->weaponBrolyKiBlast, kGreen, 0.45f, 45, 0.3f);
+    // Burst projectiles: many at once, so each is drawn large with a bright heart and a streak.
     wm->weaponConKameha = &makeShot<WeaponConKameha>(
-        e, {"weaponConKameha", "weapon_conkameha", "conkameha", {0.6f, 0.36f}, {0.3f, 0, 0}, {0.5f, 0.32f}, 0});
-    trail(e, *wm->weaponConKameha, kCyan, 0.22f, 30, 0.2f);
+        e, {"weaponConKameha", "weapon_conkameha", "conkameha", {1.05f, 0.56f}, {0.3f, 0, 0}, {0.8f, 0.46f}, 0});
+    burstLook(e, *wm->weaponConKameha, kDeepCyan, 0.62f, 0.18f);
     wm->weaponConSword = &makeShot<WeaponConKameha>(
-        e, {"weaponConSword", "weapon_consword", "consword", {0.9f, 0.32f}, {0.34f, 0, 0}, {0.8f, 0.28f}, 0});
-    trail(e, *wm->weaponConSword, kWhite, 0.18f, 30, 0.15f);
+        e, {"weaponConSword", "weapon_consword", "consword", {1.3f, 0.46f}, {0.34f, 0, 0}, {1.1f, 0.4f}, 0});
+    burstLook(e, *wm->weaponConSword, kDeepCyan, 0.5f, 0.3f);
     wm->weaponConBigKi = &makeShot<WeaponConKameha>(
-        e, {"weaponConBigKi", "weapon_conbigki", "bigki", {0.62f, 0.62f}, {0.22f, 0, 0}, {0.55f, 0.55f}, 0});
-    trail(e, *wm->weaponConBigKi, kGold, 0.3f, 30, 0.25f);
+        e, {"weaponConBigKi", "weapon_conbigki", "bigki", {0.9f, 0.9f}, {0.22f, 0, 0}, {0.75f, 0.75f}, 0});
+    burstLook(e, *wm->weaponConBigKi, kDeepGold, 0.7f, 0);
 
     // Summons: no timer, they fly off and remove themselves well past the edge.
     wm->weaponDragonRecall = &makeShot<WeaponDragonRecall>(
@@ -233,59 +260,100 @@ void buildArsenal(sv::Engine& e) {
     }
     wm->weaponKamehamehaBomp = &head;
 
-    // The explosion pool: a hot core, a flash and a spray of sparks per slot.
+    // The explosion pool. Each slot is a smoke puff with its fire, a flash, a
+    // spray of sparks and a shock ring (the ring only goes off in a death
+    // burst). Fire, sparks and smoke blend normally rather than add, so they keep
+    // their orange and grey over a bright sky; only the flash adds light.
     GameObject& emObj = e.create("EffectManager");
     EffectManager* em = emObj.add<EffectManager>();
-    constexpr int kPool = 10;
+    constexpr int kPool = 14;
+    const int glow = spriteId(e, "effects/glow");
+    auto part = [&](GameObject& parent, const char* name) -> sv::ParticleEffect& {
+        GameObject& c = e.create(name);
+        c.setParent(&parent);
+        return c.particles();
+    };
     for (int i = 0; i < kPool; ++i) {
         GameObject& b = e.create("EffectManager.bomps[" + std::to_string(i) + "]");
         b.transform().localPosition = {-30, 0, -1};
         b.sprite();  // the slot's renderer, switched with the slot
-        sv::ParticleEffect& p = b.particles();
-        p.maxParticles = 28;
-        p.burst = 24;
-        p.duration = 0.1f;
-        p.lifetime = 0.55f;
-        p.lifetimeSpread = 0.2f;
-        p.speed = 2.6f;
-        p.speedSpread = 1.4f;
-        p.drag = 3;
-        p.radius = 0.2f;
-        p.startColor = {1.0f, 0.7f, 0.2f, 1};
-        p.endColor = {0.9f, 0.2f, 0.25f, 0};
-        p.startSize = 0.6f;
-        p.endSize = 0.15f;
-        p.sprite = spriteId(e, "effects/glow");
-        GameObject& flash = e.create("flash");
-        flash.setParent(&b);
-        sv::ParticleEffect& f = flash.particles();
-        f.maxParticles = 2;
-        f.burst = 1;
-        f.duration = 0.1f;
-        f.lifetime = 0.22f;
-        f.speed = 0;
-        f.startColor = kWhite;
-        f.endColor = fade(kGold);
-        f.startSize = 1.6f;
-        f.endSize = 2.6f;
-        f.sprite = spriteId(e, "effects/glow");
-        GameObject& sp = e.create("sparks");
-        sp.setParent(&b);
-        sv::ParticleEffect& s = sp.particles();
-        s.maxParticles = 14;
-        s.burst = 12;
-        s.duration = 0.1f;
-        s.lifetime = 0.4f;
-        s.lifetimeSpread = 0.15f;
-        s.speed = 6;
-        s.speedSpread = 2;
-        s.drag = 2;
-        s.gravity = 4;
-        s.startColor = kGold;
-        s.endColor = fade(kRed);
-        s.startSize = 0.25f;
-        s.endSize = 0.05f;
-        s.sprite = spriteId(e, "effects/spark");
+        sv::ParticleEffect& smoke = b.particles();
+        smoke.maxParticles = 8;
+        smoke.burst = 6;
+        smoke.duration = 0.1f;
+        smoke.lifetime = 0.6f;
+        smoke.lifetimeSpread = 0.12f;
+        smoke.speed = 0.9f;
+        smoke.speedSpread = 0.4f;
+        smoke.direction = 90;
+        smoke.spread = 160;
+        smoke.drag = 2;
+        smoke.radius = 0.3f;
+        smoke.startColor = {0.3f, 0.26f, 0.27f, 0.55f};
+        smoke.endColor = {0.55f, 0.52f, 0.52f, 0};
+        smoke.startSize = 0.7f;
+        smoke.endSize = 1.6f;
+        smoke.sprite = glow;
+        smoke.additive = false;
+
+        sv::ParticleEffect& fire = part(b, "fire");
+        fire.maxParticles = 16;
+        fire.burst = 14;
+        fire.duration = 0.1f;
+        fire.lifetime = 0.42f;
+        fire.lifetimeSpread = 0.12f;
+        fire.speed = 2.2f;
+        fire.speedSpread = 1.0f;
+        fire.drag = 5;
+        fire.radius = 0.2f;
+        fire.startColor = {1.0f, 0.86f, 0.3f, 1};
+        fire.endColor = {0.95f, 0.3f, 0.08f, 0};
+        fire.startSize = 0.8f;
+        fire.endSize = 0.35f;
+        fire.sprite = glow;
+        fire.additive = false;
+
+        sv::ParticleEffect& flash = part(b, "flash");
+        flash.maxParticles = 2;
+        flash.burst = 1;
+        flash.duration = 0.1f;
+        flash.lifetime = 0.16f;
+        flash.speed = 0;
+        flash.startColor = {1.0f, 1.0f, 0.9f, 1};
+        flash.endColor = fade(kGold);
+        flash.startSize = 2.4f;
+        flash.endSize = 3.2f;
+        flash.sprite = glow;
+
+        sv::ParticleEffect& sp = part(b, "sparks");
+        sp.maxParticles = 20;
+        sp.burst = 18;
+        sp.duration = 0.1f;
+        sp.lifetime = 0.48f;
+        sp.lifetimeSpread = 0.15f;
+        sp.speed = 8;
+        sp.speedSpread = 3;
+        sp.drag = 4;
+        sp.gravity = 3;
+        sp.startColor = {1.0f, 0.92f, 0.4f, 1};
+        sp.endColor = {1.0f, 0.42f, 0.08f, 0};
+        sp.startSize = 0.32f;
+        sp.endSize = 0.06f;
+        sp.sprite = spriteId(e, "effects/spark");
+        sp.additive = false;
+
+        sv::ParticleEffect& ring = part(b, "ring");
+        ring.maxParticles = 2;
+        ring.burst = 0;  // set by the effect manager for a burst
+        ring.duration = 0.1f;
+        ring.lifetime = 0.4f;
+        ring.speed = 0;
+        ring.startColor = {1.0f, 0.97f, 0.8f, 0.95f};
+        ring.endColor = {1.0f, 0.55f, 0.15f, 0};
+        ring.startSize = 0.8f;
+        ring.endSize = 4.6f;
+        ring.sprite = spriteId(e, "effects/ring");
+        ring.additive = false;
         em->bomps.push_back(&b);
     }
     GameObject& coin = e.create("EffectManager.coinEffect");
@@ -312,6 +380,9 @@ void buildArsenal(sv::Engine& e) {
 
 // --- The combat pad ---------------------------------------------------------------------
 
+// Pad buttons are a little see-through while idle, so what passes behind them shows.
+constexpr float kIdleAlpha = 0.85f;
+
 // Widget helper: a widget object at (x, y) on the canvas, or relative to its parent's centre.
 GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
                    sv::HAnchor anchor = sv::HAnchor::Center, GameObject* parent = nullptr) {
@@ -335,17 +406,19 @@ GameObject& button(sv::Engine& e, const std::string& name, const char* op, const
     wd.sprite = e.assets().spriteId(sprite);
     wd.text = text;
     wd.textColor = kWhite;
+    wd.color = {1, 1, 1, kIdleAlpha};
     return b;
 }
 
 // Skill slots of the pad, right-anchored offsets for the right thumb: the big
-// main button in the corner, the others in an arc around it. The transform and
-// summon buttons of the match core sit above the arc.
+// main button in the corner and the others on a quarter arc around it. The
+// match core's summon and transform buttons sit just outside the arc, so the
+// whole pad stays in the lower right corner, below the top and middle lanes
+// where the bosses and their shots travel.
 struct Slot {
     float x, y, size;
 };
-constexpr Slot kSlots[4] = {{-115, 115, 150}, {-285, 85, 118}, {-262, 240, 118}, {-115, 290, 118}};
-
+constexpr Slot kSlots[4] = {{-88, 88, 128}, {-236, 88, 92}, {-193, 193, 92}, {-88, 236, 92}};
 struct Skill {
     const char* op;
     const char* icon;
@@ -395,9 +468,15 @@ void buildPad(sv::Engine& e) {
             groups[g]->push_back(&b);
         }
     }
-    // The left edge of the pad's cluster: the hero ignores touches right of and below it.
-    GameObject& left = widget(e, "GamePadEventHandler.leftBtn", sv::WidgetKind::Panel, kSlots[1].x, kSlots[1].y,
-                              kSlots[1].size, kSlots[1].size, sv::HAnchor::Right, padPanel);
+    // The pad's left-most button marks its corner: the hero ignores touches right
+    // of and below it. The summon button of the match core sits furthest left.
+    Slot leftMost = kSlots[1];
+    if (GameObject* summon = e.find("GameManager.dragonRecallBtn")) {
+        const sv::Widget* w = summon->widgetIf();
+        if (w && w->x < leftMost.x) leftMost = {w->x, w->y, w->w};
+    }
+    GameObject& left = widget(e, "GamePadEventHandler.leftBtn", sv::WidgetKind::Panel, leftMost.x, leftMost.y,
+                              leftMost.size, leftMost.size, sv::HAnchor::Right, padPanel);
     left.widget().color = {1, 1, 1, 0};
     pad->leftBtn = &left;
 
@@ -406,11 +485,19 @@ void buildPad(sv::Engine& e) {
     avatar.widget().sprite = e.assets().spriteId("fightavatars/hero0");
     pad->heroAvatar = &avatar;
 
-    button(e, "GamePadEventHandler.pauseBtn", "ClickPause", "ui/icon_pause", -62, 655, 88, 88, sv::HAnchor::Right,
+    // Small and tucked into the corner, clear of a boss on the top lane.
+    button(e, "GamePadEventHandler.pauseBtn", "ClickPause", "ui/icon_pause", -46, 672, 68, 68, sv::HAnchor::Right,
            padPanel);
 
-    // The pause panel, centred over the flight area.
+    // The pause panel, centred over the flight area. Its first child is a dimmer
+    // over the whole canvas, made before the panel so it draws beneath it: shown
+    // and hidden with the panel, it keeps every pad button out of reach while the
+    // game is paused.
+    GameObject& dimmer = widget(e, "GamePadEventHandler.pauseDimmer", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
+    dimmer.widget().fill = true;
+    dimmer.widget().color = {0.03f, 0.02f, 0.08f, 0.45f};
     GameObject& panel = widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
+    dimmer.setParent(&panel);
     panel.widget().sprite = e.assets().spriteId("ui/panel");
     panel.widget().color = {0.12f, 0.1f, 0.22f, 0.92f};
     panel.widget().fill = panel.widget().sprite < 0;
@@ -432,26 +519,42 @@ void buildPad(sv::Engine& e) {
     mission.widget().textColor = kWhite;
     pad->missionTxt0 = &mission;
 
-    button(e, "GamePadEventHandler.continueBtn", "ClickContinueGame", "ui/button", 0, 30, 320, 92,
-           sv::HAnchor::Center, &panel, "CONTINUE");
-    button(e, "GamePadEventHandler.replayBtn", "ClickRePlay", "ui/button", -150, -80, 270, 84, sv::HAnchor::Center,
-           &panel, "REPLAY");
-    button(e, "GamePadEventHandler.stagesBtn", "ClickPlayGame", "ui/button", 150, -80, 270, 84, sv::HAnchor::Center,
-           &panel, "STAGES");
+    // Dark ink on the golden buttons.
+    constexpr Color kInk{0.16f, 0.09f, 0.3f, 1};
+    auto big = [&](const char* name, const char* op, float x, float y, float w, float h, const char* text) {
+        GameObject& b = button(e, std::string("GamePadEventHandler.") + name, op, "ui/button", x, y, w, h,
+                               sv::HAnchor::Center, &panel, text);
+        b.widget().color = {1, 1, 1, 1};
+        b.widget().textColor = kInk;
+    };
+    big("continueBtn", "ClickContinueGame", 0, 30, 320, 92, "CONTINUE");
+    big("replayBtn", "ClickRePlay", -150, -80, 270, 84, "REPLAY");
+    big("stagesBtn", "ClickPlayGame", 150, -80, 270, 84, "STAGES");
+
+    // The row of exits: round buttons alike, each with its own picture or sign.
     struct Small {
         const char* name;
         const char* op;
-        const char* icon;
+        const char* icon;  // drawn on the round button, or nullptr for the text
         const char* text;
+        Color tint;
     };
-    const Small row[5] = {{"titleBtn", "ClickToTitle", "ui/icon_home", ""},
-                          {"marketBtn", "ClickToMarket", "ui/icon_coin", ""},
-                          {"helpBtn", "ClickHelp", "ui/button_small", "?"},
-                          {"rateBtn", "ClickToRate", "ui/star", ""},
-                          {"shareBtn", "ClickShareFacebook", "ui/button_small", "f"}};
-    for (int i = 0; i < 5; ++i)
-        button(e, std::string("GamePadEventHandler.") + row[i].name, row[i].op, row[i].icon, -232.0f + 116.0f * float(i),
-               -172, 92, 92, sv::HAnchor::Center, &panel, row[i].text);
+    const Small row[5] = {{"titleBtn", "ClickToTitle", "ui/icon_home", "", {1, 1, 1, 1}},
+                          {"marketBtn", "ClickToMarket", "ui/icon_coin", "", {1, 1, 1, 1}},
+                          {"helpBtn", "ClickHelp", nullptr, "?", {1, 1, 1, 1}},
+                          {"rateBtn", "ClickToRate", "ui/star", "", {1.0f, 0.45f, 0.62f, 1}},
+                          {"shareBtn", "ClickShareFacebook", nullptr, "f", {1, 1, 1, 1}}};
+    for (int i = 0; i < 5; ++i) {
+        std::string name = std::string("GamePadEventHandler.") + row[i].name;
+        GameObject& b = button(e, name, row[i].op, "ui/button_small", -232.0f + 116.0f * float(i), -172, 92, 92,
+                               sv::HAnchor::Center, &panel, row[i].text);
+        b.widget().color = {1, 1, 1, 1};
+        b.widget().fontSize = 40;
+        if (!row[i].icon) continue;
+        GameObject& icon = widget(e, name + ".icon", sv::WidgetKind::Image, 0, 3, 58, 58, sv::HAnchor::Center, &b);
+        icon.widget().sprite = e.assets().spriteId(row[i].icon);
+        icon.widget().color = row[i].tint;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "world/effect_manager.h"
 
+#include <string>
+
 #include "audio/sound_manager.h"
 
 sv::Handle<EffectManager> EffectManager::instance;
@@ -33,19 +35,30 @@ void EffectManager::restart(sv::GameObject& fx, const sv::Vec3& pos) {
     p.play(true);
 }
 
-void EffectManager::showBomp(const sv::Vec3& pos) {
+namespace {
+// A burst's explosions follow each other quickly, so a death reads as one
+// violent event rather than a slow string of pops.
+constexpr float kBurstStep = 0.09f;
+// Each slot may carry a shock ring that only a burst sets off.
+const std::string kRing = "ring";
+}  // namespace
+
+void EffectManager::showBomp(const sv::Vec3& pos) { playSlot(pos, false); }
+
+void EffectManager::playSlot(const sv::Vec3& pos, bool withRing) {
     if (bomps.empty()) return;
     bompIndex = _getNextIndex(bompIndex, int(bomps.size()));
     sv::GameObject* fx = bomps[size_t(bompIndex)].get();
     if (!fx) return;
     // Explosions draw over the whole scene.
     fx->particles().layer = sv::SortingLayer::Foreground;
+    if (sv::GameObject* ring = fx->findChild(kRing)) ring->particles().burst = withRing ? 1 : 0;
     restart(*fx, pos);
 }
 
 void EffectManager::showManyBomp(const sv::Vec3& pos) {
     manyBompPos = pos;
-    for (int i = 0; i < 10; ++i) invoke("showRandomBomp", 0.2f * float(i));
+    for (int i = 0; i < 10; ++i) invoke("showRandomBomp", kBurstStep * float(i));
 }
 
 void EffectManager::showRandomBomp() {
@@ -53,7 +66,7 @@ void EffectManager::showRandomBomp() {
     sv::Random& rng = engine().random();
     float x = rng.range(manyBompPos.x - 2, manyBompPos.x + 2);
     float y = rng.range(manyBompPos.y - 2, manyBompPos.y + 2);
-    showBomp({x, y, -1});
+    playSlot({x, y, -1}, true);
 }
 
 void EffectManager::showCoinEffect(const sv::Vec3& pos) {

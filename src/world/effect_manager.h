@@ -22,7 +22,8 @@ public:
     static int _getNextIndex(int currentIndex, int total);
     // One explosion at pos, in the next pool slot.
     void showBomp(const sv::Vec3& pos);
-    // Ten explosions around pos, one every 0.2 s.
+    // Ten explosions around pos in quick succession (under a second in all),
+    // each with the slot's shock ring.
     void showManyBomp(const sv::Vec3& pos);
     void showRandomBomp();
     // Restarts the coin sparkle at pos.
@@ -31,5 +32,6 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    void playSlot(const sv::Vec3& pos, bool withRing);
     static void restart(sv::GameObject& fx, const sv::Vec3& pos);
 };
