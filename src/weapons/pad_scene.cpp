@@ -57,14 +57,15 @@ void trail(sv::Engine& e, GameObject& o, Color c, float size, float rate, float 
     p.additive = additive;
 }
 
-// A burst projectile's bright heart: a steady glow riding with the shot, drawn
-// additively so the shot stays the brightest thing around it, with a saturated
-// streak behind it that keeps its colour over the blue sky.
+// A burst projectile's bright heart: a steady glow riding with the shot just
+// behind its picture, drawn additively so the shot is the brightest thing
+// around while its outline stays on top, with a saturated streak behind it
+// that keeps its colour over the blue sky and the clouds.
 void burstLook(sv::Engine& e, GameObject& t, Color c, float core, float ahead) {
     trail(e, t, c, core * 0.55f, 80, 0.3f, false);
     GameObject& heart = e.createTemplate("core");
     heart.setParent(&t);
-    heart.transform().localPosition = {ahead, 0, -0.01f};
+    heart.transform().localPosition = {ahead, 0, 0.01f};
     sv::ParticleEffect& p = heart.particles();
     p.maxParticles = 6;
     p.rate = 30;
@@ -261,8 +262,8 @@ void buildArsenal(sv::Engine& e) {
     wm->weaponKamehamehaBomp = &head;
 
     // The explosion pool. Each slot is a smoke puff with its fire, a flash, a
-    // spray of sparks and a shock ring (the ring only goes off in a death
-    // burst). Fire, sparks and smoke blend normally rather than add, so they keep
+    // spray of sparks, and a flare and a shock ring that only go off in a death
+    // burst. Fire, sparks and smoke blend normally rather than add, so they keep
     // their orange and grey over a bright sky; only the flash adds light.
     GameObject& emObj = e.create("EffectManager");
     EffectManager* em = emObj.add<EffectManager>();
@@ -300,16 +301,16 @@ void buildArsenal(sv::Engine& e) {
         fire.maxParticles = 16;
         fire.burst = 14;
         fire.duration = 0.1f;
-        fire.lifetime = 0.42f;
+        fire.lifetime = 0.5f;
         fire.lifetimeSpread = 0.12f;
-        fire.speed = 2.2f;
+        fire.speed = 2.6f;
         fire.speedSpread = 1.0f;
         fire.drag = 5;
-        fire.radius = 0.2f;
+        fire.radius = 0.25f;
         fire.startColor = {1.0f, 0.86f, 0.3f, 1};
         fire.endColor = {0.95f, 0.3f, 0.08f, 0};
-        fire.startSize = 0.8f;
-        fire.endSize = 0.35f;
+        fire.startSize = 1.0f;
+        fire.endSize = 0.45f;
         fire.sprite = glow;
         fire.additive = false;
 
@@ -342,6 +343,20 @@ void buildArsenal(sv::Engine& e) {
         sp.sprite = spriteId(e, "effects/spark");
         sp.additive = false;
 
+        // The burst-only pieces: a wide fireball flare and the shock ring.
+        sv::ParticleEffect& flare = part(b, "flare");
+        flare.maxParticles = 2;
+        flare.burst = 0;  // set by the effect manager for a burst
+        flare.duration = 0.1f;
+        flare.lifetime = 0.32f;
+        flare.speed = 0;
+        flare.startColor = {1.0f, 0.93f, 0.55f, 0.9f};
+        flare.endColor = {1.0f, 0.45f, 0.1f, 0};
+        flare.startSize = 2.6f;
+        flare.endSize = 4.2f;
+        flare.sprite = glow;
+        flare.additive = false;
+
         sv::ParticleEffect& ring = part(b, "ring");
         ring.maxParticles = 2;
         ring.burst = 0;  // set by the effect manager for a burst
@@ -350,8 +365,8 @@ void buildArsenal(sv::Engine& e) {
         ring.speed = 0;
         ring.startColor = {1.0f, 0.97f, 0.8f, 0.95f};
         ring.endColor = {1.0f, 0.55f, 0.15f, 0};
-        ring.startSize = 0.8f;
-        ring.endSize = 4.6f;
+        ring.startSize = 1.0f;
+        ring.endSize = 5.5f;
         ring.sprite = spriteId(e, "effects/ring");
         ring.additive = false;
         em->bomps.push_back(&b);

@@ -39,20 +39,21 @@ namespace {
 // A burst's explosions follow each other quickly, so a death reads as one
 // violent event rather than a slow string of pops.
 constexpr float kBurstStep = 0.09f;
-// Each slot may carry a shock ring that only a burst sets off.
-const std::string kRing = "ring";
+// Each slot may carry pieces that only a burst sets off: a flare and a shock ring.
+const std::string kBurstOnly[2] = {"flare", "ring"};
 }  // namespace
 
 void EffectManager::showBomp(const sv::Vec3& pos) { playSlot(pos, false); }
 
-void EffectManager::playSlot(const sv::Vec3& pos, bool withRing) {
+void EffectManager::playSlot(const sv::Vec3& pos, bool inBurst) {
     if (bomps.empty()) return;
     bompIndex = _getNextIndex(bompIndex, int(bomps.size()));
     sv::GameObject* fx = bomps[size_t(bompIndex)].get();
     if (!fx) return;
     // Explosions draw over the whole scene.
     fx->particles().layer = sv::SortingLayer::Foreground;
-    if (sv::GameObject* ring = fx->findChild(kRing)) ring->particles().burst = withRing ? 1 : 0;
+    for (const std::string& name : kBurstOnly)
+        if (sv::GameObject* piece = fx->findChild(name)) piece->particles().burst = inBurst ? 1 : 0;
     restart(*fx, pos);
 }
 

@@ -23,7 +23,7 @@ public:
     // One explosion at pos, in the next pool slot.
     void showBomp(const sv::Vec3& pos);
     // Ten explosions around pos in quick succession (under a second in all),
-    // each with the slot's shock ring.
+    // each with the slot's burst-only flare and shock ring.
     void showManyBomp(const sv::Vec3& pos);
     void showRandomBomp();
     // Restarts the coin sparkle at pos.
@@ -32,6 +32,6 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
-    void playSlot(const sv::Vec3& pos, bool withRing);
+    void playSlot(const sv::Vec3& pos, bool inBurst);
     static void restart(sv::GameObject& fx, const sv::Vec3& pos);
 };
