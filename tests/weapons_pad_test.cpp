@@ -1,5 +1,6 @@
 // The combat pad: the fighter's button group and portrait, paying for skills,
 // and the pause panel with its exits.
+#include "screens/hand_over.h"
 #include "weapons_fixture.h"
 
 #include "platform/ui.h"
@@ -244,6 +245,7 @@ TEST_F(ArsenalScene, ExitsSetTheSpeedBackFirst) {
         {&GamePadEventHandler::ClickToTitle, "Title", 1}, {&GamePadEventHandler::ClickToMarket, "Market", 1},
         {&GamePadEventHandler::ClickHelp, "Help", 1},
     };
+    MarketEventHandler::fromScene = HelpEventHandler::fromScene = "title";
     for (const Case& c : cases) {
         boot();
         frames(10);
@@ -254,6 +256,8 @@ TEST_F(ArsenalScene, ExitsSetTheSpeedBackFirst) {
         ASSERT_EQ(engine->events().scenes.size(), 1u);
         EXPECT_EQ(engine->events().scenes[0], c.scene);
         EXPECT_EQ(sounds("buttonTouch"), c.touch) << c.scene;
+        if (std::string(c.scene) == "Market") EXPECT_EQ(MarketEventHandler::fromScene, "main");
+        if (std::string(c.scene) == "Help") EXPECT_EQ(HelpEventHandler::fromScene, "main");
         bool known = std::string(c.scene) == "Main";
         EXPECT_EQ(engine->isLoading(), known) << c.scene;
         if (known) {

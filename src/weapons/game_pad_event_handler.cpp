@@ -7,6 +7,7 @@
 #include "match/game_manager.h"
 #include "match/power_manager.h"
 #include "platform/ui.h"
+#include "screens/hand_over.h"
 #include "weapons/weapon_manager.h"
 
 sv::Handle<GamePadEventHandler> GamePadEventHandler::instance;
@@ -267,8 +268,15 @@ void GamePadEventHandler::exitTo(const char* scene, bool touchSound) {
 void GamePadEventHandler::ClickRePlay() { exitTo("Main", false); }
 void GamePadEventHandler::ClickPlayGame() { exitTo("Stage", false); }
 void GamePadEventHandler::ClickToTitle() { exitTo("Title", true); }
-void GamePadEventHandler::ClickToMarket() { exitTo("Market", true); }
-void GamePadEventHandler::ClickHelp() { exitTo("Help", true); }
+void GamePadEventHandler::ClickToMarket() {
+    MarketEventHandler::fromScene = "main";
+    exitTo("Market", true);
+}
+
+void GamePadEventHandler::ClickHelp() {
+    HelpEventHandler::fromScene = "main";
+    exitTo("Help", true);
+}
 
 void GamePadEventHandler::ClickToRate() {
     playButtonTouch();

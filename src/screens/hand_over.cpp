@@ -1,0 +1,4 @@
+#include "screens/hand_over.h"
+
+std::string MarketEventHandler::fromScene = "title";
+std::string HelpEventHandler::fromScene = "title";

@@ -1,0 +1,15 @@
+#pragma once
+// Where the market and help screens were opened from. The screens read these
+// class-wide texts to decide where their back action leads; a run's pad sets
+// them before leaving for those screens. They live for the whole process.
+#include <string>
+
+class MarketEventHandler {
+public:
+    static std::string fromScene;  // "title" until a run opens the market ("main")
+};
+
+class HelpEventHandler {
+public:
+    static std::string fromScene;  // "title" until a run opens help ("main")
+};
