@@ -33,35 +33,15 @@ const sv::ClassInfo& EnemyBoss::describe() {
 }
 SV_BEHAVIOUR(EnemyBoss)
 
-const sv::ClassInfo& EnemyBoss1::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss1", &EnemyBoss::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss1)
+SV_DESCRIBE_SUBCLASS(EnemyBoss1, EnemyBoss)
 
-const sv::ClassInfo& EnemyBoss2::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss2", &EnemyBoss::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss2)
+SV_DESCRIBE_SUBCLASS(EnemyBoss2, EnemyBoss)
 
-const sv::ClassInfo& EnemyBoss3::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss3", &EnemyBoss::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss3)
+SV_DESCRIBE_SUBCLASS(EnemyBoss3, EnemyBoss)
 
-const sv::ClassInfo& EnemyBoss3_1::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss3_1", &EnemyBoss::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss3_1)
+SV_DESCRIBE_SUBCLASS(EnemyBoss3_1, EnemyBoss)
 
-const sv::ClassInfo& EnemyBoss4::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss4", &EnemyBoss::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss4)
+SV_DESCRIBE_SUBCLASS(EnemyBoss4, EnemyBoss)
 
 const sv::ClassInfo& EnemyBoss4_1::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss4_1", &EnemyBoss::describe())
@@ -105,23 +85,11 @@ const sv::ClassInfo& EnemyBoss9::describe() {
 }
 SV_BEHAVIOUR(EnemyBoss9)
 
-const sv::ClassInfo& EnemyBoss10::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss10", &EnemyBoss9::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss10)
+SV_DESCRIBE_SUBCLASS(EnemyBoss10, EnemyBoss9)
 
-const sv::ClassInfo& EnemyBoss11::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss11", &EnemyBoss9::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss11)
+SV_DESCRIBE_SUBCLASS(EnemyBoss11, EnemyBoss9)
 
-const sv::ClassInfo& EnemyBoss12::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss12", &EnemyBoss9::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyBoss12)
+SV_DESCRIBE_SUBCLASS(EnemyBoss12, EnemyBoss9)
 
 // --- Base behaviour ---------------------------------------------------------------
 

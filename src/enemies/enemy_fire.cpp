@@ -26,11 +26,7 @@ const sv::ClassInfo& EnemyFire::describe() {
 }
 SV_BEHAVIOUR(EnemyFire)
 
-const sv::ClassInfo& EnemyFireUFO::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyFireUFO", &EnemyFire::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyFireUFO)
+SV_DESCRIBE_SUBCLASS(EnemyFireUFO, EnemyFire)
 
 void EnemyFire::startSchedules() {
     invokeRepeating("startAutoFly", timeChangePos, timeChangePos);

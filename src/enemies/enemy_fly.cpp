@@ -23,17 +23,9 @@ const sv::ClassInfo& EnemyFly::describe() {
 }
 SV_BEHAVIOUR(EnemyFly)
 
-const sv::ClassInfo& EnemyFlyIron::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyFlyIron", &EnemyFly::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyFlyIron)
+SV_DESCRIBE_SUBCLASS(EnemyFlyIron, EnemyFly)
 
-const sv::ClassInfo& EnemyFlyShip::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyFlyShip", &EnemyFly::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyFlyShip)
+SV_DESCRIBE_SUBCLASS(EnemyFlyShip, EnemyFly)
 
 void EnemyFly::drawSpeed(float lo, float hi) {
     float s = engine().random().range(lo, hi);

@@ -19,26 +19,10 @@ const sv::ClassInfo& EnemyWeapon::describe() {
 }
 SV_BEHAVIOUR(EnemyWeapon)
 
-const sv::ClassInfo& EnemyWeapon1::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon1", &EnemyWeapon::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyWeapon1)
-const sv::ClassInfo& EnemyWeapon2::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon2", &EnemyWeapon::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyWeapon2)
-const sv::ClassInfo& EnemyWeapon3::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon3", &EnemyWeapon::describe());
-    return info;
-}
-SV_BEHAVIOUR(EnemyWeapon3)
-const sv::ClassInfo& WeaponDragonRecallEnemy::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("WeaponDragonRecallEnemy", &EnemyWeapon::describe());
-    return info;
-}
-SV_BEHAVIOUR(WeaponDragonRecallEnemy)
+SV_DESCRIBE_SUBCLASS(EnemyWeapon1, EnemyWeapon)
+SV_DESCRIBE_SUBCLASS(EnemyWeapon2, EnemyWeapon)
+SV_DESCRIBE_SUBCLASS(EnemyWeapon3, EnemyWeapon)
+SV_DESCRIBE_SUBCLASS(WeaponDragonRecallEnemy, EnemyWeapon)
 
 void EnemyWeapon::start() { currentLife = life; }
 

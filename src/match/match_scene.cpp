@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
 #include "match/hero.h"
@@ -185,28 +186,14 @@ GameObject& buildFighter(sv::Engine& e, int k) {
     return f;
 }
 
-GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
-                   sv::HAnchor anchor, GameObject* parent = nullptr) {
-    GameObject& o = e.create(name);
-    if (parent) o.setParent(parent);
-    sv::Widget& wd = o.widget();
-    wd.kind = kind;
-    wd.x = x;
-    wd.y = y;
-    wd.w = w;
-    wd.h = h;
-    wd.anchor = anchor;
-    return o;
-}
-
 // A gauge: its frame and the fill image that shrinks towards its left end.
 GameObject& bar(sv::Engine& e, const std::string& name, const char* fill, float x, float y, float w, float h,
                 sv::HAnchor anchor) {
-    GameObject& frame = widget(e, name + "Frame", sv::WidgetKind::Image, x, y, w + 8, h + 8, anchor);
+    GameObject& frame = scenekit::widget(e, name + "Frame", sv::WidgetKind::Image, x, y, w + 8, h + 8, anchor);
     frame.widget().sprite = e.assets().spriteId("ui/bar_frame");
     frame.widget().pivot = {0, 0.5f};
     frame.widget().x = x - 4;
-    GameObject& b = widget(e, name, sv::WidgetKind::Image, x, y, w, h, anchor);
+    GameObject& b = scenekit::widget(e, name, sv::WidgetKind::Image, x, y, w, h, anchor);
     b.widget().sprite = e.assets().spriteId(fill);
     b.widget().pivot = {0, 0.5f};
     return b;
@@ -229,7 +216,7 @@ void buildMatchCore(sv::Engine& e) {
     pm->lifeLine = &bar(e, "PowerManager.lifeLine", "ui/bar_life", 124, 676, 300, 26, sv::HAnchor::Left);
     pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", 124, 638, 300, 22, sv::HAnchor::Left);
     // The boss's bar, top centre, hidden until a boss shows.
-    GameObject& boss = widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, -180, 684, 360, 22,
+    GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, -180, 684, 360, 22,
                               sv::HAnchor::Center);
     boss.widget().sprite = e.assets().spriteId("ui/bar_boss");
     boss.widget().pivot = {0, 0.5f};
@@ -241,20 +228,20 @@ void buildMatchCore(sv::Engine& e) {
     // it with the level label on a dark plate right above.
     GameObject& pad = e.create("GameManager.gamePadPanel");
     gm->gamePadPanel = &pad;
-    GameObject& tBtn = widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, -300, 214, 88, 88,
+    GameObject& tBtn = scenekit::widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, -300, 214, 88, 88,
                               sv::HAnchor::Right, &pad);
     tBtn.widget().operation = "GamePadEventHandler.ClickTransform";
     tBtn.widget().sprite = e.assets().spriteId("ui/skills/transform");
     tBtn.widget().color = {1, 1, 1, 0.85f};
     gm->transformBtn = &tBtn;
-    GameObject& sBtn = widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, -336, 88, 84, 84,
+    GameObject& sBtn = scenekit::widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, -336, 88, 84, 84,
                               sv::HAnchor::Right, &pad);
     sBtn.widget().operation = "GamePadEventHandler.ClickDragonGhostRecall";
     sBtn.widget().sprite = e.assets().spriteId("ui/skills/summon");
     sBtn.widget().color = {1, 1, 1, 0.85f};
     sBtn.widget().interactable = false;
     gm->dragonRecallBtn = &sBtn;
-    GameObject& label = widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, -300, 286, 150, 34,
+    GameObject& label = scenekit::widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, -300, 286, 150, 34,
                                sv::HAnchor::Right, &pad);
     label.widget().text = "Level: 0";
     label.widget().fontSize = 24;

@@ -194,5 +194,14 @@ bool claimInstance(Handle<T>& slot, T* self) {
 
 // Registers a behaviour class at start-up so scripts and the tuning file can
 // address it by name before any scene has been loaded.
+// Describes a subclass that adds no fields or operations of its own (a variant
+// that differs only in its scene values or overridden behaviour), and registers it.
+#define SV_DESCRIBE_SUBCLASS(Cls, Base)                                    \
+    const ::sv::ClassInfo& Cls::describe() {                               \
+        static const ::sv::ClassInfo info(#Cls, &Base::describe());        \
+        return info;                                                       \
+    }                                                                      \
+    SV_BEHAVIOUR(Cls)
+
 #define SV_BEHAVIOUR(Cls) \
     static const bool sv_registered_##Cls = (::sv::ClassInfo::registerClass(&Cls::describe()), true);

@@ -5,6 +5,7 @@
 // where the look of the front end is checked by eye and by the tests.
 #include <string>
 
+#include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "platform/engine.h"
 
@@ -100,23 +101,9 @@ GameObject& sprite(sv::Engine& e, const std::string& name, const std::string& pa
     return o;
 }
 
-GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
-                   GameObject* parent = nullptr, sv::HAnchor anchor = sv::HAnchor::Center) {
-    GameObject& o = e.create(name);
-    if (parent) o.setParent(parent);
-    sv::Widget& wd = o.widget();
-    wd.kind = kind;
-    wd.x = x;
-    wd.y = y;
-    wd.w = w;
-    wd.h = h;
-    wd.anchor = anchor;
-    return o;
-}
-
 GameObject& button(sv::Engine& e, const std::string& name, const std::string& op, const std::string& text, float x,
                    float y, GameObject* parent, const char* picture = "ui/button", float w = 280, float h = 70) {
-    GameObject& b = widget(e, name, sv::WidgetKind::Button, x, y, w, h, parent);
+    GameObject& b = scenekit::widget(e, name, sv::WidgetKind::Button, x, y, w, h, sv::HAnchor::Center, parent);
     b.widget().operation = "DemoController." + op;
     b.widget().sprite = e.assets().spriteId(picture);
     b.widget().text = text;
@@ -141,7 +128,8 @@ void buildDemo(sv::Engine& e) {
     sv::Animator& an = hero.animator();
     int lv0 = e.assets().spriteId("heroes/hero0/lv0"), lv1 = e.assets().spriteId("heroes/hero0/lv1");
     int lvm1 = e.assets().spriteId("heroes/hero0/lvm1");
-    an.states = {{"normal", {{"", lv0}}}, {"level1", {{"", lv1}, {"Demo.heroAura", -1, false, {}, 0, 1}}},
+    an.states = {{"normal", {{"", lv0}}},
+                 {"level1", {{"", lv1}, {"Demo.heroAura", -1, false, {}, 0, 1}}},
                  {"exhausted", {{"", lvm1}, {"Demo.heroAura", -1, false, {}, 0, 0}}}};
     an.transitions = {{"normal", "hero_0_to_1", "level1"},
                       {"*", "hero_exhausted", "exhausted"},
@@ -259,57 +247,63 @@ void buildDemo(sv::Engine& e) {
     marker.sprite().color = {1, 0, 0, 1};
 
     // --- Widgets -----------------------------------------------------------------
-    GameObject& title = widget(e, "Demo.title", sv::WidgetKind::Label, 0, 680, 900, 60);
+    GameObject& title = scenekit::widget(e, "Demo.title", sv::WidgetKind::Label, 0, 680, 900, 60);
     title.widget().text = "Stormvane front end";
     title.widget().fontSize = 40;
     title.widget().textColor = kInk;
 
-    GameObject& panel = widget(e, "Demo.panel", sv::WidgetKind::Panel, 200, 350, 360, 600, nullptr, sv::HAnchor::Left);
+    GameObject& panel = scenekit::widget(e, "Demo.panel", sv::WidgetKind::Panel, 200, 350, 360, 600, sv::HAnchor::Left);
     panel.widget().fill = true;
     panel.widget().color = {0.12f, 0.1f, 0.22f, 0.85f};
 
     button(e, "Demo.count", "ClickCount", "Count", 0, 240, &panel).widget().arg = "7";
     button(e, "Demo.disabled", "ClickDisabled", "Disabled", 0, 160, &panel).widget().interactable = false;
-    GameObject& counter = widget(e, "Demo.counter", sv::WidgetKind::Label, 0, 95, 300, 40, &panel);
+    GameObject& counter =
+        scenekit::widget(e, "Demo.counter", sv::WidgetKind::Label, 0, 95, 300, 40, sv::HAnchor::Center, &panel);
     counter.widget().text = "Clicks: 0";
     counter.widget().fontSize = 26;
     counter.widget().textColor = kGold;
     demo->counter = &counter;
 
-    GameObject& toggle = widget(e, "Demo.toggle", sv::WidgetKind::Toggle, 0, 40, 280, 48, &panel);
+    GameObject& toggle =
+        scenekit::widget(e, "Demo.toggle", sv::WidgetKind::Toggle, 0, 40, 280, 48, sv::HAnchor::Center, &panel);
     toggle.widget().operation = "DemoController.OnToggle";
     toggle.widget().text = "Sound on";
     toggle.widget().fontSize = 26;
     toggle.widget().textColor = kWhite;
     toggle.widget().bold = false;  // the regular face
 
-    GameObject& field = widget(e, "Demo.name", sv::WidgetKind::InputField, 0, -25, 280, 54, &panel);
+    GameObject& field =
+        scenekit::widget(e, "Demo.name", sv::WidgetKind::InputField, 0, -25, 280, 54, sv::HAnchor::Center, &panel);
     field.widget().operation = "DemoController.OnName";
     field.widget().placeholder = "Your name";
     field.widget().characterLimit = 12;
     field.widget().fontSize = 24;
 
-    GameObject& gaugeFrame = widget(e, "Demo.gaugeFrame", sv::WidgetKind::Image, 0, -95, 280, 28, &panel);
+    GameObject& gaugeFrame =
+        scenekit::widget(e, "Demo.gaugeFrame", sv::WidgetKind::Image, 0, -95, 280, 28, sv::HAnchor::Center, &panel);
     gaugeFrame.widget().sprite = e.assets().spriteId("ui/bar_frame");
-    GameObject& gauge = widget(e, "Demo.gauge", sv::WidgetKind::Image, -140, -95, 280, 28, &panel);
+    GameObject& gauge =
+        scenekit::widget(e, "Demo.gauge", sv::WidgetKind::Image, -140, -95, 280, 28, sv::HAnchor::Center, &panel);
     gauge.widget().sprite = e.assets().spriteId("ui/bar_power");
     gauge.widget().pivot = {0, 0.5f};
     gauge.transform().localScale.x = 0.6f;  // a gauge at 60%
 
-    GameObject& trigger = widget(e, "Demo.trigger", sv::WidgetKind::EventTrigger, -80, -180, 110, 110, &panel);
+    GameObject& trigger = scenekit::widget(e, "Demo.trigger", sv::WidgetKind::EventTrigger, -80, -180, 110, 110,
+                                           sv::HAnchor::Center, &panel);
     trigger.widget().sprite = e.assets().spriteId("ui/skills/kiblast");
     trigger.widget().downOperation = "DemoController.PointerDown";
     trigger.widget().upOperation = "DemoController.PointerUp";
     button(e, "Demo.transform", "ClickTransform", "", 70, -180, &panel, "ui/skills/transform", 110, 110);
     button(e, "Demo.burst", "ClickBurst", "Burst", 0, -262, &panel, "ui/button", 200, 50).widget().fontSize = 22;
 
-    GameObject& view = widget(e, "Demo.scroll", sv::WidgetKind::ScrollView, 60, 75, 560, 110);
+    GameObject& view = scenekit::widget(e, "Demo.scroll", sv::WidgetKind::ScrollView, 60, 75, 560, 110);
     view.widget().fill = true;
     view.widget().color = {0.1f, 0.08f, 0.19f, 0.55f};
     view.widget().contentWidth = 1220;
     view.widget().operation = "DemoController.OnScroll";
-    static const char* const kIcons[] = {"ui/icon_coin", "ui/icon_pause", "ui/icon_play", "ui/icon_replay",
-                                         "ui/icon_home", "ui/icon_sound", "ui/icon_music", "ui/star",
+    static const char* const kIcons[] = {"ui/icon_coin",      "ui/icon_pause",   "ui/icon_play",  "ui/icon_replay",
+                                         "ui/icon_home",      "ui/icon_sound",   "ui/icon_music", "ui/star",
                                          "ui/skills/kiblast", "ui/skills/summon"};
     for (int i = 0; i < 10; ++i) {
         GameObject& b = button(e, "Demo.item[" + std::to_string(i) + "]", "ClickCount", "", -550 + 122 * float(i), 0,
@@ -317,9 +311,8 @@ void buildDemo(sv::Engine& e) {
         b.widget().arg = std::to_string(100 + i);
     }
 
-    button(e, "Demo.reload", "ClickReload", "Loading screen", -170, 40, nullptr, "ui/button", 300, 60)
-        .widget()
-        .anchor = sv::HAnchor::Right;
+    button(e, "Demo.reload", "ClickReload", "Loading screen", -170, 40, nullptr, "ui/button", 300, 60).widget().anchor =
+        sv::HAnchor::Right;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // game; speeds and sizes are the templates' own scene values.
 #include <string>
 
+#include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "platform/engine.h"
 #include "weapons/game_pad_event_handler.h"
@@ -398,24 +399,9 @@ void buildArsenal(sv::Engine& e) {
 // Pad buttons are a little see-through while idle, so what passes behind them shows.
 constexpr float kIdleAlpha = 0.85f;
 
-// Widget helper: a widget object at (x, y) on the canvas, or relative to its parent's centre.
-GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
-                   sv::HAnchor anchor = sv::HAnchor::Center, GameObject* parent = nullptr) {
-    GameObject& o = e.create(name);
-    if (parent) o.setParent(parent);
-    sv::Widget& wd = o.widget();
-    wd.kind = kind;
-    wd.x = x;
-    wd.y = y;
-    wd.w = w;
-    wd.h = h;
-    wd.anchor = anchor;
-    return o;
-}
-
 GameObject& button(sv::Engine& e, const std::string& name, const char* op, const char* sprite, float x, float y,
                    float w, float h, sv::HAnchor anchor, GameObject* parent, const char* text = "") {
-    GameObject& b = widget(e, name, sv::WidgetKind::Button, x, y, w, h, anchor, parent);
+    GameObject& b = scenekit::widget(e, name, sv::WidgetKind::Button, x, y, w, h, anchor, parent);
     sv::Widget& wd = b.widget();
     wd.operation = std::string("GamePadEventHandler.") + op;
     wd.sprite = e.assets().spriteId(sprite);
@@ -490,12 +476,12 @@ void buildPad(sv::Engine& e) {
         const sv::Widget* w = summon->widgetIf();
         if (w && w->x < leftMost.x) leftMost = {w->x, w->y, w->w};
     }
-    GameObject& left = widget(e, "GamePadEventHandler.leftBtn", sv::WidgetKind::Panel, leftMost.x, leftMost.y,
+    GameObject& left = scenekit::widget(e, "GamePadEventHandler.leftBtn", sv::WidgetKind::Panel, leftMost.x, leftMost.y,
                               leftMost.size, leftMost.size, sv::HAnchor::Right, padPanel);
     left.widget().color = {1, 1, 1, 0};
     pad->leftBtn = &left;
 
-    GameObject& avatar = widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, 62, 655, 96, 96,
+    GameObject& avatar = scenekit::widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, 62, 655, 96, 96,
                                 sv::HAnchor::Left, padPanel);
     avatar.widget().sprite = e.assets().spriteId("fightavatars/hero0");
     pad->heroAvatar = &avatar;
@@ -508,27 +494,27 @@ void buildPad(sv::Engine& e) {
     // over the whole canvas, made before the panel so it draws beneath it: shown
     // and hidden with the panel, it keeps every pad button out of reach while the
     // game is paused.
-    GameObject& dimmer = widget(e, "GamePadEventHandler.pauseDimmer", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
+    GameObject& dimmer = scenekit::widget(e, "GamePadEventHandler.pauseDimmer", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
     dimmer.widget().fill = true;
     dimmer.widget().color = {0.03f, 0.02f, 0.08f, 0.45f};
-    GameObject& panel = widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
+    GameObject& panel = scenekit::widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
     dimmer.setParent(&panel);
     panel.widget().sprite = e.assets().spriteId("ui/panel");
     panel.widget().color = {0.12f, 0.1f, 0.22f, 0.92f};
     panel.widget().fill = panel.widget().sprite < 0;
     pad->gamePausePanel = &panel;
-    GameObject& title = widget(e, "GamePadEventHandler.pauseTitle", sv::WidgetKind::Label, 0, 170, 500, 60,
+    GameObject& title = scenekit::widget(e, "GamePadEventHandler.pauseTitle", sv::WidgetKind::Label, 0, 170, 500, 60,
                                sv::HAnchor::Center, &panel);
     title.widget().text = "PAUSED";
     title.widget().fontSize = 46;
     title.widget().textColor = kGold;
     // The caption twice: a dark drop shadow under the bright text.
-    GameObject& shadow = widget(e, "GamePadEventHandler.missionTxt1", sv::WidgetKind::Label, 3, 107, 500, 50,
+    GameObject& shadow = scenekit::widget(e, "GamePadEventHandler.missionTxt1", sv::WidgetKind::Label, 3, 107, 500, 50,
                                 sv::HAnchor::Center, &panel);
     shadow.widget().fontSize = 34;
     shadow.widget().textColor = {0.1f, 0.08f, 0.19f, 1};
     pad->missionTxt1 = &shadow;
-    GameObject& mission = widget(e, "GamePadEventHandler.missionTxt0", sv::WidgetKind::Label, 0, 110, 500, 50,
+    GameObject& mission = scenekit::widget(e, "GamePadEventHandler.missionTxt0", sv::WidgetKind::Label, 0, 110, 500, 50,
                                  sv::HAnchor::Center, &panel);
     mission.widget().fontSize = 34;
     mission.widget().textColor = kWhite;
@@ -566,7 +552,7 @@ void buildPad(sv::Engine& e) {
         b.widget().color = {1, 1, 1, 1};
         b.widget().fontSize = 40;
         if (!row[i].icon) continue;
-        GameObject& icon = widget(e, name + ".icon", sv::WidgetKind::Image, 0, 3, 58, 58, sv::HAnchor::Center, &b);
+        GameObject& icon = scenekit::widget(e, name + ".icon", sv::WidgetKind::Image, 0, 3, 58, 58, sv::HAnchor::Center, &b);
         icon.widget().sprite = e.assets().spriteId(row[i].icon);
         icon.widget().color = row[i].tint;
     }

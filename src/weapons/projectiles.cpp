@@ -33,11 +33,7 @@ SV_REMOVING_WEAPON(WeaponConKameha, 1.0f)
 SV_REMOVING_WEAPON(WeaponDragonRecall, 15.0f)
 SV_REMOVING_WEAPON(WeaponMonkeyRecall, 5.0f)
 
-const sv::ClassInfo& FinalFlashBomp::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("FinalFlashBomp", &Weapon::describe());
-    return info;
-}
-SV_BEHAVIOUR(FinalFlashBomp)
+SV_DESCRIBE_SUBCLASS(FinalFlashBomp, Weapon)
 
 void FinalFlashBomp::update() { flightStep(0); }
 

@@ -1,0 +1,19 @@
+#include "core/scene_kit.h"
+
+namespace scenekit {
+
+sv::GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
+                       sv::HAnchor anchor, sv::GameObject* parent) {
+    sv::GameObject& o = e.create(name);
+    if (parent) o.setParent(parent);
+    sv::Widget& wd = o.widget();
+    wd.kind = kind;
+    wd.x = x;
+    wd.y = y;
+    wd.w = w;
+    wd.h = h;
+    wd.anchor = anchor;
+    return o;
+}
+
+}  // namespace scenekit

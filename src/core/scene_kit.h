@@ -1,0 +1,15 @@
+#pragma once
+// Small builders shared by the scene parts: every screen lays out widgets the
+// same way, so the one place that knows how a widget object is assembled is here.
+#include <string>
+
+#include "platform/engine.h"
+
+namespace scenekit {
+
+// A widget object at (x, y) on the reference canvas from its anchor, or
+// relative to its parent widget's centre when it has a parent.
+sv::GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
+                       sv::HAnchor anchor = sv::HAnchor::Center, sv::GameObject* parent = nullptr);
+
+}  // namespace scenekit
