@@ -21,6 +21,7 @@
 #include "match/power_manager.h"
 #include "match/score_manager.h"
 #include "platform/engine.h"
+#include "scene_probe.h"
 #include "services/game_play_service.h"
 #include "weapons/weapon_manager.h"
 #include "world/coin.h"
@@ -107,23 +108,9 @@ struct StageScene : ::testing::Test {
         boss()->onTriggerEnter(shot("weapon_kiblast"));
     }
 
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const auto& o : engine->objects())
-            if (!o->isTemplate() && !o->destroyed() && o->name() == name) ++n;
-        return n;
-    }
-    sv::GameObject* first(const std::string& name) const {
-        for (const auto& o : engine->objects())
-            if (!o->isTemplate() && !o->destroyed() && o->name() == name) return o.get();
-        return nullptr;
-    }
+    int count(const std::string& name) const { return probe::count(*engine, name); }
+    sv::GameObject* first(const std::string& name) const { return probe::first(*engine, name); }
     std::string text(const sv::ObjectRef& label) const { return label ? label->widget().text : "<none>"; }
-    int sounds(const std::string& what) const {
-        int n = 0;
-        for (const auto& s : engine->events().sounds)
-            if (s.find(what) != std::string::npos) ++n;
-        return n;
-    }
+    int sounds(const std::string& what) const { return probe::sounds(*engine, what); }
     int stored(const std::string& key) const { return engine->prefs().getInt(key, 0); }
 };

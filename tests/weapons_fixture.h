@@ -14,6 +14,7 @@
 #include "match/hero.h"
 #include "match/power_manager.h"
 #include "platform/engine.h"
+#include "scene_probe.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"
 #include "world/effect_manager.h"
@@ -51,11 +52,7 @@ struct ArsenalScene : ::testing::Test {
         Config::platformRate = 1;
         Config::isTutorial = false;
     }
-    bool logged(const std::string& what) const {
-        for (const auto& line : engine->log().recorded())
-            if (line.find(what) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& what) const { return probe::logged(*engine, what); }
 
     WeaponManager* wm() const { return WeaponManager::instance.get(); }
     GamePadEventHandler* pad() const { return GamePadEventHandler::instance.get(); }
@@ -68,23 +65,9 @@ struct ArsenalScene : ::testing::Test {
     // Frames for s seconds of game time at speed 1.
     static int secs(double s) { return int(s * 60.0 + 0.5); }
 
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const auto& o : engine->objects())
-            if (!o->isTemplate() && !o->destroyed() && o->name() == name) ++n;
-        return n;
-    }
-    sv::GameObject* first(const std::string& name) const {
-        for (const auto& o : engine->objects())
-            if (!o->isTemplate() && !o->destroyed() && o->name() == name) return o.get();
-        return nullptr;
-    }
+    int count(const std::string& name) const { return probe::count(*engine, name); }
+    sv::GameObject* first(const std::string& name) const { return probe::first(*engine, name); }
     // How many sounds played whose object name contains `what`, since the last clear.
-    int sounds(const std::string& what) const {
-        int n = 0;
-        for (const auto& s : engine->events().sounds)
-            if (s.find(what) != std::string::npos) ++n;
-        return n;
-    }
+    int sounds(const std::string& what) const { return probe::sounds(*engine, what); }
     static bool shown(const sv::ObjectRef& r) { return r.get() && r->activeSelf(); }
 };
