@@ -2,7 +2,9 @@
 // heap allocation: the engine reuses its buffers.
 #include <gtest/gtest.h>
 
+#include "core/scenes.h"
 #include "platform/engine.h"
+#include "platform/tuning.h"
 #include "../bench/alloc_counter.h"
 
 namespace {
@@ -46,4 +48,33 @@ TEST(SteadyFrame, AllocatesNothingOnTheHeap) {
     long before = heapAllocations.load();
     for (int i = 0; i < 600; ++i) e.runFrame();
     EXPECT_EQ(heapAllocations.load() - before, 0);
+}
+
+// A whole run (hero, enemies, a boss, pickups, backdrop, pad): the only frames
+// that may allocate are those that clone something new (a shot, a coin).
+TEST(SteadyFrame, ARunAllocatesOnlyWhenItClones) {
+    sv::EngineOptions o;
+    o.quietLog = true;
+    o.seed = 5;
+    o.platform = sv::Platform::Android;
+    sv::Engine e(o);
+    scenes::registerAll(e);
+    std::string error;
+    ASSERT_TRUE(e.tuning().addOverride("PowerManager.baseLife", "100000000", error)) << error;
+    e.loadScene("Main");
+    e.applyPendingLoad();
+    e.input().touches.push_back({0, {400, 360}, sv::Touch::Phase::Began});
+    for (int i = 0; i < 600; ++i) e.runFrame();
+    long quietAllocations = 0;
+    int quietFrames = 0;
+    for (int i = 0; i < 1800; ++i) {
+        const sv::GameObject* last = e.objects().back().get();
+        long before = heapAllocations.load();
+        e.runFrame();
+        if (e.objects().back().get() != last) continue;
+        ++quietFrames;
+        quietAllocations += heapAllocations.load() - before;
+    }
+    EXPECT_GT(quietFrames, 1000);
+    EXPECT_EQ(quietAllocations, 0);
 }

@@ -67,6 +67,8 @@ struct ParticleEffect {
     float elapsed = 0, emitCarry = 0;
     std::vector<Particle> particles;
 
+    // Allocates the particle pool (done when the object wakes, so playing later never allocates).
+    void preparePool();
     void play(bool withChildren = true);
     void stop(bool withChildren = true);   // stops emitting; live particles finish
     void clear(bool withChildren = true);  // removes every live particle

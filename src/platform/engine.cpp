@@ -281,6 +281,7 @@ void Engine::wakeOne(GameObject& o) {
         if (o.destroyPending_) return;
     }
     if (o.animator_) o.animator_->apply();
+    if (o.particles_) o.particles_->preparePool();
     if (o.particles_ && o.particles_->playOnAwake) o.particles_->play(false);
     if (o.audio_ && o.audio_->playOnAwake) o.audio_->play();
 }

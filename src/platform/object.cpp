@@ -15,12 +15,23 @@ struct Slot {
     GameObject* obj = nullptr;
     uint32_t gen = 1;
 };
+// Both tables are reserved up front so that recycling objects in a running
+// scene never grows them.
 std::vector<Slot>& slots() {
-    static std::vector<Slot> s(1);
+    static std::vector<Slot> s = [] {
+        std::vector<Slot> v;
+        v.reserve(8192);
+        v.resize(1);
+        return v;
+    }();
     return s;
 }
 std::vector<uint32_t>& freeSlots() {
-    static std::vector<uint32_t> f;
+    static std::vector<uint32_t> f = [] {
+        std::vector<uint32_t> v;
+        v.reserve(8192);
+        return v;
+    }();
     return f;
 }
 }  // namespace

@@ -53,6 +53,8 @@ void forChildren(ParticleEffect& fx, F&& f) {
 
 }  // namespace
 
+void ParticleEffect::preparePool() { ensurePool(*this); }
+
 void ParticleEffect::play(bool withChildren) {
     ensurePool(*this);
     playing = true;
