@@ -24,23 +24,33 @@ public:
     // X where the run places the fighter and where it glides in to.
     static constexpr float kEntryX = -10, kGlideX = -6;
 
+    // Claims the instance.
     void awake() override;
+    // Hides the burst, notes the pad corner to keep clear and aims at the glide-in point.
     void start() override;
+    // While playing and not firing a beam: flies towards the target, then reads the touch or mouse.
     void fixedUpdate() override;
+    // Collects coins (parking them off the left edge) and applies beans.
     void onTriggerEnter(sv::GameObject& other) override;
 
     // Screen point (pixels) to a new target when it lies in the flight area.
     void processMove(const sv::Vec2& pos, const std::string& statusStr);
+    // False near the pad corner and within 5 units of the right edge.
     bool isInFlyScreen(const sv::Vec3& pos) const;
-    void fireDragonRecall();              // also scheduled "fireDragonRecall"
+    void fireDragonRecall();              // summons the dragon; also scheduled "fireDragonRecall"
+    // Show or hide the effect objects of unlimited power and unlimited life.
     void startUnlimitedPowerEffect();
     void startUnlimitedLifeEffect();
     void endUnlimitedPowerEffect();
     void endUnlimitedLifeEffect();
+    // Restarts both halves of the transformation burst; they end two seconds later.
     void showTransformEffect();
     void endTransformEffect();            // scheduled "endTransformEffect"
+    // Replays the pickup glow.
     void showPowerUpEffect();
+    // Viewport point (0..1) to a world point on the camera's near plane.
     sv::Vec3 getWorldVector3(float x, float y);
+    // Destroys the fighter's object at the end of the frame.
     void destroyMe();
 
     // The fighter's in-game name by fighter index ("" for an unknown index).
@@ -49,5 +59,6 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // Applies the bean's mode (refills, dragon, coins, magnet, unlimited life or power) and sends it off.
     void applyBean(sv::GameObject& bean);
 };

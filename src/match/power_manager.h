@@ -13,41 +13,51 @@ public:
     sv::ObjectRef powerLine;         // power bar image (x scale = fraction)
     sv::ObjectRef bossLife;          // current boss's life bar
     int powerRestoreStep = 5;        // power restored per second
-    int maxPower = 100;
+    int maxPower = 100;              // capacities at the current level
     int maxLife = 50;
-    int basePower = 100;
+    int basePower = 100;             // capacities at level 0
     int baseLife = 50;
     int currentPower = 0;
     int currentLife = 0;
-    bool isUnlimitedPower = false;
-    bool isUnlimitedLife = false;
+    bool isUnlimitedPower = false;   // power costs nothing
+    bool isUnlimitedLife = false;    // hits cost nothing
 
-    static constexpr float kDeathDelay = 2.5f;
+    static constexpr float kDeathDelay = 2.5f;  // seconds of explosions before the run ends
     static constexpr float kUnlimitedPowerTime = 5, kUnlimitedLifeTime = 10, kUnlimitedLifeShortTime = 5;
 
+    // Claims the instance.
     void awake() override;
+    // Fills both gauges and starts the once-a-second power restore.
     void start() override;
 
     // Gauge capacity multiplier of the current level.
     int multiplier() const;
+    // Resize to the current level and fill: both gauges, only life, only power.
     void refill();
     void refillLife();
     void refillPower();
+    // Spends power; false (with the fighter's grunt) when there is not enough.
     bool decreasePower(int val);
+    // Takes a hit; false when it could not be absorbed (continue offered, or the fighter dies).
     bool decreaseLife(int val);
-    void autoRestorePower();         // scheduled "autoRestorePower" every second
+    void autoRestorePower();         // scheduled "autoRestorePower" every second; only while playing
+    // Shows the boss's life bar at this fraction; 0 hides it.
     void setBossLife(float lifeVal);
+    // Hides the boss's life bar.
     void initPower();
+    // Redraw the life bar, the power bar, or both.
     void updateUILife();
     void updateUIPower();
     void updateUI();
     int getCurrentPower() const { return currentPower; }
+    // Five seconds of free power (restarting the timer when already on).
     void startUnlimitedPower();
     void stopUnlimitedPower();       // scheduled "stopUnlimitedPower"
+    // Ten seconds of immunity (a bean), or five (after the continue).
     void startUnlimitedLife();
     void startUnlimitedLifeShort();
     void stopUnlimitedLife();        // scheduled "stopUnlimitedLife"
-    void prepareToDie();             // scheduled "prepareToDie"
+    void prepareToDie();             // scheduled "prepareToDie": ends the run after the death
 
     static const sv::ClassInfo& describe();
 
@@ -55,6 +65,8 @@ private:
     // Script and widget forms of the two gauge calls.
     void decreaseLifeOp(int val) { decreaseLife(val); }
     void decreasePowerOp(int val) { decreasePower(val); }
+    // Immunity for `seconds`, with the fighter's effect; restarts a running timer.
     void startUnlimitedLifeFor(float seconds);
+    // Scales a bar image to current / max along x (0 when max is 0).
     static void setBarFraction(const sv::ObjectRef& bar, int current, int max);
 };

@@ -33,28 +33,40 @@ public:
     sv::ObjectRef resultBanner;
     int winBannerSprite = -1, loseBannerSprite = -1;
 
+    // Claims the instance, reserves the text buffer and binds the leaderboard service.
     void awake() override;
+    // Clears the magnet, loads the coin total, reads the double-coin reward and blanks the panel.
     void start() override;
 
+    // Adds collected coins (twice as many with the double-coin reward).
     void increaseCoin(int val);
+    // Rewrite the run's coin counter.
     void updateCoinUI();
     void updateUI() { updateCoinUI(); }
+    // Fifteen seconds of the coin magnet (restarting the timer when already on).
     void startMagnet();
     void endMagnet();                   // scheduled "endMagnet"
+    // Shows the modal result panel with the win or loss banner and pays out the run.
     void showPanel();
     void hidePanel();
+    // Pays the run into the totals, saves them, reports the experience and starts the count-up.
     void updatePanelScore();
-    void updateScoreUIDelay();          // scheduled "updateScoreUIDelay"
+    void updateScoreUIDelay();          // scheduled "updateScoreUIDelay": one count-up step
+    // Read and write the coin total in the preferences ("total_coin").
     void loadScoreFromRef();
     void saveTotalCoinToRef();
+    // Reloads the total and redraws the counter.
     void initScore();
+    // Back to no coins in this run.
     void resetScore();
+    // Stops the count-up (and every other scheduled call of this counter).
     void pauseScoreCounting();
     void playCoinSound();
 
     static const sv::ClassInfo& describe();
 
 private:
+    // Writes `value` into a label in a number pattern ("D1", "### ###").
     void setLabel(const sv::ObjectRef& label, int value, const char* pattern);
-    std::string text_;
+    std::string text_;  // reused text of the labels
 };
