@@ -15,8 +15,11 @@ public:
     float distanceX = 19.1f;   // distance between the tiles' x positions
     int currentBg = 1;         // picture last chosen by changeBackground
 
+    // Claims the instance and looks up the tiles' renderers.
     void awake() override;
+    // Shows the stage's picture.
     void start() override;
+    // Settles the stage's picture on the first frame; while playing, slides the tiles and leapfrogs them.
     void update() override;
 
     // Shows picture (bgIndex mod maxBackground) + 1 on both tiles.
@@ -27,7 +30,9 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // Puts picture "bg<number>" on both tiles (a missing picture blanks them).
     void showPicture(int number);
+    // maxBackground, but never below 1.
     int pictureCount() const { return maxBackground < 1 ? 1 : maxBackground; }
     // The tiles' renderers, looked up when the object wakes (used only while the tile lives).
     sv::SpriteRenderer* sbg = nullptr;

@@ -15,7 +15,9 @@ public:
     float mostRight = 20;    // x where the recycled cloud re-enters; drawn from [15, 25]
     float cloudY = 0;        // y where the recycled cloud re-enters; drawn from [-6, 6]
 
+    // Draws the first speed and turning points, notes the backdrop pictures and takes the sky's tint.
     void start() override;
+    // Follows the backdrop's tint; while playing, drifts left and recycles past mostLeft.
     void update() override;
 
     static const sv::ClassInfo& describe();
@@ -24,7 +26,9 @@ public:
     static sv::Color tintForBackground(int pictureNumber);
 
 private:
+    // Draws a new speed, turning points and re-entry height.
     void _setupParams();
+    // Re-tints the cloud when the backdrop's first tile shows another picture.
     void followBackdrop();
     static constexpr int kPictures = 6;
     int bgSprites_[kPictures] = {-1, -1, -1, -1, -1, -1};  // sprite ids of "bg1".."bg6"

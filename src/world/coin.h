@@ -19,19 +19,27 @@ public:
     sv::Vec3 targetPos;                 // hero position while the magnet pulls
     float speed = 10;                   // magnet flight speed, units per second
 
+    // Draws a new drift speed, a lane and a placement x of 1..4 spacing units.
     void randomPosition();
+    // Takes the first placement.
     void start() override;
+    // While playing: drifts left (placed again past x = -15); with the magnet, flies to the hero when on screen.
     void update() override;
     static const sv::ClassInfo& describe();
 };
 
+// A reward coin: a short-lived clone that flies out of the top-left corner and
+// counts itself when it gets there, so the reward is seen being paid in.
 class CoinAuto : public sv::BehaviourOf<CoinAuto> {
 public:
     sv::Vec3 targetPos;                 // just beyond the top-left corner
     float speed = 15;                   // units per second
 
+    // Aims just beyond the top-left corner.
     void start() override;
+    // While playing: flies to the corner; on arrival sparkles, sounds, counts one coin and goes.
     void update() override;
+    // Destroys the coin's clone at the end of the frame.
     void destroyMe();
     static const sv::ClassInfo& describe();
 };

@@ -16,6 +16,7 @@ public:
     int bompIndex = 0;                 // slot of the latest explosion
     sv::Vec3 manyBompPos;              // centre of the current burst
 
+    // Claims the instance.
     void awake() override;
 
     // currentIndex + 1, wrapping to 0 at the end of a pool of `total`.
@@ -25,6 +26,7 @@ public:
     // Ten explosions around pos in quick succession (under a second in all),
     // each with the slot's burst-only flare and shock ring.
     void showManyBomp(const sv::Vec3& pos);
+    // One burst explosion within 2 units of the burst's centre, with its sound (scheduled "showRandomBomp").
     void showRandomBomp();
     // Restarts the coin sparkle at pos.
     void showCoinEffect(const sv::Vec3& pos);
@@ -32,6 +34,8 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // Moves to the next pool slot and plays it at pos (with its burst-only pieces when in a burst).
     void playSlot(const sv::Vec3& pos, bool inBurst);
+    // Hides, moves and shows an effect object, and replays its particles from scratch.
     static void restart(sv::GameObject& fx, const sv::Vec3& pos);
 };
