@@ -4,8 +4,9 @@
 // Behaviours that fly the player's shots. They never deal damage (the enemies
 // read the shot's tag from the power table); they only move a fixed step per
 // frame while the run is playing, scaled by the platform factor, and take the
-// shot out of the world once it is far enough past the right edge. Frame-step
-// motion (not time-scaled) keeps shots frozen in place during a pause.
+// shot out of the world once it is far enough past the right edge. Motion is a
+// step per frame, taken only while the run is playing, so a pause or the end
+// of a run holds every shot where it is.
 class Weapon : public sv::BehaviourOf<Weapon> {
 public:
     sv::Vec3 moveSpeed;  // displacement per frame before the platform factor
@@ -19,48 +20,48 @@ protected:
 // Ki blast (and Broly's ki blast, the cyber sword): removed 1 unit past the edge.
 class WeaponKiBlast : public sv::BehaviourOf<WeaponKiBlast, Weapon> {
 public:
-    void update() override;
+    void update() override;  // one flight step; removal past the margin
     static const sv::ClassInfo& describe();
 
 private:
-    void destroyMe();
+    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // A burst projectile (kamehameha, sword and big ki bursts): removed 1 unit past the edge.
 class WeaponConKameha : public sv::BehaviourOf<WeaponConKameha, Weapon> {
 public:
-    void update() override;
+    void update() override;  // one flight step; removal past the margin
     static const sv::ClassInfo& describe();
 
 private:
-    void destroyMe();
+    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // Summoned dragons: long bodies, removed only 15 units past the edge.
 class WeaponDragonRecall : public sv::BehaviourOf<WeaponDragonRecall, Weapon> {
 public:
-    void update() override;
+    void update() override;  // one flight step; removal past the margin
     static const sv::ClassInfo& describe();
 
 private:
-    void destroyMe();
+    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // Summoned monkey (and the cyber big ki ball): removed 5 units past the edge.
 class WeaponMonkeyRecall : public sv::BehaviourOf<WeaponMonkeyRecall, Weapon> {
 public:
-    void update() override;
+    void update() override;  // one flight step; removal past the margin
     static const sv::ClassInfo& describe();
 
 private:
-    void destroyMe();
+    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // Big strikes (final flash, the other beams, sword, big ki): fly but never remove
 // themselves; the firing timer does.
 class FinalFlashBomp : public sv::BehaviourOf<FinalFlashBomp, Weapon> {
 public:
-    void update() override;
+    void update() override;  // one flight step
     static const sv::ClassInfo& describe();
 };
 
@@ -69,7 +70,8 @@ public:
 class KamehaBomp : public sv::BehaviourOf<KamehaBomp, Weapon> {
 public:
     sv::ObjectRef KamehaLine;  // the beam body
-    void update() override;
+    // While playing and short of the edge: one step, then the body is stretched to reach the head.
+    void update() override;  // one flight step; removal past the margin
     static const sv::ClassInfo& describe();
 
 private:

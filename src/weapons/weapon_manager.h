@@ -52,7 +52,9 @@ public:
     int weaponConBigKiPower = 0;   // price only: hits with the sword burst's power
     bool isWeaponFiring = false;   // a beam is under way; only the beam operations change it
 
+    // Claims the instance.
     void awake() override;
+    // Hides the three beam pieces and takes the run's fighter from the game controller.
     void start() override;
 
     // A kamehameha beam is under way (the hero holds still meanwhile).
@@ -79,30 +81,34 @@ public:
     // Damage of one hit by an object with this tag; 0 for anything not in the table.
     int getPowerByTag(const std::string& weaponTag) const;
 
+    // The firing operations. None checks or pays a price; the pad does that first.
     // Single shots, in front of the hero.
     void fireKiBlast();
     void fireBrolyKiBlast();
-    // Bursts: seven projectiles within half a second.
+    // Bursts: seven projectiles within half a second, each scattered around the hero's
+    // position at its own moment (the *Start operations fire one projectile each).
     void fireContinuousKamehameha();
     void fireConKamehamehaStart();
     void fireContinuousSword();
     void fireConSwordStart();
     void fireContinuousBigKi();
     void fireConBigKiStart();
-    // Big strikes at the hero, removed by a fixed timer.
+    // Big strikes at the hero, with the pickup glow and summon sound, removed by a fixed timer.
     void fireTrunkSword();
     void fireBigKi();
     void fireFinalflash();
     void fireGogetaKameha();
     void fireGohanKameha();
-    // Summons at the hero; they move off and remove themselves.
+    // Summons at the hero (the monkey 2 units behind); they move off and remove themselves.
     void fireCyberSword();
     void fireCyberBigKi();
     void fireDragonRecall();
     void fireDragonGolden();
     void fireMonkeyRecall();
     // The beam: charge now, body and head at 1.2 s, end at 3.2 s (or earlier).
+    // Firing again first ends the beam under way.
     void fireKamehameha();
+    // Ends the beam: cancels its pending steps, hides the pieces and frees the hero.
     void fireKamehamehaEnd();
 
     // Strike lifetimes in game seconds.
@@ -115,10 +121,16 @@ public:
 private:
     int weaponConKamehaNum = 7;  // projectiles in every burst
 
+    // Scheduled "fireKamehamehaStart": shows the body and head at the fighter's height.
     void fireKamehamehaStart();
+    // Schedules `op` once per burst projectile at random moments within half a second.
     void scheduleBurst(const char* op);
+    // One burst projectile near the hero, with the fire sound.
     void fireBurstProjectile(const sv::ObjectRef& tmpl);
+    // A strike clone at the hero, destroyed after `lifetime` game seconds.
     void fireBigStrike(const sv::ObjectRef& tmpl, float lifetime);
+    // A summon clone at the hero, `dx` along x.
     void fireSummon(const sv::ObjectRef& tmpl, float dx);
+    // Moves a scene object to `pos` and activates it.
     void showAt(const sv::ObjectRef& obj, const sv::Vec3& pos);
 };
