@@ -20,12 +20,15 @@ public:
     // Template of the dark dragon; declared only by the summoning classes.
     sv::ObjectRef blackDragonRecall;
 
-    // Called by the roster right after cloning.
+    // Called by the roster right after cloning: full life, enters from the right, starts
+    // its goal and firing schedules and shows the boss's life bar.
     void startEnemy();
+    // Death: stops its schedules, brings the next boss in a second, pays the reward coins
+    // (only while playing), explodes and destroys itself.
     virtual void dieEnemy();
     void removeEnemy() { dieEnemy(); }
-    void resetLife() { currentLife = life; }
-    void startAutoFly();              // new goal ("startAutoFly")
+    void resetLife() { currentLife = life; }  // back to full life
+    void startAutoFly();              // new goal near the right edge on a random lane ("startAutoFly")
     virtual void startAutoFire() {}   // one firing turn ("startAutoFire"); the base never fires
     virtual void fire();              // one shot of this class's slot ("fire")
     void startFiringIntel();          // volley of an aiming boss ("startFiringIntel")
@@ -33,7 +36,10 @@ public:
 
     // Sets up the class's dragon schedule (none in the base).
     void start() override;
+    // While playing: moves towards the goal.
     void update() override;
+    // A player's shot: a survived hit costs life, stops or removes the shot and pushes the
+    // boss back; a fatal one kills it (never in the tutorial, where its life refills).
     void onTriggerEnter(sv::GameObject& other) override;
     static const sv::ClassInfo& describe();
 
@@ -45,15 +51,16 @@ protected:
     int intelCount_ = 4;            // aiming volley: number of shots ...
     float intelMaxDelay_ = 0.5f;    // ... each after a delay in [0, this]
     float dragonFirst_ = 0;         // first summon delay, 0: no summons
-    float dragonPeriod_ = 0;
+    float dragonPeriod_ = 0;        // seconds between summons
     float dragonSecondFirst_ = 0;   // a second summon schedule, 0: none
 
     // Schedules n "fire" calls, each after its own delay in [a, b].
     void scheduleFires(int n, float a, float b);
-    // One shot from slot k now, with the usual vertical scatter.
+    // One shot from slot k now, with the usual vertical scatter (nothing outside play).
     void shootFrom(int slot);
     // Aiming turn: glide to the hero's height, volley 0.3 s later.
     void aimAtHero();
+    // The firing sound, only while playing.
     void playFire();
 };
 
@@ -98,19 +105,19 @@ public:
 class EnemyBoss5 : public sv::BehaviourOf<EnemyBoss5, EnemyBoss> {
 public:
     EnemyBoss5() { shotSlot_ = 3; intelCount_ = 4; intelMaxDelay_ = 0.5f; dragonFirst_ = 5; dragonPeriod_ = 5; }
-    void startAutoFire() override;
+    void startAutoFire() override;   // aiming turn
     static const sv::ClassInfo& describe();
 };
 class EnemyBoss6 : public sv::BehaviourOf<EnemyBoss6, EnemyBoss> {
 public:
     EnemyBoss6() { shotSlot_ = 3; intelCount_ = 5; intelMaxDelay_ = 0.5f; dragonFirst_ = 3; dragonPeriod_ = 3; }
-    void startAutoFire() override;
+    void startAutoFire() override;   // aiming turn
     static const sv::ClassInfo& describe();
 };
 class EnemyBoss7 : public sv::BehaviourOf<EnemyBoss7, EnemyBoss> {
 public:
     EnemyBoss7() { shotSlot_ = 3; intelCount_ = 6; intelMaxDelay_ = 0.7f; dragonFirst_ = 2; dragonPeriod_ = 2; }
-    void startAutoFire() override;
+    void startAutoFire() override;   // aiming turn
     static const sv::ClassInfo& describe();
 };
 // Two dragons every 2 seconds, half a second apart.
@@ -120,16 +127,17 @@ public:
         shotSlot_ = 3; intelCount_ = 6; intelMaxDelay_ = 0.7f;
         dragonFirst_ = 2; dragonPeriod_ = 2; dragonSecondFirst_ = 2.5f;
     }
-    void startAutoFire() override;
+    void startAutoFire() override;   // aiming turn
     static const sv::ClassInfo& describe();
 };
+// Two dragons every 2 seconds too; the base of the three last bosses.
 class EnemyBoss9 : public sv::BehaviourOf<EnemyBoss9, EnemyBoss> {
 public:
     EnemyBoss9() {
         shotSlot_ = 3; intelCount_ = 6; intelMaxDelay_ = 0.7f;
         dragonFirst_ = 2; dragonPeriod_ = 2; dragonSecondFirst_ = 2.5f;
     }
-    void startAutoFire() override;
+    void startAutoFire() override;   // aiming turn
     static const sv::ClassInfo& describe();
 };
 // Same behaviour as EnemyBoss9; their own classes carry their own values.

@@ -13,25 +13,30 @@ public:
     int life = 30;              // full life
     int currentLife = 0;        // life left
 
-    virtual void dieEnemy();    // out for 10 seconds
+    virtual void dieEnemy();    // hidden with its schedules stopped, back in 10 seconds
     void startEnemyAgain();     // back in at x = 20 ("startEnemyAgain")
     void removeEnemy() { dieEnemy(); }
-    void resetLife() { currentLife = life; }
-    void startAutoFly();        // new goal ("startAutoFly")
+    void resetLife() { currentLife = life; }  // back to full life
+    void startAutoFly();        // new goal between x = 3 and the right edge on a random lane ("startAutoFly")
     virtual void startAutoFire() {}  // one firing turn ("startAutoFire"); the base never fires
 
+    // Enters from the right with full life and starts its schedules.
     void start() override;
+    // While playing: moves towards the goal.
     void update() override;
+    // A player's shot on screen: a fatal hit takes it out; a survived one costs life, stops or
+    // removes the shot and pushes it back.
     void onTriggerEnter(sv::GameObject& other) override;
     static const sv::ClassInfo& describe();
 
 protected:
+    // Starts the repeating goal changes and firing turns.
     void startSchedules();
 };
 
 // Fires one shot of slot 1 per turn.
 class EnemyFireUFO : public sv::BehaviourOf<EnemyFireUFO, EnemyFire> {
 public:
-    void startAutoFire() override;
+    void startAutoFire() override;  // one slot-1 shot with its sound, only while playing
     static const sv::ClassInfo& describe();
 };

@@ -17,16 +17,21 @@ public:
 
     // New speed, start position and lane; moves the object there.
     virtual void randomPosition();
-    void resetLife() { currentLife = life; }
+    void resetLife() { currentLife = life; }  // back to full life
 
+    // Takes the first pass with full life.
     void start() override;
+    // While playing: drifts left; past x = -20 a new pass begins.
     void update() override;
+    // A player's shot costs life (a fatal one ends the pass); ramming the hero costs the
+    // hero `power` life and ends the pass.
     void onTriggerEnter(sv::GameObject& other) override;
     static const sv::ClassInfo& describe();
 
 protected:
     // Step 1 of a pass: the speed draw; the ship draws from its own range.
     void drawSpeed(float lo, float hi);
+    // Step 2 of a pass: a start x of 1..7 spacing units and a lane.
     void placeRandomly();
 };
 
@@ -39,6 +44,6 @@ public:
 // Its speed grows less with the global speed bonus.
 class EnemyFlyShip : public sv::BehaviourOf<EnemyFlyShip, EnemyFly> {
 public:
-    void randomPosition() override;
+    void randomPosition() override;  // the pass with the ship's own speed range
     static const sv::ClassInfo& describe();
 };

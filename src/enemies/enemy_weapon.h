@@ -11,9 +11,14 @@ public:
     int power = 10;         // life the hero loses on contact
     int currentLife = 0;    // life left
 
+    // Starts with full life.
     void start() override;
+    // While playing: flies left; removed once past the left edge by removeMargin.
     void update() override;
+    // A player's shot on screen costs it life (removed when fatal); touching the hero costs the
+    // hero `power` life and removes the shot.
     void onTriggerEnter(sv::GameObject& other) override;
+    // Destroys the shot at the end of the frame.
     void destroyMe();
     static const sv::ClassInfo& describe();
 
@@ -41,6 +46,6 @@ public:
 class WeaponDragonRecallEnemy : public sv::BehaviourOf<WeaponDragonRecallEnemy, EnemyWeapon> {
 public:
     WeaponDragonRecallEnemy() { removeMargin = 15; }
-    void awake() override;
+    void awake() override;  // mirrors the picture
     static const sv::ClassInfo& describe();
 };

@@ -29,6 +29,7 @@ public:
     // The roster, one row per stage index (built when the manager is created).
     std::vector<std::vector<int>> stageData;
 
+    // Copies the roster into stageData and reserves the row buffer.
     EnemyWeaponManager();
 
     // The roster row of a stage index; indices beyond the table use its last row.
@@ -36,14 +37,22 @@ public:
     // Number of rows the roster holds (stage indices 0 .. rows-1).
     static int rosterRows();
 
+    // Reads this run's roster row and brings in its first boss.
     void initEnemies();
+    // The next boss of the row, or, once the row is done, the win 2.5 seconds later.
     void activateNextBoss();                 // also the scheduled "activateNextBoss"
+    // Brings the next boss in after `secs` seconds.
     void scheduleActivateNextBoss(float secs);
+    // Clones boss `bossIndex` (boss 0 in the tutorial), starts it and shows its avatar.
     void activateBossByIndex(int bossIndex);
+    // Shows the avatar of a boss (boss 0 keeps the scene's picture).
     void updateBossAvatar(int bossIndex);
     int getNumOfBosses() const { return numOfBosses; }
+    // While the win is pending, moves it to 2 seconds from now (reward coins are still coming).
     void delayWinGame();
+    // Ends the run as a win, stores the next stage and reports the stage achievements.
     void prepareToWinGame();                 // scheduled "prepareToWinGame" only
+    // Cancels the pending calls and destroys the current boss.
     void clearEnemies();
     // Whether this run ended because its roster was beaten (set just before the win ends the run).
     bool isStageWon() const { return stageWon_; }
@@ -56,11 +65,14 @@ public:
     // Slot by number (1..4); other numbers fire nothing.
     void fireWeapon(int slot, const sv::Vec3& position);
 
+    // Claims the instance and binds the leaderboard service.
     void awake() override;
     static const sv::ClassInfo& describe();
 
 private:
+    // Writes how many bosses of the row are left, counting the one coming in.
     void updateNumBossUI();
+    // Clones a shot template at the position (a missing template fires nothing).
     void fireFrom(const sv::ObjectRef& tmpl, const sv::Vec3& position);
     bool stageWon_ = false;
 };

@@ -4,6 +4,7 @@
 // with "weapon" as a shot, so "weapon" and "weapon_" alone are not shots.
 #include <string_view>
 
+// Whether a contact's tag marks a player's shot.
 inline bool isWeaponTag(std::string_view tag) {
     return tag.size() >= 8 && tag.substr(0, 6) == "weapon";
 }

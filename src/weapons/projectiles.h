@@ -71,7 +71,7 @@ class KamehaBomp : public sv::BehaviourOf<KamehaBomp, Weapon> {
 public:
     sv::ObjectRef KamehaLine;  // the beam body
     // While playing and short of the edge: one step, then the body is stretched to reach the head.
-    void update() override;  // one flight step; removal past the margin
+    void update() override;
     static const sv::ClassInfo& describe();
 
 private:
