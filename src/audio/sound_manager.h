@@ -31,7 +31,9 @@ public:
     bool isSound = true;                     // effects on (read from "sound_on" at start)
     bool isMusic = true;                     // music on (read from "music_on" at start)
 
+    // Claims the instance.
     void awake() override;
+    // Reads the settings and starts the music (the live instance only).
     void start() override;
 
     void initSound();          // reads both settings, then starts the stage's track
@@ -42,6 +44,7 @@ public:
     void toggleSoundOp(int onOff);  // the same two for widgets (non-zero = on)
     void toggleMusicOp(int onOff);
 
+    // Play one effect from the start when effects are on.
     void playHeroHu();
     void playDie();
     void playCoin();
@@ -64,6 +67,8 @@ public:
     static sv::GameObject& build(sv::Engine& engine);
 
 private:
+    // Plays a sound object's source from the start when effects are on.
     void playEffect(const sv::ObjectRef& src);
+    // The audio source of the stage's track, or nullptr.
     sv::AudioSource* currentTrack() const;
 };
