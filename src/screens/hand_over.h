@@ -4,11 +4,13 @@
 // them before leaving for those screens. They live for the whole process.
 #include <string>
 
+// The market screen's origin.
 class MarketEventHandler {
 public:
     static std::string fromScene;  // "title" until a run opens the market ("main")
 };
 
+// The help screen's origin.
 class HelpEventHandler {
 public:
     static std::string fromScene;  // "title" until a run opens help ("main")
