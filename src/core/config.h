@@ -37,7 +37,7 @@ public:
     static bool isDoubleCoin;                 // coins of a run count double
     static float platformRate;                // per-frame movement multiplier
     static float iOSRate;                     // the multiplier on iOS
-    static int maxSuperSaiyanLevel;           // highest level of this run
+    static int maxSuperSaiyanLevel;           // highest level of this run (the fighter's unlocked cap)
     static bool isMagnet;                     // the coin magnet is on
     static std::string fromSceneToFree;       // "title" or "market"
     static int characterFromStageIndex;       // fighter the market opens on; 100 = none
@@ -54,26 +54,36 @@ public:
     static bool loadLinks(const std::string& path);
 
     // --- Stages --------------------------------------------------------------
+    // The stored stage index ("current_stage", 0 when unset).
     static int getCurrentStage();
+    // Stores the stage index and raises the highest reached; an index above kMaxStageIndex is ignored.
     static void setCurrentStage(int stageIndex);
+    // The highest stage index reached ("current_stage_max").
     static int getMaxStage();
+    // Steps the stored stage back by two (not below 0).
     static void setCurrentStageBack();
 
     // --- Fighters ------------------------------------------------------------
+    // The chosen fighter ("character_index"); always fighter 0 in a tutorial run.
     static void setCharacterIndex(int cIndex);
     static int getCharacterIndex();
+    // Fighter unlocks ("unlocked_index_<i>"); fighter 0 is always unlocked.
     static void unlockCharacter(int cIndex);
     static bool isCharacterUnlocked(int cIndex);
 
     // --- Transformation levels ----------------------------------------------
     static std::string superSaiyanLevelKey(int cIndex);  // "supersaiyanlevel" or "supersaiyanlevel_<i>"
+    // Sets this run's level cap from the current fighter's stored level.
     static void setupSuperSaiyanLevel();
+    // A fighter's stored level cap (1 when unset); the two names read the same value.
     static int getSuperSaiyanLevelByIndex(int cIndex);
     static int getMaxSuperSaiyanLevelByIndex(int cIndex);
+    // Stores a fighter's level cap and makes it this run's cap.
     static void setMaxSuperSaiyanLevel(int level, int cIndex);
     static int getMaxSuperSaiyanLevel();
 
     // --- Coins and experience -------------------------------------------------
+    // The stored coin total ("total_coin") and experience total ("exp_total").
     static int getTotalCoin();
     static void addCoin(int val);
     static int getExp();
@@ -83,12 +93,16 @@ public:
     // --- Flags ------------------------------------------------------------------
     static int numOfPlay();            // the stored "NoOfPlay"
     static void numOfPlay(int value);  // stores "NoOfPlay"
+    // Whether the tutorial was played ("played_tutorial").
     static bool isPlayedTutorial();
     static void setPlayedTutorial();
+    // Sets and stores the double-coin reward ("is_double_coin").
     static void setDoubleCoin(bool val);
+    // Reads the stored double-coin reward into isDoubleCoin.
     static void setupDoubleCoin();
 
     // --- Game status -------------------------------------------------------------
+    // Set and test the game status.
     static void setStartGame() { gameStatus = kPlaying; }
     static void setPauseGame() { gameStatus = kPaused; }
     static void setEndGame() { gameStatus = kEnded; }
@@ -100,15 +114,21 @@ public:
     static bool isTitleGame() { return gameStatus == kTitle; }
 
     // --- Platform and scenes ---------------------------------------------------------
+    // The bound engine's platform (false without an engine).
     static bool isIOS();
     static bool isAndroid();
+    // Game speed 0, or back to 1.
     static void pauseTimeScale();
     static void resetTimeScale();
+    // Loads a scene by name behind the loading screen.
     static void LoadLevel(const std::string& levelString);
 
     // --- Sound settings ("sound_on", "music_on": "on", "off", or "empty" when unset) ---
+    // The stored setting of a key ("empty" without a store).
     static std::string getSoundSetting(const std::string& key);
+    // An unset setting counts as on.
     static bool isSettingOn(const std::string& value) { return value == "on" || value == "empty"; }
 
+    // The class-wide fields, for the state dump and the tuning file.
     static const sv::ClassInfo& describe();
 };

@@ -17,11 +17,12 @@ namespace scenes {
 
 using Builder = void (*)(sv::Engine&);
 
+// One subsystem's share of a scene.
 struct Part {
     std::string scene;
-    int order;
+    int order;          // parts of a scene are built in ascending order
     Builder build;
-    const char* name;
+    const char* name;   // the builder's function name, for messages
 };
 
 // Registers a builder for a scene (used through SV_SCENE_PART).
@@ -35,5 +36,6 @@ int buildIndexOf(const std::string& scene);
 
 }  // namespace scenes
 
+// Registers `Fn` as a part of scene `Scene` at start-up.
 #define SV_SCENE_PART(Scene, Order, Fn) \
     static const bool sv_scene_part_##Scene##_##Fn = ::scenes::addPart(#Scene, Order, &Fn, #Fn);
