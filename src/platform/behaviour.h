@@ -22,8 +22,10 @@ namespace sv {
 class Behaviour;
 class Task;
 
+// The value types a declared field may have; the dump and the tuning code switch on it.
 enum class FieldKind { Bool, Int, Float, String, Vec3, Object, IntList, FloatList, StringList, ObjectList };
 
+// One declared field: its name, its type and how to reach it in a behaviour.
 struct FieldInfo {
     std::string name;
     FieldKind kind;
@@ -32,13 +34,17 @@ struct FieldInfo {
     bool global = false;  // class-wide: address ignores the behaviour
 };
 
+// One declared operation: its name and a call that takes the argument as text.
 struct OpInfo {
     std::string name;
-    std::function<void(Behaviour&, const std::string& arg)> call;
+    std::function<void(Behaviour&, const std::string& arg)> call;  // parses `arg` for the member's parameter
 };
 
+// A behaviour class's self-description, built once as a chain of declarations
+// (`.field(...).op(...)`), so each class lists its names next to its members.
 class ClassInfo {
 public:
+    // A class named `name` deriving from `base` (nullptr for a root).
     ClassInfo(std::string name, const ClassInfo* base) : name_(std::move(name)), base_(base) {}
 
     // Declares a member field. Supported: bool, int, float, std::string, Vec3,
@@ -56,6 +62,7 @@ public:
         return *this;
     }
     // Declares an operation that buttons and scheduled calls may run by name.
+    // It may take nothing, an int (parsed from the argument; 0 when empty) or the text itself.
     template <class C>
     ClassInfo& op(std::string name, void (C::*fn)()) {
         ops_.push_back({std::move(name), [fn](Behaviour& b, const std::string&) { (static_cast<C&>(b).*fn)(); }});
@@ -84,18 +91,25 @@ public:
     const ClassInfo* base() const { return base_; }
     // Fields of this class and its bases, bases first.
     void allFields(std::vector<const FieldInfo*>& out) const;
+    // A field or operation by name, in this class or a base (nullptr when none).
     const FieldInfo* findField(std::string_view name) const;
     const OpInfo* findOp(std::string_view name) const;
+    // Whether this class is `className` or derives from it.
     bool isA(std::string_view className) const;
+    // The class's live instance (nullptr when none is alive or the class keeps none).
     Behaviour* liveInstance() const { return instance_ ? instance_() : nullptr; }
+    // Whether the class keeps a class-wide instance.
     bool hasInstance() const { return static_cast<bool>(instance_); }
 
     // Every class that has described itself, in registration order.
     static const std::vector<const ClassInfo*>& all();
+    // A registered class by name (nullptr when none).
     static const ClassInfo* byName(std::string_view name);
+    // Adds a class to the registry (once; a second call is ignored).
     static void registerClass(const ClassInfo* c);
 
 private:
+    // The FieldKind of a member type; an unsupported type fails to compile.
     template <class T>
     static constexpr FieldKind kindOf();
     std::string name_;
@@ -126,23 +140,36 @@ class Behaviour {
 public:
     virtual ~Behaviour() = default;
 
+    // Called once when the object first becomes active in a running scene (clones: inside instantiate).
     virtual void awake() {}
+    // Called once before the first update, after every awake of the same wake-up.
     virtual void start() {}
+    // Called every frame while the object is active.
     virtual void update() {}
+    // Called every physics step (60 per second of game time) while the object is active.
     virtual void fixedUpdate() {}
+    // Called when this object's trigger area begins to overlap another's.
     virtual void onTriggerEnter(GameObject& /*other*/) {}
+    // Called when the object is destroyed (also when its scene unloads).
     virtual void onDestroy() {}
 
+    // The class's description; supplied by BehaviourOf.
     virtual const ClassInfo& classInfo() const = 0;
+    // A copy of this behaviour with its fields, for cloning; supplied by BehaviourOf.
     virtual std::unique_ptr<Behaviour> cloneBehaviour() const = 0;
 
+    // The object this behaviour is attached to, and its engine.
     GameObject& gameObject() const { return *owner_; }
     Engine& engine() const;
-    bool enabled = true;
+    bool enabled = true;  // a disabled behaviour gets no update calls
+    // Whether start() has run.
     bool started() const { return started_; }
 
     // Scheduled calls by operation name, on game time. Scheduling a name the
-    // class did not declare throws std::logic_error.
+    // class did not declare throws std::logic_error. invoke runs once after
+    // `delay`; invokeRepeating runs after `firstDelay`, then every `period`;
+    // cancelInvoke drops the pending calls of one name (or all of them);
+    // isInvoking tells whether a call of that name is pending.
     void invoke(std::string_view op, float delay);
     void invokeRepeating(std::string_view op, float firstDelay, float period);
     void cancelInvoke(std::string_view op);
@@ -152,7 +179,7 @@ public:
     void startRoutine(Task task);
     // Destroys an object at the end of this frame, or after `delay` seconds of game time.
     void destroy(GameObject& obj, float delay = 0) const;
-    // Runs a declared operation now (used by buttons and scripts).
+    // Runs a declared operation now (used by buttons and scripts); false when the class has no such operation.
     bool runOperation(std::string_view op, const std::string& arg = {});
 
     // The base class table every class description starts from.
@@ -161,17 +188,20 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    GameObject* owner_ = nullptr;
+    GameObject* owner_ = nullptr;  // set when attached; a behaviour never changes objects
     bool awoken_ = false;
     bool started_ = false;
 };
 
 // CRTP helper: `class Hero : public BehaviourOf<Hero> { ... static const ClassInfo& describe(); }`.
+// It writes the two per-class overrides once, so a class only writes describe().
 template <class Self, class Base = Behaviour>
 class BehaviourOf : public Base {
 public:
     using Base::Base;
+    // The most derived class's description.
     const ClassInfo& classInfo() const override { return Self::describe(); }
+    // A copy made through the most derived class's copy constructor.
     std::unique_ptr<Behaviour> cloneBehaviour() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
@@ -192,8 +222,6 @@ bool claimInstance(Handle<T>& slot, T* self) {
 
 }  // namespace sv
 
-// Registers a behaviour class at start-up so scripts and the tuning file can
-// address it by name before any scene has been loaded.
 // Describes a subclass that adds no fields or operations of its own (a variant
 // that differs only in its scene values or overridden behaviour), and registers it.
 #define SV_DESCRIBE_SUBCLASS(Cls, Base)                                    \
@@ -203,5 +231,7 @@ bool claimInstance(Handle<T>& slot, T* self) {
     }                                                                      \
     SV_BEHAVIOUR(Cls)
 
+// Registers a behaviour class at start-up so scripts and the tuning file can
+// address it by name before any scene has been loaded.
 #define SV_BEHAVIOUR(Cls) \
     static const bool sv_registered_##Cls = (::sv::ClassInfo::registerClass(&Cls::describe()), true);

@@ -19,13 +19,14 @@ class GameObject;
 // then `order` breaks ties.
 enum class SortingLayer : int { Background = 0, Default = 1, Foreground = 2, Overlay = 3 };
 
+// Draws one picture at the object's position.
 struct SpriteRenderer {
     GameObject* owner = nullptr;
     int sprite = -1;         // asset id from Assets; -1 draws nothing
     bool enabled = true;
     Color color;             // tint multiplied with the picture
     SortingLayer layer = SortingLayer::Default;
-    int order = 0;
+    int order = 0;           // breaks ties within a layer and depth
     Vec2 size;               // world units; 0 means the picture's own size (100 px per unit)
     bool flipX = false;
     // Sets the picture by resource path; a missing one logs "Sprite not found"
@@ -33,9 +34,10 @@ struct SpriteRenderer {
     bool setSprite(const std::string& path);
 };
 
+// One pooled particle; a dead one waits for reuse.
 struct Particle {
     Vec3 pos, vel;
-    float age = 0, life = 1, size0 = 0.2f, spin = 0;
+    float age = 0, life = 1, size0 = 0.2f, spin = 0;  // seconds lived and to live, start size, turn rate
     bool alive = false;
 };
 
@@ -64,14 +66,16 @@ struct ParticleEffect {
 
     // Runtime state.
     bool playing = false;
-    float elapsed = 0, emitCarry = 0;
-    std::vector<Particle> particles;
+    float elapsed = 0, emitCarry = 0;  // seconds into the cycle; fraction of a particle owed
+    std::vector<Particle> particles;   // the pool
 
     // Allocates the particle pool (done when the object wakes, so playing later never allocates).
     void preparePool();
+    // Starts a cycle from the beginning and releases the burst (child effects too, by default).
     void play(bool withChildren = true);
     void stop(bool withChildren = true);   // stops emitting; live particles finish
     void clear(bool withChildren = true);  // removes every live particle
+    // Whether it is emitting; the live particles at this moment.
     bool isPlaying() const { return playing; }
     int aliveCount() const;
 };
@@ -87,32 +91,39 @@ struct AnimSet {
     std::string clip;         // legacy clip to play on that object, if any
 };
 
+// A named state of an Animator and what entering it sets.
 struct AnimState {
     std::string name;
     std::vector<AnimSet> sets;
 };
 
+// An edge of an Animator: `trigger` in state `from` leads to state `to`.
 struct AnimTransition {
     std::string from;         // "*" for any state
     std::string trigger;
     std::string to;
 };
 
-// A state machine switched by named triggers.
+// A state machine switched by named triggers. States only set things (a
+// picture, a tint, a scale, visibility, a clip) on entry, which is all the
+// game's looks need and keeps the data small enough to write by hand.
 struct Animator {
     GameObject* owner = nullptr;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
-    int current = 0;
+    int current = 0;            // index into states
     // Follows the first transition for this trigger from the current state.
     // Returns whether the state changed.
     bool setTrigger(const std::string& trigger);
-    // Jumps to a state by name and applies it.
+    // Jumps to a state by name and applies it; false (and an error line) for an unknown state.
     bool play(const std::string& state);
+    // The current state's name ("" when out of range).
     const std::string& currentName() const;
+    // Sets what the current state sets (done on wake and on every change).
     void apply();
 };
 
+// One key of a clip at time t; poses between keys are interpolated linearly.
 struct AnimKey {
     float t = 0;
     Vec3 offset;                // added to the base local position
@@ -121,6 +132,7 @@ struct AnimKey {
     float alpha = 1;
 };
 
+// A named clip: keys in time order over `duration` seconds.
 struct AnimClip {
     std::string name;
     float duration = 1;
@@ -132,20 +144,23 @@ struct AnimClip {
 struct LegacyAnimation {
     GameObject* owner = nullptr;
     std::vector<AnimClip> clips;
-    int playingClip = -1;
-    float time = 0;
-    Vec3 basePosition;
+    int playingClip = -1;       // index into clips; -1 when stopped
+    float time = 0;             // seconds into the clip
+    Vec3 basePosition;          // the pose before the clip started (noted, not read back)
     Vec3 baseScale{1, 1, 1};
     // What the clip last added to the transform, so motion the game gives the
     // object meanwhile is kept.
     Vec3 appliedOffset;
     Vec2 appliedScale{1, 1};
     float appliedRotation = 0;
+    // Starts a clip from its first key; false (and an error line) for an unknown clip.
     bool play(const std::string& clip);
+    // Stops where it is; the pose stays applied.
     void stop();
     bool isPlaying() const { return playingClip >= 0; }
 };
 
+// Plays one sound clip through the audio back end.
 struct AudioSource {
     GameObject* owner = nullptr;
     std::string clip;          // sound file name without extension
@@ -154,11 +169,12 @@ struct AudioSource {
     bool playOnAwake = false;
     // Runtime state.
     bool playing = false;
-    int channel = -1;
+    int channel = -1;          // back-end channel, -1 when none
     double startedAt = 0;      // real seconds, for is-playing of one-shots
-    void play();               // from the start
-    void pause();
+    void play();               // from the start; recorded for the dumps
+    void pause();              // stops it where it is, if playing
     void stop();
+    // Whether the back end is still playing it.
     bool isPlaying() const;
 };
 
@@ -171,7 +187,7 @@ struct TriggerArea {
 };
 
 enum class WidgetKind { Panel, Label, Button, Image, Toggle, InputField, ScrollView, EventTrigger };
-enum class HAnchor { Left, Center, Right };
+enum class HAnchor { Left, Center, Right };    // the canvas edge (or centre) x is measured from
 enum class TextAlign { Left, Center, Right };
 
 // A user-interface element on the 1280x720 reference canvas. Positions are the

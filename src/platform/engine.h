@@ -25,34 +25,39 @@ class UiSystem;
 class Tuning;
 class HttpClient;
 
+// A loadable scene: its name, its place in the build order and its builder.
 struct SceneDef {
     std::string name;
-    int buildIndex = -1;
+    int buildIndex = -1;                 // -1: reachable only by name
     std::function<void(Engine&)> build;  // creates the scene's objects
 };
 
+// How an engine is set up; the defaults suit the unit tests (headless, memory-only, built-in data).
 struct EngineOptions {
-    bool headless = true;
-    Platform platform = Platform::Desktop;
-    uint64_t seed = 1;
+    bool headless = true;     // no window, and links are only recorded, never opened
+    Platform platform = Platform::Desktop;  // the platform the game behaves as
+    uint64_t seed = 1;        // seed of the random generator
     std::string dataDir;      // empty: memory-only preferences, no log file
     std::string assetDir;     // empty: the built-in asset folder
     std::string soundDir;     // empty: the built-in sound folder
     std::string dataFiles;    // folder of the tuning and settings files; empty: built-in
-    bool recordEvents = false;
-    bool quietLog = false;
+    bool recordEvents = false;  // keep sounds, links, scenes and log lines for the dumps
+    bool quietLog = false;      // nothing on stderr
 };
 
 class Engine {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kFrameSeconds = 1.0 / 60.0;  // one logic frame, always
 
+    // Opens the log and the preference store, reads the tuning files and starts with null back ends.
     explicit Engine(EngineOptions opts = {});
+    // Ends the routines, then frees every object.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     // --- Scenes -----------------------------------------------------------
+    // Adds a scene (replacing one of the same name).
     void registerScene(SceneDef def);
     const std::vector<SceneDef>& scenes() const { return scenes_; }
     // Requests a load at the end of this frame; false (and an error line) for an unknown name.
@@ -60,10 +65,15 @@ public:
     bool loadScene(int buildIndex);
     // Loads behind the loading screen; `isLoading()` is true until it is done.
     bool loadSceneWithScreen(const std::string& name);
+    // Whether a load is pending or the loading screen is up.
     bool isLoading() const { return loaderFrames_ > 0 || !pendingScene_.empty(); }
+    // The loading screen's bar, 0..1 (0.9 while the scene itself is being built).
     float loadingProgress() const;
+    // The name of the loaded scene.
     const std::string& sceneName() const { return sceneName_; }
-    // Performs a pending load now (used by the frame and by tests).
+    // Performs a pending load now (used by the frame and by tests): unloads the
+    // old scene, builds the new one, applies the tuning values, then wakes and
+    // starts its objects in scene order.
     void applyPendingLoad();
 
     // --- Objects ----------------------------------------------------------
@@ -74,19 +84,27 @@ public:
     // Clones a template (or any object) at a world position with no rotation.
     // The clone's behaviours wake inside this call and start before their first update.
     GameObject* instantiate(const GameObject& original, const Vec3& position);
+    // The same at the original's own world position.
     GameObject* instantiate(const GameObject& original);
+    // Destroys an object and its children at the end of this frame, or after
+    // `delay` seconds of game time; references read as empty from now on.
     void destroy(GameObject& obj, float delay = 0);
+    // Keeps an object and its children through scene loads.
     void keepAcrossLoads(GameObject& obj);
+    // The first active, live object of this name (no templates), or nullptr.
     GameObject* find(std::string_view name) const;
     // Like find, but also inactive objects and templates (scripts, tests).
     GameObject* findAny(std::string_view name) const;
+    // The first active, live object with this tag; every one into `out` (cleared first).
     GameObject* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // Every object, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // The first live behaviour of this class name (instance first), or nullptr.
     Behaviour* findBehaviour(std::string_view className) const;
 
     // --- Time ---------------------------------------------------------------
+    // Frames run so far; game time only moves at the game speed (timeScale, 0 = frozen).
     uint64_t frameCount() const { return frame_; }
     double time() const { return time_; }            // game time in seconds
     double realTime() const { return realTime_; }    // unscaled seconds since start
@@ -100,6 +118,7 @@ public:
     void runFrame();
     // Runs the real-time loop with the video back end until quit.
     int runInteractive();
+    // Asks the loops to stop after this frame.
     void quit() { quit_ = true; }
     // Whether runFrame also renders (scripts render only for screenshots).
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
@@ -108,14 +127,20 @@ public:
     bool quitRequested() const { return quit_; }
 
     // --- Scheduled calls and routines (used through Behaviour) --------------
+    // Queues a call of a declared operation; throws std::logic_error for an undeclared one.
     void schedule(Behaviour& b, std::string_view op, float delay, float period, bool repeating);
+    // Cancel the behaviour's pending calls of one name, or all of them.
     void cancelScheduled(Behaviour& b, std::string_view op);
     void cancelAllScheduled(Behaviour& b);
+    // Whether a live call of this name is pending for the behaviour.
     bool isScheduled(const Behaviour& b, std::string_view op) const;
+    // Runs the routine to its first wait and keeps it, unless it already finished.
     void startRoutine(Behaviour& b, Task task);
+    // Routines in flight.
     int routineCount() const { return int(routines_.size()); }
 
     // --- Services -------------------------------------------------------------
+    // The services behaviours reach through the engine.
     Input& input() { return input_; }
     Camera& camera() { return camera_; }
     Random& random() { return random_; }
@@ -130,8 +155,10 @@ public:
     const EngineOptions& options() const { return opts_; }
     VideoBackend& video() { return *video_; }
     AudioBackend& audio() { return *audio_; }
+    // Replace the null back ends (the game installs the SDL ones).
     void setVideo(std::unique_ptr<VideoBackend> v);
     void setAudio(std::unique_ptr<AudioBackend> a);
+    // Records and logs a link, and opens it in the browser unless headless.
     void openURL(const std::string& url);
     // Where the data files (tuning, settings) live.
     std::string dataFile(const std::string& name) const;
@@ -141,46 +168,69 @@ public:
 
 private:
     friend class GameObject;
+    // One pending call. Kept in a min-heap on (due, seq); a cancelled call stays
+    // in the heap, marked not live, until it comes up, so cancelling is cheap.
     struct Scheduled {
-        ObjectRef object;
-        Behaviour* behaviour;
+        ObjectRef object;        // the call is dropped once this object is gone
+        Behaviour* behaviour;    // valid while `object` lives
         const OpInfo* op;
-        double due;
+        double due;              // game time
         float period;
         bool repeating;
         bool live;
         uint64_t seq;  // ties run in the order they were scheduled
     };
     struct Routine {
-        ObjectRef object;
+        ObjectRef object;        // the routine dies with this object
         Task::Handle handle;
-        uint64_t lastFrame;
+        uint64_t lastFrame;      // resumed at most once per frame
     };
     struct PendingDestroy {
         ObjectRef object;
-        double due;
+        double due;              // game time
     };
 
+    // Takes ownership of a new object and numbers it in scene order.
     GameObject& adopt(std::unique_ptr<GameObject> obj);
+    // A registered scene by name, or nullptr.
     const SceneDef* findScene(const std::string& name) const;
+    // Reads "tuning.json", then every file of "tuning/" in name order.
     void loadTuningFiles();
+    // Calls awake on the object's behaviours that have not had it; prepares its components.
     void wakeOne(GameObject& obj);
+    // Marks an object and its children for destruction at the end of the frame.
     void markDestroyed(GameObject& obj);
+    // One logic frame: input, starts, physics steps, scheduled calls, updates,
+    // routines, components, widgets, requests, destruction and scene loads.
     void stepLogic();
+    // Clones an object and its children; `map` collects original -> clone pairs.
     GameObject* cloneTree(const GameObject& src, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    // Points the clones' references to originals inside the cloned tree at their clones.
     void remapRefs(GameObject& clone, const std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    // Wakes an active object and its children and queues their starts.
     void wakeTree(GameObject& obj);
+    // Queues starts for an object and its children (nothing calls it at present).
     void queueStartTree(GameObject& obj);
+    // Runs every queued start (including starts queued meanwhile).
     void runStarts();
+    // fixedUpdate of every running behaviour, then the trigger contacts that began.
     void physicsStep();
+    // Runs the calls that are due, in time order.
     void runScheduled();
+    // update of every running behaviour.
     void runUpdates();
+    // Resumes the routines whose wait is over; drops finished ones.
     void runRoutines();
+    // Declared but never defined or called.
     void resumeRoutine(size_t i);
     void destroyNow(GameObject& obj);
+    // Destroys what is due: onDestroy, sounds stopped, routines ended, objects freed.
     void endOfFrameDestruction();
+    // Destroys every object not kept across loads and drops their pending work.
     void unloadScene();
+    // Advances particle effects and legacy animations by a frame of game time.
     void stepComponents();
+    // Whether an object takes part in the frame (woken, not a template, alive, active).
     bool running(const GameObject& o) const;
 
     EngineOptions opts_;
@@ -199,15 +249,15 @@ private:
 
     std::vector<SceneDef> scenes_;
     std::string sceneName_;
-    std::string pendingScene_;
-    std::string loaderTarget_;
-    int loaderFrames_ = 0;
+    std::string pendingScene_;    // loaded at the end of the frame
+    std::string loaderTarget_;    // the scene behind the loading screen
+    int loaderFrames_ = 0;        // frames of loading screen left
     int loaderTotal_ = 1;
-    bool inSceneBuild_ = false;
+    bool inSceneBuild_ = false;   // a builder is running: nothing wakes until it is done
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<ObjectRef> startQueue_;
-    std::vector<ObjectRef> startBuffer_;
+    std::vector<ObjectRef> startBuffer_;  // the queue being run (swapped, so starts may queue more)
     std::vector<Scheduled> scheduled_;
     std::vector<Routine> routines_;
     std::vector<PendingDestroy> delayedDestroy_;
@@ -221,8 +271,8 @@ private:
         GameObject* obj;
     };
     std::vector<Box> boxes_;
-    std::vector<uint64_t> pairs_, prevPairs_;
-    std::vector<std::pair<ObjectRef, ObjectRef>> enters_;
+    std::vector<uint64_t> pairs_, prevPairs_;  // overlapping serial pairs this step and last
+    std::vector<std::pair<ObjectRef, ObjectRef>> enters_;  // contacts that began this step
 
     uint64_t frame_ = 0;
     double time_ = 0;
@@ -231,10 +281,10 @@ private:
     bool quit_ = false;
     bool renderEveryFrame_ = true;
     bool sceneWaking_ = false;
-    float physicsCarry_ = 0;
+    float physicsCarry_ = 0;      // physics steps owed (game speed accumulated per frame)
     uint32_t serialCounter_ = 0;
     uint64_t scheduleSeq_ = 0;
-    std::vector<GameObject*> tuneBuffer_;
+    std::vector<GameObject*> tuneBuffer_;  // the new scene's objects, for the tuning values
 };
 
 }  // namespace sv
