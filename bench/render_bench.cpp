@@ -6,10 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "alloc_counter.h"
+#include "core/scenes.h"
+#include "match/game_manager.h"
+#include "platform/automation.h"
 #include "platform/engine.h"
 #include "platform/sdl/render_probe.h"
 
@@ -110,6 +116,96 @@ void BM_RenderOurs(benchmark::State& state) {
     state.counters["draws"] = sv::sdlprobe::recordedDraws(e->video());
 }
 BENCHMARK(BM_RenderOurs)->Unit(benchmark::kMillisecond);
+
+// The whole game on a fresh back end (nothing rasterised yet), headless at 1280x720.
+std::unique_ptr<sv::Engine> makeGame() {
+    sv::EngineOptions o;
+    o.quietLog = true;
+    auto e = std::make_unique<sv::Engine>(o);
+    e->setVideo(sv::makeSdlVideo(true, 1280, 720));
+    e->camera().pixelWidth = e->video().width();
+    e->camera().pixelHeight = e->video().height();
+    scenes::registerAll(*e);
+    return e;
+}
+
+// What a player waits for when a run begins: building, waking and starting
+// "Main", preparing its pictures (argument 1) or not (0) and drawing its
+// first frame.
+void BM_LoadMain(benchmark::State& state) {
+    int prepared = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = makeGame();
+        e->setRenderEveryFrame(false);
+        sv::sdlprobe::preparePictures(e->video(), state.range(0) != 0);
+        state.ResumeTiming();
+        e->loadScene("Main");
+        e->applyPendingLoad();
+        e->render();
+        state.PauseTiming();
+        prepared = sv::sdlprobe::preparedPictures(e->video());
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["prepared"] = prepared;
+}
+BENCHMARK(BM_LoadMain)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
+
+// The first ten seconds of a run with every transformation level bought, the
+// fighter climbing a level every 0.4 s, with the scene's pictures prepared
+// (argument 1) or not (0): the worst frame (logic and drawing) is the stall a
+// player would see. The first frame is reported on its own, and so are the
+// pictures the frames had to rasterise themselves.
+void BM_MainFirstTenSecondsWorstFrame(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    double first = 0, worst = 0, mean = 0, worstRaster = 0;
+    int level = 0;
+    long inFrames = 0;
+    for (auto _ : state) {
+        auto e = makeGame();
+        e->setRenderEveryFrame(false);
+        sv::sdlprobe::preparePictures(e->video(), state.range(0) != 0);
+        std::ostringstream sink;
+        sv::ScriptRunner script(*e, sink, "Main");
+        script.runLine("pref supersaiyanlevel int 22", 1);
+        e->loadScene("Main");
+        e->applyPendingLoad();
+        const long before = sv::sdlprobe::rasterisedPictures(e->video());
+        double w = 0, sum = 0, wr = 0;
+        for (int f = 0; f < 600; ++f) {
+            if (f > 0 && f % 24 == 0) script.runLine("call GameManager.transformSuperSaiyanUp", 2);
+            const double r0 = sv::sdlprobe::rasterisedMillis(e->video());
+            auto t0 = clock::now();
+            e->runFrame();
+            e->render();
+            double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+            if (f == 0) first = ms;
+            else {
+                w = std::max(w, ms);
+                wr = std::max(wr, sv::sdlprobe::rasterisedMillis(e->video()) - r0);
+            }
+            sum += ms;
+        }
+        worst = w;
+        worstRaster = wr;
+        mean = sum / 600;
+        inFrames = sv::sdlprobe::rasterisedPictures(e->video()) - before;
+        if (auto* gm = GameManager::instance.get()) level = gm->currentSuperSaiyanLevel;
+    }
+    state.counters["first_frame_ms"] = first;
+    state.counters["worst_later_frame_ms"] = worst;
+    state.counters["mean_frame_ms"] = mean;
+    state.counters["level_reached"] = level;
+    state.counters["rasterised_in_frames"] = double(inFrames);
+    state.counters["worst_later_raster_ms"] = worstRaster;
+}
+BENCHMARK(BM_MainFirstTenSecondsWorstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Arg(0)
+    ->Arg(1);
 
 // The same texture copies straight to SDL.
 void BM_RenderBareSdl(benchmark::State& state) {

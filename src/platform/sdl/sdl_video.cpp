@@ -8,6 +8,15 @@
 // drawn size leaves the step; the cache is capped and forgets the least
 // recently used textures. Text is rendered once per label and text change and
 // tinted when drawn, so colour changes cost nothing.
+//
+// Once a scene has started, the pictures it is about to show are rasterised
+// ahead at the step they will be drawn at: the objects' own sprites, every
+// look their animators can switch to, the templates that are cloned later
+// (bosses, shots, coins) with their children, the rest of a sheet a picture
+// belongs to and the sizes a scaling clip passes through. Without it the first
+// level-up, boss or explosion stalls its frame while the picture is drawn.
+// The work is bounded, so a scene with many pictures loads in fair time and
+// the cache keeps room for what the frames themselves ask for.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -21,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/backend.h"
@@ -36,6 +46,12 @@ constexpr Uint8 kSky[3] = {0x7e, 0xc8, 0xf0};
 constexpr double kStepLog = 0.09531017980432493;  // ln(1.1): one size step
 constexpr size_t kCacheBytes = size_t(192) << 20;
 constexpr size_t kCacheEntries = 768;
+// What preparing a scene may rasterise: a number of pictures, and at most half
+// the cache, so the textures the frames themselves add never push the prepared
+// ones out before they are shown.
+constexpr int kPreparePictures = 250;
+constexpr size_t kPrepareBytes = kCacheBytes / 2;
+constexpr size_t kPrepareEntries = kCacheEntries / 2;
 
 struct Tex {
     SDL_Texture* tex = nullptr;
@@ -53,6 +69,45 @@ struct TextEntry {
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
 };
+
+// A picture a scene is about to show, at its drawn pixel size.
+struct Wanted {
+    int id;
+    float pw, ph;
+    bool particle;  // particles share one texture per picture
+};
+
+// The size step a picture drawn at (pw, ph) is rasterised at.
+int sizeStep(const SpriteInfo& info, float pw, float ph) {
+    if (!info.svg) return 0;
+    float fx = pw / std::max(1.0f, info.width), fy = ph / std::max(1.0f, info.height);
+    float f = std::clamp(std::max(fx, fy), 0.01f, 8.0f);
+    double steps = std::log(double(f)) / kStepLog;
+    // A picture stretched far along one axis (a growing beam) changes size
+    // all the time: it is rasterised again only at doublings, never smaller
+    // than drawn.
+    float lo = std::max(1e-4f, std::min(fx, fy));
+    return std::max(fx, fy) > 4 * lo ? 7 * int(std::ceil(steps / 7 - 1e-6)) : int(std::lround(steps));
+}
+
+uint64_t cacheKey(int id, int step) { return (uint64_t(uint32_t(id)) << 16) | uint16_t(step + 1000); }
+
+// The pixel size of a step's texture.
+void stepPixels(const SpriteInfo& info, int step, int& w, int& h) {
+    double f = std::exp(step * kStepLog);
+    w = std::clamp(int(std::ceil(info.width * f)), 1, 2048);
+    h = std::clamp(int(std::ceil(info.height * f)), 1, 2048);
+}
+
+// The pixel size a sprite renderer's picture is drawn at, for an object of this world scale.
+void drawnSize(const Camera& cam, const SpriteInfo& info, const SpriteRenderer& sr, const Vec3& scale, float& pw,
+               float& ph) {
+    float uw = sr.size.x > 0 ? sr.size.x : info.width / 100.0f;
+    float uh = sr.size.y > 0 ? sr.size.y : info.height / 100.0f;
+    float ppu = cam.pixelsPerUnit();
+    pw = uw * std::fabs(scale.x) * ppu;
+    ph = uh * std::fabs(scale.y) * ppu;
+}
 
 struct DrawItem {
     int layer;
@@ -189,10 +244,21 @@ public:
         if (videoUp_) SDL_StopTextInput();
     }
 
-    // Benchmark hooks.
+    void prepareScene(Engine& engine) override;
+
+    // Benchmark and test hooks.
     void setRecording(bool on) { recording_ = on; }
     int recordedCount() const { return int(recorded_.size()); }
     void replay();
+    void setPrepare(bool on) { prepareOn_ = on; }
+    int preparedCount() const { return prepared_; }
+    uint64_t rasterisedCount() const { return rasterised_; }
+    double rasterisedMillis() const { return double(rasteriseTicks_) * 1e3 / double(SDL_GetPerformanceFrequency()); }
+    size_t cachedCount() const { return cache_.size() + particleTex_.size(); }
+    bool holds(Engine& engine, int id, float pw, float ph) const {
+        if (id < 0 || id >= engine.assets().count()) return false;
+        return cache_.count(cacheKey(id, sizeStep(engine.assets().info(id), pw, ph))) != 0;
+    }
 
 private:
     static constexpr int kCorner = 16;
@@ -216,7 +282,11 @@ private:
     void drawParticles(Engine& engine, GameObject& o);
     void drawWidgets(Engine& engine);
     void drawWidget(Engine& engine, GameObject& o, const Rect& r);
-    void drawLoading(Engine& engine);
+    void drawLoading(Engine& engine, float progress);
+    // Shows the loading screen on its own while a scene's pictures are prepared.
+    void showLoading(Engine& engine, float progress);
+    // The pictures the current scene is about to show, into wanted_.
+    void collectWanted(Engine& engine);
 
     // One textured quad, the only way anything reaches the renderer.
     void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
@@ -283,6 +353,15 @@ private:
     std::vector<DrawItem> items_;
     std::vector<Recorded> recorded_;
     bool recording_ = false;
+    // The last frame showed the loading screen (engine frame count then).
+    bool loadingShown_ = false;
+    uint64_t loadingFrame_ = 0;
+    bool prepareOn_ = true;
+    int prepared_ = 0;          // pictures the last prepareScene rasterised
+    uint64_t rasterised_ = 0;   // every picture rasterised so far
+    Uint64 rasteriseTicks_ = 0; // and the time that took (performance counter)
+    std::vector<Wanted> wanted_;
+    std::unordered_set<uint64_t> seen_;
 };
 
 // --- Events --------------------------------------------------------------------------
@@ -401,6 +480,7 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
 
 SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opaque) {
     const SpriteInfo& info = engine.assets().info(id);
+    const Uint64 started = SDL_GetPerformanceCounter();
     SDL_Surface* s = nullptr;
     if (info.svg) {
         auto it = svgData_.find(id);
@@ -417,6 +497,8 @@ SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opa
     } else {
         s = IMG_Load(info.file.c_str());
     }
+    ++rasterised_;
+    rasteriseTicks_ += SDL_GetPerformanceCounter() - started;
     if (!s) {
         if (!failed_[id]) engine.log().error("Picture could not be drawn: " + info.file + " (" + IMG_GetError() + ")");
         failed_[id] = true;
@@ -446,18 +528,8 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
     if (id < 0 || id >= engine.assets().count()) return nullptr;
     const SpriteInfo& info = engine.assets().info(id);
     if (failed_.count(id)) return nullptr;
-    int bucket = 0;
-    if (info.svg) {
-        float fx = pw / std::max(1.0f, info.width), fy = ph / std::max(1.0f, info.height);
-        float f = std::clamp(std::max(fx, fy), 0.01f, 8.0f);
-        double steps = std::log(double(f)) / kStepLog;
-        // A picture stretched far along one axis (a growing beam) changes size
-        // all the time: it is rasterised again only at doublings, never smaller
-        // than drawn.
-        float lo = std::max(1e-4f, std::min(fx, fy));
-        bucket = std::max(fx, fy) > 4 * lo ? 7 * int(std::ceil(steps / 7 - 1e-6)) : int(std::lround(steps));
-    }
-    uint64_t key = (uint64_t(uint32_t(id)) << 16) | uint16_t(bucket + 1000);
+    const int bucket = sizeStep(info, pw, ph);
+    const uint64_t key = cacheKey(id, bucket);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.lastUsed = frame_;
@@ -465,11 +537,7 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
         return it->second.tex;
     }
     int w = 0, h = 0;
-    if (info.svg) {
-        double f = std::exp(bucket * kStepLog);
-        w = std::clamp(int(std::ceil(info.width * f)), 1, 2048);
-        h = std::clamp(int(std::ceil(info.height * f)), 1, 2048);
-    }
+    if (info.svg) stepPixels(info, bucket, w, h);
     bool solid = false;
     SDL_Texture* t = rasterise(engine, id, w, h, &solid);
     if (!t) return nullptr;
@@ -613,10 +681,8 @@ void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
     const Camera& cam = engine.camera();
     const SpriteInfo& info = engine.assets().info(sr.sprite);
     Vec3 scale = o.lossyScale();
-    float uw = sr.size.x > 0 ? sr.size.x : info.width / 100.0f;
-    float uh = sr.size.y > 0 ? sr.size.y : info.height / 100.0f;
-    float ppu = cam.pixelsPerUnit();
-    float pw = uw * std::fabs(scale.x) * ppu, ph = uh * std::fabs(scale.y) * ppu;
+    float pw = 0, ph = 0;
+    drawnSize(cam, info, sr, scale, pw, ph);
     if (pw < 0.5f || ph < 0.5f) return;
     Vec3 s = cam.worldToScreen(o.position());
     float cx = s.x, cy = float(height_) - s.y;
@@ -703,7 +769,9 @@ void SdlVideo::drawFrame(Engine& engine) {
         else drawSprite(engine, *it.obj);
     }
     drawWidgets(engine);
-    if (engine.isLoading()) drawLoading(engine);
+    loadingShown_ = engine.isLoading();
+    loadingFrame_ = engine.frameCount();
+    if (loadingShown_) drawLoading(engine, engine.loadingProgress());
 
     // Forget the texts of labels that are gone.
     if (frame_ % 120 == 0)
@@ -869,7 +937,7 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
     }
 }
 
-void SdlVideo::drawLoading(Engine& engine) {
+void SdlVideo::drawLoading(Engine& engine, float progress) {
     const float s = float(height_) / UiSystem::kRefHeight;
     fillRect({0, 0, float(width_), float(height_)}, {0.06f, 0.05f, 0.12f, 0.82f});
     float cx = float(width_) * 0.5f, cy = float(height_) * 0.5f;
@@ -878,10 +946,178 @@ void SdlVideo::drawLoading(Engine& engine) {
     float bw = 520 * s, bh = 28 * s;
     SDL_FRect frame{cx - bw * 0.5f, cy + 10 * s, bw, bh};
     roundRect(frame, {0.1f, 0.08f, 0.19f, 1}, 14 * s);
-    float p = std::clamp(engine.loadingProgress(), 0.0f, 1.0f);
+    float p = std::clamp(progress, 0.0f, 1.0f);
     float b = 4 * s;
     SDL_FRect fill{frame.x + b, frame.y + b, (frame.w - 2 * b) * p, frame.h - 2 * b};
     if (fill.w > 1) roundRect(fill, {1, 0.82f, 0.25f, 1}, 10 * s);
+}
+
+// --- Preparing a scene ---------------------------------------------------------------
+
+void SdlVideo::collectWanted(Engine& engine) {
+    Assets& assets = engine.assets();
+    const Camera& cam = engine.camera();
+    const auto& objs = engine.objects();
+    wanted_.clear();
+    auto valid = [&](int id) { return id >= 0 && id < assets.count(); };
+    auto wantSprite = [&](int id, const SpriteRenderer& sr, const Vec3& scale) {
+        if (!valid(id)) return;
+        float pw = 0, ph = 0;
+        drawnSize(cam, assets.info(id), sr, scale, pw, ph);
+        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false});
+    };
+    auto wantOwn = [&](const GameObject& o) {
+        if (const SpriteRenderer* sr = o.spriteIf()) wantSprite(sr->sprite, *sr, o.lossyScale());
+        if (const ParticleEffect* p = o.particlesIf(); p && valid(p->sprite)) wanted_.push_back({p->sprite, 0, 0, true});
+    };
+    // A widget's picture fills its rectangle (a toggle's box is square).
+    const float px = float(height_) / UiSystem::kRefHeight;
+    auto wantWidget = [&](int id, const GameObject& o) {
+        if (!valid(id)) return;
+        Rect r = engine.ui().rectOf(o);
+        float pw = r.w * px, ph = r.h * px;
+        if (o.widgetIf()->kind == WidgetKind::Toggle) pw = ph = std::min(pw, ph);
+        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false});
+    };
+
+    // The scene's own objects, those shown now first, then the hidden ones
+    // (effects that are switched on later).
+    for (bool shown : {true, false})
+        for (const auto& up : objs)
+            if (!up->isTemplate() && !up->destroyed() && up->activeInHierarchy() == shown) {
+                wantOwn(*up);
+                if (const Widget* w = up->widgetIf()) wantWidget(w->sprite, *up);
+            }
+
+    // Every look the live animators can switch to, on the object (or child)
+    // each state dresses, at that object's size.
+    const SpriteRenderer plain;
+    for (const auto& up : objs) {
+        GameObject& o = *up;
+        const Animator* an = o.animatorIf();
+        if (!an || o.isTemplate() || o.destroyed()) continue;
+        for (const AnimState& st : an->states)
+            for (const AnimSet& set : st.sets) {
+                if (!valid(set.sprite)) continue;
+                GameObject* t = set.child.empty() ? &o : o.findChild(set.child);
+                if (!t) continue;
+                if (!t->spriteIf() && t->widgetIf()) {
+                    wantWidget(set.sprite, *t);
+                    continue;
+                }
+                Vec3 scale = t->lossyScale();
+                if (set.scale > 0) {
+                    Vec3 ps = t->parent() ? t->parent()->lossyScale() : Vec3{1, 1, 1};
+                    scale = {ps.x * set.scale, ps.y * set.scale, ps.z};
+                }
+                wantSprite(set.sprite, t->spriteIf() ? *t->spriteIf() : plain, scale);
+            }
+    }
+
+    // Templates and their children: what is cloned later keeps their scale.
+    for (const auto& up : objs)
+        if (up->isTemplate() && !up->destroyed()) wantOwn(*up);
+
+    // The rest of a sheet a picture belongs to ("<sheet>/<n>"): the game
+    // switches between its pictures at the same size.
+    const size_t direct = wanted_.size();
+    for (size_t i = 0; i < direct; ++i) {
+        const Wanted w = wanted_[i];
+        if (w.particle) continue;
+        std::string path = assets.info(w.id).path;
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash + 1 >= path.size() ||
+            path.find_first_not_of("0123456789", slash + 1) != std::string::npos)
+            continue;
+        const std::vector<int>& sheet = assets.sheet(path.substr(0, slash));
+        if (std::find(sheet.begin(), sheet.end(), w.id) == sheet.end()) continue;
+        for (int id : sheet)
+            if (id != w.id) wanted_.push_back({id, w.pw, w.ph, false});
+    }
+
+    // Clips that scale a picture (a flash that swells) pass through every size
+    // step between their smallest and largest key.
+    for (const auto& up : objs) {
+        const GameObject& o = *up;
+        const LegacyAnimation* la = o.animationIf();
+        const SpriteRenderer* sr = o.spriteIf();
+        if (!la || !sr || !valid(sr->sprite) || o.destroyed()) continue;
+        const Vec3 base = o.lossyScale();
+        for (const AnimClip& clip : la->clips) {
+            if (clip.keys.empty()) continue;
+            float lo = 1e9f, hi = 0;
+            for (const AnimKey& k : clip.keys) {
+                float a = std::fabs(k.scale.x), b = std::fabs(k.scale.y);
+                lo = std::min({lo, a, b});
+                hi = std::max({hi, a, b});
+            }
+            lo = std::max(lo, 0.05f);
+            if (hi <= lo * 1.05f) continue;
+            const float ratio = float(std::exp(kStepLog));
+            for (float f = lo;; f *= ratio) {
+                f = std::min(f, hi);
+                wantSprite(sr->sprite, *sr, base * f);
+                if (f >= hi) break;
+            }
+        }
+    }
+}
+
+void SdlVideo::showLoading(Engine& engine, float progress) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kSky[0], kSky[1], kSky[2], 255);
+    SDL_RenderClear(renderer_);
+    drawLoading(engine, progress);
+    SDL_RenderPresent(renderer_);
+    if (videoUp_) SDL_PumpEvents();  // the window stays responsive; events wait for the next frame
+}
+
+void SdlVideo::prepareScene(Engine& engine) {
+    reportOnce(engine);
+    prepared_ = 0;
+    if (!renderer_ || !prepareOn_) return;
+    // The previous scene's last frame is no longer protected from the cache's
+    // trimming; what is prepared now is, until the frames take over.
+    ++frame_;
+    // A load behind the loading screen keeps showing it, its bar filling the
+    // last stretch; a direct load simply takes a little longer.
+    const bool loading = loadingShown_ && engine.frameCount() <= loadingFrame_ + 1;
+    Uint64 shownAt = 0;
+    if (loading) {
+        showLoading(engine, 0.9f);
+        shownAt = SDL_GetTicks64();
+    }
+    collectWanted(engine);
+    Assets& assets = engine.assets();
+    seen_.clear();
+    size_t bytes = 0, entries = 0;
+    for (size_t i = 0; i < wanted_.size() && prepared_ < kPreparePictures; ++i) {
+        const Wanted& w = wanted_[i];
+        if (failed_.count(w.id)) continue;
+        size_t b = 0;
+        if (w.particle) {
+            if (particleTex_.count(w.id) || !seen_.insert(~uint64_t(uint32_t(w.id))).second) continue;
+            b = size_t(128) * 128 * 4;
+        } else {
+            const SpriteInfo& info = assets.info(w.id);
+            const int step = sizeStep(info, w.pw, w.ph);
+            if (!seen_.insert(cacheKey(w.id, step)).second || cache_.count(cacheKey(w.id, step))) continue;
+            int pw = int(info.width), ph = int(info.height);
+            if (info.svg) stepPixels(info, step, pw, ph);
+            b = size_t(pw) * size_t(ph) * 4;
+        }
+        // A picture that does not fit what preparing may use is left to the frame that shows it.
+        if (bytes + b > kPrepareBytes || entries + 1 > kPrepareEntries) continue;
+        if (w.particle) particlePicture(engine, w.id);
+        else picture(engine, w.id, w.pw, w.ph);
+        bytes += b;
+        ++entries;
+        ++prepared_;
+        if (loading && SDL_GetTicks64() - shownAt >= 33) {
+            showLoading(engine, 0.9f + 0.1f * float(i + 1) / float(wanted_.size()));
+            shownAt = SDL_GetTicks64();
+        }
+    }
 }
 
 void SdlVideo::render(Engine& engine) {
@@ -963,6 +1199,26 @@ int recordedDraws(VideoBackend& video) {
 void replayRecorded(VideoBackend& video) {
     if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->replay();
 }
+void preparePictures(VideoBackend& video, bool on) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->setPrepare(on);
+}
+int preparedPictures(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->preparedCount() : 0;
+}
+long rasterisedPictures(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? long(v->rasterisedCount()) : 0;
+}
+bool holdsPicture(VideoBackend& video, Engine& engine, int sprite, float pixelWidth, float pixelHeight) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v && v->holds(engine, sprite, pixelWidth, pixelHeight);
+}
+double rasterisedMillis(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->rasterisedMillis() : 0;
+}
+int preparePictureLimit() { return kPreparePictures; }
 }  // namespace sdlprobe
 
 }  // namespace sv
