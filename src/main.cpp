@@ -16,6 +16,22 @@ const char* kUsage =
     "usage: stormvane [--headless] [--platform desktop|android|iphone] [--seed N] [--data-dir DIR]\n"
     "                 [--scene NAME] [--script FILE|-] [--frames N --screenshot FILE] [--version] [--help]\n";
 
+const char* kHelp =
+    "\n"
+    "  --headless            no window and no audio device (offscreen renderer, same pictures)\n"
+    "  --platform P          play by the rules of desktop (mouse), android or iphone (touch)\n"
+    "  --seed N              seed the game's random generator, so a run replays exactly\n"
+    "  --data-dir DIR        where progress and the log are kept\n"
+    "                        (default $XDG_DATA_HOME/stormvane or ~/.local/share/stormvane)\n"
+    "  --scene NAME          start in this scene instead of the first one\n"
+    "  --script FILE|-       run an automation script (see src/platform/automation.h) and exit:\n"
+    "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
+    "  --frames N            run N logic frames and exit\n"
+    "  --screenshot FILE     with --frames: write a PNG of the last frame\n"
+    "  --version             print the version\n"
+    "\n"
+    "In the window: Escape is the back key, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n";
+
 struct Args {
     sv::EngineOptions opts;
     std::string scene, script, screenshot;
@@ -41,7 +57,7 @@ int parse(int argc, char** argv, Args& a) {
         };
         std::string v;
         if (s == "--help") {
-            std::cout << kUsage;
+            std::cout << kUsage << kHelp;
             return 0;
         } else if (s == "--version") {
             std::cout << "stormvane " << SV_VERSION << "\n";
