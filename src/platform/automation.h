@@ -42,8 +42,11 @@ class GameObject;
 // objects, ui and the events since the last dump (which it clears).
 nlohmann::json dumpState(Engine& engine, bool clearEvents = true);
 
+// Runs a script against one engine. The scene is loaded lazily, by the first
+// command that needs one, so a script may set preferences before it starts.
 class ScriptRunner {
 public:
+    // Prints dumps and messages to `out`; `startScene` empty: the build's first scene.
     ScriptRunner(Engine& engine, std::ostream& out, std::string startScene);
     // Runs every line; returns the exit code.
     int run(std::istream& in);
@@ -51,18 +54,24 @@ public:
     int runLine(const std::string& line, int lineNo);
 
 private:
+    // Loads the start scene and runs its first frame, the first time it is called.
     void ensureScene();
+    // Runs n frames (fewer when the game quits).
     void frames(long n);
+    // Called after each frame; does nothing at present.
     void applyFinger();
+    // The widget bound to operation TARGET (with this argument, if given), preferring an
+    // active interactable one; else the object named TARGET.
     GameObject* findTarget(const std::string& target, const std::string& arg);
+    // Whether another widget lies on top of this one at its centre (logged), as a player would find.
     bool coveredBy(GameObject& obj);
     Engine& engine_;
     std::ostream& out_;
     std::string startScene_;
     bool sceneLoaded_ = false;
-    bool fingerDown_ = false;
-    int pendingMouse_ = 0;
-    int failures_ = 0;
+    bool fingerDown_ = false;   // not used at present
+    int pendingMouse_ = 0;      // not used at present
+    int failures_ = 0;          // failed expectations so far
 };
 
 }  // namespace sv

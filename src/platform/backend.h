@@ -13,6 +13,8 @@ class Engine;
 struct AudioSource;
 struct Input;
 
+// What the engine needs of a picture output. The engine draws nothing itself;
+// it hands the whole scene to the back end once per rendered frame.
 class VideoBackend {
 public:
     virtual ~VideoBackend() = default;
@@ -28,26 +30,32 @@ public:
     // Called once a scene has loaded and started: a chance to prepare the
     // pictures it will show, so the first frames do not stall.
     virtual void prepareScene(Engine& /*engine*/) {}
+    // Opens or closes text entry (the on-screen keyboard on a phone) for an input field.
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
     // Copies what was last drawn as 0xAARRGGBB pixels, rows top to bottom; false when nothing can be read.
     virtual bool readPixels(std::vector<uint32_t>& /*argb*/, int& /*w*/, int& /*h*/) { return false; }
 };
 
+// What the engine needs of a sound output; sources are addressed by their AudioSource.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Starts the source's clip from the beginning; returns the channel or -1.
     virtual int play(AudioSource& src) = 0;
+    // Pause or stop the source's clip.
     virtual void pause(AudioSource& src) = 0;
     virtual void stop(AudioSource& src) = 0;
+    // Whether the source's clip is still sounding.
     virtual bool isPlaying(const AudioSource& src) const = 0;
+    // Applies the source's volume to its channel.
     virtual void setVolume(AudioSource& src) = 0;
     // Pauses or resumes everything (window focus).
     virtual void pauseAll(bool paused) = 0;
 };
 
-// Null back ends for tests and for runs without SDL.
+// Null back ends for tests and for runs without SDL. The video one polls no
+// events, draws nothing, takes no screenshot and reports a 1280x720 drawable.
 class NullVideo : public VideoBackend {
 public:
     bool pollEvents(Engine&, Input&) override { return true; }
@@ -63,7 +71,7 @@ public:
     int play(AudioSource&) override { return 0; }
     void pause(AudioSource&) override {}
     void stop(AudioSource&) override {}
-    bool isPlaying(const AudioSource& src) const override;
+    bool isPlaying(const AudioSource& src) const override;  // playing and looping
     void setVolume(AudioSource&) override {}
     void pauseAll(bool) override {}
 };

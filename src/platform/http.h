@@ -8,8 +8,10 @@
 
 namespace sv {
 
+// The outcome of one request, shared between the client and the caller, who
+// polls `done` each frame instead of waiting on a callback.
 struct HttpResult {
-    bool done = false;
+    bool done = false;      // the request has finished, one way or the other
     bool ok = false;        // transport succeeded and the status was below 400
     long status = 0;
     std::string text;       // response body, or the error text when !ok
@@ -23,10 +25,11 @@ public:
                                                  const std::vector<std::pair<std::string, std::string>>& fields) = 0;
     // Advances requests in flight; called once per frame.
     virtual void poll() = 0;
+    // Requests not yet done.
     virtual int inFlight() const = 0;
 };
 
-// libcurl (multi interface) client.
+// The libcurl client (multi interface), so transfers advance without blocking the frame.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
 
 }  // namespace sv

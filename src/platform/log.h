@@ -12,12 +12,15 @@ namespace sv {
 class Log {
 public:
     Log() = default;
+    // Closes the log file.
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
     // Opens (appends to) the log file; stderr is always written.
     void openFile(const std::string& path);
+    // Quiet: nothing on stderr (the file is still written).
     void setQuiet(bool q) { quiet_ = q; }
+    // Writes a line, flushed at once; error() marks it "ERROR: ".
     void info(std::string_view line);
     void error(std::string_view line);
     // Lines kept for the dump when recording is on.
@@ -25,6 +28,7 @@ public:
     std::vector<std::string>& recorded() { return recorded_; }
 
 private:
+    // Writes prefix + line to stderr, the file and the recording.
     void write(std::string_view prefix, std::string_view line);
     std::FILE* file_ = nullptr;
     bool quiet_ = false;

@@ -16,6 +16,7 @@ class Log;
 
 class PrefsStore {
 public:
+    // A stored value keeps its type: a read of another type gives the default.
     using Value = std::variant<int32_t, float, std::string>;
 
     // `file` empty: memory only (tests). `log` may be null.
@@ -24,17 +25,22 @@ public:
     // Reads the file; false when it was missing or had to be set aside.
     bool load();
 
+    // The value under `key`, or `def` when it is missing or of another type.
     int32_t getInt(const std::string& key, int32_t def = 0) const;
     float getFloat(const std::string& key, float def = 0) const;
     std::string getString(const std::string& key, const std::string& def = {}) const;
     bool hasKey(const std::string& key) const;
 
+    // Store a value and write the file (nothing is written when the value is already stored).
+    // Texts that are not valid UTF-8 are repaired first.
     void setInt(const std::string& key, int32_t v);
     void setFloat(const std::string& key, float v);
     void setString(const std::string& key, const std::string& v);
+    // Remove one key, or every key, and write the file.
     void deleteKey(const std::string& key);
     void deleteAll();
 
+    // Every stored value (for the dump); the file behind the store ("" when memory only).
     const std::map<std::string, Value>& all() const { return values_; }
     const std::string& file() const { return file_; }
     // Whether the last write reached the disk.
@@ -43,8 +49,11 @@ public:
     const std::string& setAsideFile() const { return setAside_; }
 
 private:
+    // Stores a value and saves, unless the same value is already safely on disk.
     void set(const std::string& key, Value v);
+    // Writes the whole store through the temporary file; false when it did not reach the disk.
     bool save();
+    // Logs an error line when there is a log.
     void error(const std::string& line) const;
     std::string file_;
     Log* log_;

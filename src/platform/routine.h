@@ -12,8 +12,12 @@
 
 namespace sv {
 
+// The routine's coroutine object. The engine takes its handle (release) and
+// resumes it; until then the Task owns the frame and destroys it if dropped.
 class Task {
 public:
+    // The coroutine's state: what it waits for. Routines start suspended; an
+    // exception escaping a routine ends the program.
     struct promise_type {
         enum class Wait { None, Frame, Seconds, Until };
         Wait wait = Wait::None;
@@ -42,6 +46,7 @@ public:
     ~Task() {
         if (h_) h_.destroy();
     }
+    // Gives up ownership of the coroutine (the engine's way of taking it).
     Handle release() { return std::exchange(h_, {}); }
 
 private:

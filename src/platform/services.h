@@ -17,12 +17,13 @@ enum class Platform : int { Desktop = 0, Android = 1, IPhone = 2 };
 // width follows the window's aspect ratio.
 struct Camera {
     Vec3 position{0, 0, -10};
-    float orthoSize = 5;
+    float orthoSize = 5;         // half the view's height in world units
     float nearClip = 0.3f;
-    int pixelWidth = 1280, pixelHeight = 720;
+    int pixelWidth = 1280, pixelHeight = 720;  // the drawable, updated by the real-time loop
+    // Width over height (16:9 before the size is known); half the view's width in world units.
     float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 16.f / 9.f; }
     float halfWidth() const { return orthoSize * aspect(); }
-    // Viewport (0..1, origin bottom left; z = distance from the camera) to world.
+    // Viewport (0..1, origin bottom left; z = distance from the camera) to world and back.
     Vec3 viewportToWorld(const Vec3& v) const;
     Vec3 worldToViewport(const Vec3& w) const;
     // Screen pixels (origin bottom left) to world and back.
@@ -32,8 +33,10 @@ struct Camera {
     float pixelsPerUnit() const { return pixelHeight / (2 * orthoSize); }
 };
 
+// The keys the game reads; Back is the phone's back key (Escape on the desktop).
 enum class Key { Back, Enter, Backspace, F11, F12, Left, Right, Up, Down, Space, Count };
 
+// One finger on the screen.
 struct Touch {
     int id = 0;
     Vec2 position;  // screen pixels, origin bottom left
@@ -43,15 +46,16 @@ struct Touch {
 // This frame's input. The back end (or a script) fills it before the frame.
 struct Input {
     std::vector<Touch> touches;
-    bool mouseHeld[3] = {false, false, false};
-    bool mouseDown[3] = {false, false, false};
-    bool mouseUp[3] = {false, false, false};
-    Vec2 mousePosition;
-    bool keyDown[int(Key::Count)] = {};
+    bool mouseHeld[3] = {false, false, false};  // buttons 0 left, 1 right, 2 middle: held now
+    bool mouseDown[3] = {false, false, false};  // pressed this frame
+    bool mouseUp[3] = {false, false, false};    // released this frame
+    Vec2 mousePosition;                         // screen pixels, origin bottom left
+    bool keyDown[int(Key::Count)] = {};         // pressed this frame
     std::string textTyped;  // text entered this frame
     bool focusLost = false;  // the window lost focus or the app went to the background this frame
 
     Input() { touches.reserve(10); textTyped.reserve(64); }
+    // Read access in the shapes the behaviours use.
     int touchCount() const { return int(touches.size()); }
     const Touch& touch(int i) const { return touches[size_t(i)]; }
     bool getMouseButton(int b) const { return mouseHeld[b]; }
@@ -59,7 +63,7 @@ struct Input {
     bool getMouseButtonUp(int b) const { return mouseUp[b]; }
     bool getKeyDown(Key k) const { return keyDown[int(k)]; }
     bool backPressed() const { return keyDown[int(Key::Back)]; }
-    // Forgets this frame's presses, keeps what is held.
+    // Forgets this frame's presses, keeps what is held; lifted fingers go, the rest become stationary.
     void beginFrame();
 };
 
@@ -67,47 +71,58 @@ struct Input {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) : gen_(seed) {}
+    // Restarts the sequence from a seed.
     void seed(uint64_t s) { gen_.seed(s); }
     // A real in [a, b], both ends included.
     float range(float a, float b);
     // An integer in [a, b), the upper end excluded (a when b <= a).
     int range(int a, int b);
+    // A real in [0, 1].
     float value() { return range(0.0f, 1.0f); }
 
 private:
     std::mt19937_64 gen_;
 };
 
+// What the asset table knows of one picture.
 struct SpriteInfo {
     std::string path;     // resource path, e.g. "fightavatars/hero3"
     std::string file;     // file on disk
     float width = 100;    // natural size in pixels (100 px = 1 world unit)
     float height = 100;
-    bool svg = true;
+    bool svg = true;      // vector picture (else PNG)
 };
 
 // Sprites by resource path, from the asset folder: "<path>.svg" or
 // "<path>.png"; a sheet ("all sprites of" a path) is the folder "<path>/"
-// holding 0.svg, 1.svg, ... in order.
+// holding 0.svg, 1.svg, ... in order. Pictures are looked up by path once and
+// then referred to by a small integer id, so components hold no strings.
 class Assets {
 public:
     explicit Assets(std::string root = {});
+    // The asset folder (ids already handed out stay as they are).
     void setRoot(std::string root);
     const std::string& root() const { return root_; }
+    // The folder of the sound files.
     void setSoundDir(std::string dir) { soundDir_ = std::move(dir); }
     const std::string& soundDir() const { return soundDir_; }
     // Id of the sprite at this path (cached), or -1 when there is none.
     int spriteId(const std::string& path);
     // Every picture of a sheet in order (empty when there is none).
     const std::vector<int>& sheet(const std::string& path);
+    // A known picture's details; `id` must be a valid id (not -1).
     const SpriteInfo& info(int id) const { return sprites_[size_t(id)]; }
+    // Pictures known so far.
     int count() const { return int(sprites_.size()); }
+    // A picture's resource path ("" for an unknown id).
     const std::string& pathOf(int id) const;
-    // The font every label uses.
+    // The font every label uses: the game's own, else the system's bold sans.
     std::string fontFile() const;
+    // The file of a sound clip: "<sound folder>/<clip>.wav".
     std::string soundFile(const std::string& clip) const;
 
 private:
+    // Adds a picture to the table and returns its id.
     int addFile(const std::string& path, const std::string& file);
     std::string root_, soundDir_;
     std::vector<SpriteInfo> sprites_;
@@ -118,7 +133,10 @@ private:
 // What happened since the last dump, for automation.
 struct Events {
     bool recording = false;
+    // Sound objects played, links opened, scenes requested, game-service reports, ads and web
+    // requests (nothing fills the last two at present).
     std::vector<std::string> sounds, links, scenes, service, ads, http;
+    // Empties every list.
     void clear();
 };
 

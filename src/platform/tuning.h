@@ -15,6 +15,8 @@ class GameObject;
 class Log;
 struct FieldInfo;
 
+// The scene values, kept as text and applied after each scene is built, so a
+// value can be tried from a script or the data files without rebuilding the game.
 class Tuning {
 public:
     // Reads the tuning file (a JSON object of "Class.field": value, with an
@@ -25,12 +27,14 @@ public:
     // Applies the file's values and the overrides to these objects' behaviours.
     void apply(const std::string& scene, const std::vector<GameObject*>& objects, Log& log) const;
 
-    // Field access by text and JSON, shared with the dump.
+    // Field access by text and JSON, shared with the dump: set a field from text or a JSON
+    // value (false with a reason when it does not fit the field's type), or read it as JSON.
     static bool setFromText(Behaviour* b, const FieldInfo& f, const std::string& text, std::string& error);
     static bool setFromJson(Behaviour* b, const FieldInfo& f, const nlohmann::json& v, std::string& error);
     static void toJson(Behaviour* b, const FieldInfo& f, nlohmann::json& out);
 
 private:
+    // One value for one field of one class; applied in the order added.
     struct Entry {
         std::string scene;  // empty: every scene
         std::string className, field;

@@ -16,14 +16,16 @@ class GameObject;
 struct Input;
 struct Widget;
 
+// An axis-aligned rectangle on the canvas.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
-    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }  // edges in
 };
 
 class UiSystem {
 public:
     static constexpr float kRefWidth = 1280, kRefHeight = 720;
+    // A canvas for the engine's objects and window.
     explicit UiSystem(Engine& engine);
 
     // Window pixels per reference pixel (the canvas matches the height).
@@ -36,6 +38,7 @@ public:
     bool visible(const GameObject& obj) const;
     // Converts screen pixels (origin bottom left) to canvas reference pixels.
     Vec2 screenToCanvas(Vec2 screen) const;
+    // The reverse: canvas reference pixels to screen pixels.
     Vec2 canvasToScreen(Vec2 canvas) const;
 
     // Feeds this frame's pointer input to the widgets.
@@ -50,7 +53,10 @@ public:
     // Press and release of a button or toggle, as a pointer would do it. A
     // hidden or non-interactable one does nothing and logs that.
     bool click(GameObject& obj);
+    // Pointer down on a widget: pressed state, down operation, focus for input fields.
     void pointerDown(GameObject& obj);
+    // Pointer up: up operation, and when `inside` and still usable, the widget's action
+    // (click, toggle, end of edit).
     void pointerUp(GameObject& obj, bool inside);
     // Sets an input field's text as typing would, then ends the edit.
     bool type(GameObject& obj, const std::string& text);
@@ -63,11 +69,12 @@ public:
 
 private:
     Engine& engine_;
+    // One finger or the mouse, from down to up.
     struct Pointer {
-        int id = -1;
+        int id = -1;        // touch id, or -1 for the mouse
         ObjectRef pressed;  // widget under the pointer when it went down (weak: it may be destroyed)
-        Vec2 start, last;
-        bool dragging = false;
+        Vec2 start, last;   // canvas points at down and last seen
+        bool dragging = false;  // moved far enough to scroll rather than press
     };
     std::vector<Pointer> pointers_;
     ObjectRef focused_;  // weak: the focused field may be destroyed
