@@ -7,7 +7,7 @@
 
 class GUISound : public sv::BehaviourOf<GUISound> {
 public:
-    static sv::Handle<GUISound> instance;
+    static sv::Handle<GUISound> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef buttonTouch;  // button press
     sv::ObjectRef heroShift;    // the shown fighter or stage changed

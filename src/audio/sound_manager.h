@@ -13,7 +13,7 @@
 
 class SoundManager : public sv::BehaviourOf<SoundManager> {
 public:
-    static sv::Handle<SoundManager> instance;
+    static sv::Handle<SoundManager> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef heroHu;                    // grunt: a skill or hit refused or absorbed
     sv::ObjectRef heroFly;                   // flight whoosh
