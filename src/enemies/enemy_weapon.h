@@ -45,7 +45,7 @@ public:
 // 15 units past the left edge before it is removed.
 class WeaponDragonRecallEnemy : public sv::BehaviourOf<WeaponDragonRecallEnemy, EnemyWeapon> {
 public:
-    WeaponDragonRecallEnemy() { removeMargin = 15; }
+    WeaponDragonRecallEnemy() { removeMargin = 15; }  // the long body sweeps off before removal
     void awake() override;  // mirrors the picture
     static const sv::ClassInfo& describe();
 };

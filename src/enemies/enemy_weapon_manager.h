@@ -13,7 +13,7 @@ class EnemyBoss;
 
 class EnemyWeaponManager : public sv::BehaviourOf<EnemyWeaponManager> {
 public:
-    static sv::Handle<EnemyWeaponManager> instance;
+    static sv::Handle<EnemyWeaponManager> instance;  // the one live instance (claimed on wake)
 
     std::vector<sv::ObjectRef> boss;     // boss templates by boss index (0..14)
     sv::ObjectRef currentBoss;           // the boss clone now fighting
