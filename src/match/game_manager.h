@@ -11,7 +11,7 @@
 
 class GameManager : public sv::BehaviourOf<GameManager> {
 public:
-    static sv::Handle<GameManager> instance;
+    static sv::Handle<GameManager> instance;  // the one live instance (claimed on wake)
 
     std::vector<sv::ObjectRef> HeroTemplates;  // one fighter template per fighter index
     int heroIndex = 0;                         // fighter of this run

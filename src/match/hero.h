@@ -9,7 +9,7 @@
 
 class Hero : public sv::BehaviourOf<Hero> {
 public:
-    static sv::Handle<Hero> instance;
+    static sv::Handle<Hero> instance;  // the one live instance (claimed on wake)
 
     float speed = 5;                      // flight speed, units per second
     sv::Vec3 target;                      // point the fighter flies towards

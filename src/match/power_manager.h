@@ -7,7 +7,7 @@
 
 class PowerManager : public sv::BehaviourOf<PowerManager> {
 public:
-    static sv::Handle<PowerManager> instance;
+    static sv::Handle<PowerManager> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef lifeLine;          // life bar image (x scale = fraction)
     sv::ObjectRef powerLine;         // power bar image (x scale = fraction)

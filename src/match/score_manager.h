@@ -10,7 +10,7 @@
 
 class ScoreManager : public sv::BehaviourOf<ScoreManager> {
 public:
-    static sv::Handle<ScoreManager> instance;
+    static sv::Handle<ScoreManager> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef txtCoin;              // coin counter of the run
     sv::ObjectRef txtPanelCoin;         // panel: coins collected
