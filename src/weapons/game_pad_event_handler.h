@@ -11,7 +11,7 @@
 // every exit sets the game speed back to 1 first because it survives scene loads.
 class GamePadEventHandler : public sv::BehaviourOf<GamePadEventHandler> {
 public:
-    static sv::Handle<GamePadEventHandler> instance;
+    static sv::Handle<GamePadEventHandler> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef gamePausePanel;  // the modal pause panel
     std::vector<sv::ObjectRef> heroSkillButtons_0, heroSkillButtons_1, heroSkillButtons_2,

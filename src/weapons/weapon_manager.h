@@ -12,7 +12,7 @@
 // why at most one beam exists at a time.
 class WeaponManager : public sv::BehaviourOf<WeaponManager> {
 public:
-    static sv::Handle<WeaponManager> instance;
+    static sv::Handle<WeaponManager> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef hero;  // the fighter of this run, set at start
 
