@@ -7,7 +7,7 @@
 
 class BackGround : public sv::BehaviourOf<BackGround> {
 public:
-    static sv::Handle<BackGround> instance;
+    static sv::Handle<BackGround> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef bg;          // first tile
     sv::ObjectRef bg1;         // second tile

@@ -9,7 +9,7 @@
 // the oldest one is cut off when the pool wraps.
 class EffectManager : public sv::BehaviourOf<EffectManager> {
 public:
-    static sv::Handle<EffectManager> instance;
+    static sv::Handle<EffectManager> instance;  // the one live instance (claimed on wake)
 
     std::vector<sv::ObjectRef> bomps;  // the explosion pool
     sv::ObjectRef coinEffect;          // the one coin sparkle
