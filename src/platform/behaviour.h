@@ -87,6 +87,7 @@ public:
         return *this;
     }
 
+    // The class's name, and its base (nullptr for a root).
     const std::string& name() const { return name_; }
     const ClassInfo* base() const { return base_; }
     // Fields of this class and its bases, bases first.

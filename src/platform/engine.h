@@ -180,11 +180,13 @@ private:
         bool live;
         uint64_t seq;  // ties run in the order they were scheduled
     };
+    // One routine in flight.
     struct Routine {
         ObjectRef object;        // the routine dies with this object
         Task::Handle handle;
         uint64_t lastFrame;      // resumed at most once per frame
     };
+    // A destruction requested with a delay.
     struct PendingDestroy {
         ObjectRef object;
         double due;              // game time

@@ -31,6 +31,7 @@ public:
     };
     using Handle = std::coroutine_handle<promise_type>;
 
+    // Owns a coroutine; moving hands the ownership on, and assigning destroys the one held.
     Task() = default;
     explicit Task(Handle h) : h_(h) {}
     Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}

@@ -54,7 +54,7 @@ struct Input {
     std::string textTyped;  // text entered this frame
     bool focusLost = false;  // the window lost focus or the app went to the background this frame
 
-    Input() { touches.reserve(10); textTyped.reserve(64); }
+    Input() { touches.reserve(10); textTyped.reserve(64); }  // reserved so a frame never allocates
     // Read access in the shapes the behaviours use.
     int touchCount() const { return int(touches.size()); }
     const Touch& touch(int i) const { return touches[size_t(i)]; }
@@ -70,7 +70,7 @@ struct Input {
 // The game's one seeded generator.
 class Random {
 public:
-    explicit Random(uint64_t seed = 1) : gen_(seed) {}
+    explicit Random(uint64_t seed = 1) : gen_(seed) {}  // the engine seeds it from its options
     // Restarts the sequence from a seed.
     void seed(uint64_t s) { gen_.seed(s); }
     // A real in [a, b], both ends included.
@@ -99,7 +99,7 @@ struct SpriteInfo {
 // then referred to by a small integer id, so components hold no strings.
 class Assets {
 public:
-    explicit Assets(std::string root = {});
+    explicit Assets(std::string root = {});  // pictures under `root`
     // The asset folder (ids already handed out stay as they are).
     void setRoot(std::string root);
     const std::string& root() const { return root_; }
