@@ -32,7 +32,7 @@ public:
     // Copies the roster into stageData and reserves the row buffer.
     EnemyWeaponManager();
 
-    // The roster row of a stage index; indices beyond the table use its last row.
+    // The roster row of a stage index; indices outside the table use the nearest row.
     static const std::vector<int>& rosterRow(int stageIndex);
     // Number of rows the roster holds (stage indices 0 .. rows-1).
     static int rosterRows();

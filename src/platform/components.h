@@ -190,9 +190,10 @@ enum class WidgetKind { Panel, Label, Button, Image, Toggle, InputField, ScrollV
 enum class HAnchor { Left, Center, Right };    // the canvas edge (or centre) x is measured from
 enum class TextAlign { Left, Center, Right };
 
-// A user-interface element on the 1280x720 reference canvas. Positions are the
-// element's centre in reference pixels from its anchor (bottom of the canvas
-// for y), or from the parent widget's centre when the parent has a widget.
+// A user-interface element on the 1280x720 reference canvas. A position is
+// where the element's pivot (its centre by default) sits, in reference pixels
+// from its anchor (bottom of the canvas for y), or from the parent widget's
+// centre when the parent has a widget (a scroll view's content, which slides).
 struct Widget {
     GameObject* owner = nullptr;
     WidgetKind kind = WidgetKind::Panel;
