@@ -64,8 +64,8 @@ protected:
     void playFire();
 };
 
-// The classes. Each constructor fills in the class's line of the table above:
-// its shot slot and, where it has them, its aiming volley and dragon schedule.
+// The classes. Each constructor sets the class's protected settings above: its
+// shot slot and, where it has them, its aiming volley and dragon schedule.
 // The first six fire plain volleys (counts and delay ranges beside each turn).
 class EnemyBoss1 : public sv::BehaviourOf<EnemyBoss1, EnemyBoss> {
 public:
