@@ -22,6 +22,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -52,6 +54,7 @@ constexpr size_t kCacheEntries = 768;
 constexpr int kPreparePictures = 250;
 constexpr size_t kPrepareBytes = kCacheBytes / 2;
 constexpr size_t kPrepareEntries = kCacheEntries / 2;
+constexpr int kPrepareThreads = 6;  // threads besides the caller
 
 struct Tex {
     SDL_Texture* tex = nullptr;
@@ -69,6 +72,13 @@ struct TextEntry {
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
 };
+
+// Particles change size all the time: one texture of a fixed size serves them all.
+void particlePixels(const SpriteInfo& info, int& w, int& h) {
+    float f = 128.0f / std::max(info.width, info.height);
+    w = std::max(1, int(info.width * f));
+    h = std::max(1, int(info.height * f));
+}
 
 // A picture a scene is about to show, at its drawn pixel size.
 struct Wanted {
@@ -319,6 +329,12 @@ private:
     SDL_Texture* picture(Engine& engine, int id, float pw, float ph, bool* opaque = nullptr);
     SDL_Texture* particlePicture(Engine& engine, int id);
     SDL_Texture* rasterise(Engine& engine, int id, int w, int h, bool* opaque = nullptr);
+    // The text of an SVG picture, read once.
+    const std::string& svgText(const SpriteInfo& info, int id);
+    // The texture of a rasterised surface (which it frees); nullptr and one error line for none.
+    SDL_Texture* finishPicture(Engine& engine, int id, SDL_Surface* s, const char* error);
+    // Puts a picture's texture into the cache under its size step.
+    SDL_Texture* store(uint64_t key, SDL_Texture* t, bool opaque);
     void trimCache();
     TTF_Font* font(Engine& engine, int px);
     // The texture of a text (cached per owner); w and h receive its size.
@@ -361,6 +377,19 @@ private:
     uint64_t rasterised_ = 0;   // every picture rasterised so far
     Uint64 rasteriseTicks_ = 0; // and the time that took (performance counter)
     std::vector<Wanted> wanted_;
+    // One picture to make while preparing a scene.
+    struct Job {
+        int id = -1;
+        bool particle = false;
+        uint64_t key = 0;
+        int w = 0, h = 0;
+        const std::string* svg = nullptr;  // null: a bitmap, loaded on this thread
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        std::string error;
+        Uint64 ticks = 0;
+    };
+    std::vector<Job> jobs_;
     std::unordered_set<uint64_t> seen_;
 };
 
@@ -478,50 +507,58 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
 
 // --- Pictures ------------------------------------------------------------------------
 
-SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opaque) {
-    const SpriteInfo& info = engine.assets().info(id);
-    const Uint64 started = SDL_GetPerformanceCounter();
-    SDL_Surface* s = nullptr;
-    if (info.svg) {
-        auto it = svgData_.find(id);
-        if (it == svgData_.end()) {
-            std::ifstream in(info.file, std::ios::binary);
-            std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            it = svgData_.emplace(id, std::move(data)).first;
-        }
-        if (!it->second.empty()) {
-            SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), int(it->second.size()));
-            s = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
-    } else {
-        s = IMG_Load(info.file.c_str());
+const std::string& SdlVideo::svgText(const SpriteInfo& info, int id) {
+    auto it = svgData_.find(id);
+    if (it == svgData_.end()) {
+        std::ifstream in(info.file, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        it = svgData_.emplace(id, std::move(data)).first;
     }
-    ++rasterised_;
-    rasteriseTicks_ += SDL_GetPerformanceCounter() - started;
+    return it->second;
+}
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+    if (svg.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// A picture with no see-through pixel (a backdrop) is copied without blending.
+bool surfaceOpaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_LockSurface(s) != 0) return false;
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                all = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return all;
+}
+
+SDL_Texture* SdlVideo::finishPicture(Engine& engine, int id, SDL_Surface* s, const char* error) {
     if (!s) {
-        if (!failed_[id]) engine.log().error("Picture could not be drawn: " + info.file + " (" + IMG_GetError() + ")");
+        if (!failed_[id])
+            engine.log().error("Picture could not be drawn: " + engine.assets().info(id).file + " (" + error + ")");
         failed_[id] = true;
         return nullptr;
     }
-    if (opaque) {
-        // A picture with no see-through pixel (a backdrop) is copied without blending.
-        *opaque = false;
-        if (s->format->BytesPerPixel == 4 && s->format->Amask && SDL_LockSurface(s) == 0) {
-            bool all = true;
-            for (int y = 0; y < s->h && all; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < s->w; ++x)
-                    if ((row[x] & s->format->Amask) != s->format->Amask) {
-                        all = false;
-                        break;
-                    }
-            }
-            SDL_UnlockSurface(s);
-            *opaque = all;
-        }
-    }
     return surfaceTexture(renderer_, s);
+}
+
+SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opaque) {
+    const SpriteInfo& info = engine.assets().info(id);
+    const Uint64 started = SDL_GetPerformanceCounter();
+    SDL_Surface* s = info.svg ? rasteriseSvg(svgText(info, id), w, h) : IMG_Load(info.file.c_str());
+    if (s && opaque) *opaque = surfaceOpaque(s);
+    ++rasterised_;
+    rasteriseTicks_ += SDL_GetPerformanceCounter() - started;
+    return finishPicture(engine, id, s, s ? "" : IMG_GetError());
 }
 
 SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool* opaque) {
@@ -541,10 +578,15 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
     bool solid = false;
     SDL_Texture* t = rasterise(engine, id, w, h, &solid);
     if (!t) return nullptr;
+    if (opaque) *opaque = solid;
+    return store(key, t, solid);
+}
+
+SDL_Texture* SdlVideo::store(uint64_t key, SDL_Texture* t, bool opaque) {
+    int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     Tex& e = cache_[key];
-    e = {t, w, h, frame_, size_t(w) * size_t(h) * 4, solid};
-    if (opaque) *opaque = solid;
+    e = {t, w, h, frame_, size_t(w) * size_t(h) * 4, opaque};
     cacheBytes_ += e.bytes;
     if (cacheBytes_ > kCacheBytes || cache_.size() > kCacheEntries) trimCache();
     return t;
@@ -569,10 +611,8 @@ SDL_Texture* SdlVideo::particlePicture(Engine& engine, int id) {
     if (id < 0 || id >= engine.assets().count()) return dot_;
     auto it = particleTex_.find(id);
     if (it != particleTex_.end()) return it->second.tex ? it->second.tex : dot_;
-    const SpriteInfo& info = engine.assets().info(id);
-    // Particles change size all the time: one texture of a fixed size serves them all.
-    float f = 128.0f / std::max(info.width, info.height);
-    int w = std::max(1, int(info.width * f)), h = std::max(1, int(info.height * f));
+    int w = 0, h = 0;
+    particlePixels(engine.assets().info(id), w, h);
     SDL_Texture* t = failed_.count(id) ? nullptr : rasterise(engine, id, w, h);
     particleTex_[id] = {t, w, h, 0, 0};
     return t ? t : dot_;
@@ -1089,34 +1129,81 @@ void SdlVideo::prepareScene(Engine& engine) {
     }
     collectWanted(engine);
     Assets& assets = engine.assets();
+
+    // Choose what to make, in order, within the bounds.
     seen_.clear();
-    size_t bytes = 0, entries = 0;
-    for (size_t i = 0; i < wanted_.size() && prepared_ < kPreparePictures; ++i) {
-        const Wanted& w = wanted_[i];
+    jobs_.clear();
+    size_t bytes = 0;
+    for (const Wanted& w : wanted_) {
+        if (int(jobs_.size()) >= kPreparePictures || jobs_.size() >= kPrepareEntries) break;
         if (failed_.count(w.id)) continue;
-        size_t b = 0;
+        const SpriteInfo& info = assets.info(w.id);
+        Job job;
+        job.id = w.id;
+        job.particle = w.particle;
         if (w.particle) {
             if (particleTex_.count(w.id) || !seen_.insert(~uint64_t(uint32_t(w.id))).second) continue;
-            b = size_t(128) * 128 * 4;
+            particlePixels(info, job.w, job.h);
         } else {
-            const SpriteInfo& info = assets.info(w.id);
             const int step = sizeStep(info, w.pw, w.ph);
-            if (!seen_.insert(cacheKey(w.id, step)).second || cache_.count(cacheKey(w.id, step))) continue;
-            int pw = int(info.width), ph = int(info.height);
-            if (info.svg) stepPixels(info, step, pw, ph);
-            b = size_t(pw) * size_t(ph) * 4;
+            job.key = cacheKey(w.id, step);
+            if (!seen_.insert(job.key).second || cache_.count(job.key)) continue;
+            job.w = int(info.width);
+            job.h = int(info.height);
+            if (info.svg) stepPixels(info, step, job.w, job.h);
         }
         // A picture that does not fit what preparing may use is left to the frame that shows it.
-        if (bytes + b > kPrepareBytes || entries + 1 > kPrepareEntries) continue;
-        if (w.particle) particlePicture(engine, w.id);
-        else picture(engine, w.id, w.pw, w.ph);
+        const size_t b = size_t(job.w) * size_t(job.h) * 4;
+        if (bytes + b > kPrepareBytes) continue;
         bytes += b;
-        ++entries;
-        ++prepared_;
+        if (info.svg) job.svg = &svgText(info, w.id);
+        jobs_.push_back(job);
+    }
+    if (jobs_.empty()) return;
+
+    // Rasterising touches no renderer, so it is shared out between threads;
+    // this one joins in and keeps the loading screen moving.
+    std::atomic<size_t> next{0}, done{0};
+    auto one = [&](Job& j) {
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        if (j.svg) {
+            j.surface = rasteriseSvg(*j.svg, j.w, j.h);
+            if (j.surface) j.opaque = surfaceOpaque(j.surface);
+            else j.error = IMG_GetError();
+        }
+        j.ticks = SDL_GetPerformanceCounter() - t0;
+        done.fetch_add(1);
+    };
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) one(jobs_[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({size_t(cores - 1), size_t(kPrepareThreads), jobs_.size() / 4});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    // The calling thread takes jobs one at a time between loading frames.
+    for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+        one(jobs_[i]);
         if (loading && SDL_GetTicks64() - shownAt >= 33) {
-            showLoading(engine, 0.9f + 0.1f * float(i + 1) / float(wanted_.size()));
+            showLoading(engine, 0.9f + 0.1f * float(done.load()) / float(jobs_.size()));
             shownAt = SDL_GetTicks64();
         }
+    }
+    for (std::thread& t : threads) t.join();
+
+    // Textures are made here, on the renderer's thread, in the order chosen.
+    for (Job& j : jobs_) {
+        SDL_Surface* surf = j.surface;
+        if (!j.svg) surf = IMG_Load(assets.info(j.id).file.c_str());  // the rare bitmap
+        if (!j.svg && surf) j.opaque = surfaceOpaque(surf);
+        ++rasterised_;
+        rasteriseTicks_ += j.ticks;
+        SDL_Texture* t = finishPicture(engine, j.id, surf, surf ? "" : (j.svg ? j.error.c_str() : IMG_GetError()));
+        ++prepared_;
+        if (!t) continue;
+        if (j.particle) particleTex_[j.id] = {t, j.w, j.h, 0, 0};
+        else store(j.key, t, j.opaque);
     }
 }
 
