@@ -3,6 +3,7 @@
 // and the roster manager with its boss count and avatar in the match display.
 // Scene values (lives, powers, speeds, rewards, shot speeds) come from
 // data/tuning/enemies.json; what is set here is the look and the wiring.
+#include <algorithm>
 #include <string>
 
 #include "core/scenes.h"
@@ -16,8 +17,11 @@
 namespace {
 
 // Picture and trigger area; the area covers the inner `fill` of the picture,
-// so glancing the outline or a glow does not count as a hit.
-void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, float fill, int order = 0) {
+// so glancing the outline or a glow does not count as a hit. A picture whose
+// longer side exceeds `maxSide` world units is drawn scaled down to it, and
+// the area shrinks with it.
+void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, float fill, int order = 0,
+          float maxSide = 0) {
     auto& s = o.sprite();
     s.sprite = e.assets().spriteId(sprite);
     s.layer = sv::SortingLayer::Default;
@@ -26,9 +30,20 @@ void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, float fil
     if (s.sprite >= 0) {
         const sv::SpriteInfo& info = e.assets().info(s.sprite);
         size = {info.width / 100.0f, info.height / 100.0f};
+        float side = std::max(size.x, size.y);
+        if (maxSide > 0 && side > maxSide) {
+            size = {size.x * maxSide / side, size.y * maxSide / side};
+            s.size = size;
+        }
     }
     o.trigger().size = {size.x * fill, size.y * fill};
 }
+
+// The largest side a boss is drawn with. The boss hovers within three units of
+// the right edge on any lane; the last bosses' pictures grow past this, and at
+// full size they would spend most of the fight half off-screen and reach into
+// the top display from the top lane. Up to it, the pictures keep their size.
+constexpr float kBossMaxSide = 3.4f;
 
 template <class Shot>
 sv::GameObject& shotTemplate(sv::Engine& e, const char* name, const char* sprite) {
@@ -135,7 +150,7 @@ void buildEnemies(sv::Engine& e) {
         sv::GameObject& t = e.createTemplate("EnemyWeaponManager.boss[" + std::to_string(i) + "]");
         t.setTag("boss");
         t.setPosition({20, 0, 0.5f});
-        look(t, e, "bosses/boss" + std::to_string(i), 0.65f, 2);
+        look(t, e, "bosses/boss" + std::to_string(i), 0.65f, 2, kBossMaxSide);
         EnemyBoss* b = addBossOfIndex(t, i);
         b->blackDragonRecall = &dragon;
         mgr->boss.push_back(&t);

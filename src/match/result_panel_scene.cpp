@@ -56,12 +56,12 @@ sv::GameObject& button(sv::Engine& e, const std::string& name, sv::GameObject& p
     wd.kind = sv::WidgetKind::Button;
     wd.x = x;
     wd.y = y;
-    wd.w = 172;
-    wd.h = 62;
+    wd.w = 156;
+    wd.h = 60;
     wd.sprite = e.assets().spriteId("ui/button");
     wd.operation = op;
-    image(e, name + ".icon", o, -56, 3, 36, 36, icon);
-    label(e, name + ".text", &o, 16, 3, 112, 23, kInk, sv::TextAlign::Center, caption);
+    image(e, name + ".icon", o, -52, 3, 32, 32, icon);
+    label(e, name + ".text", &o, 16, 3, 100, 21, kInk, sv::TextAlign::Center, caption);
     return o;
 }
 
@@ -110,30 +110,43 @@ void buildResultPanel(sv::Engine& e) {
     shade.setActive(false);
     sm->panelShade = &shade;
 
-    // The result panel: a dialog in the middle of the screen.
+    // The result panel: a solid dialog a little below the middle of the screen,
+    // so its banner clears the boss bar and the boss's portrait at the top, and
+    // narrow enough to keep clear of the level plate on the right. The panel's
+    // picture is translucent; an opaque body made before it (so drawn beneath
+    // it) and shown with it keeps the fight from showing through the figures.
+    constexpr float kPanelW = 520, kPanelH = 560;
+    sv::GameObject& body = e.create("ScoreManager.panelBody");
+    auto& bodyW = body.widget();
+    bodyW.kind = sv::WidgetKind::Label;  // a label: it stops no finger of its own
+    bodyW.w = kPanelW - 34;
+    bodyW.h = kPanelH - 34;
+    bodyW.fill = true;
+    bodyW.color = {0.07f, 0.06f, 0.14f, 1};
     sv::GameObject& panel = e.create("ScoreManager.gameScorePanel");
+    body.setParent(&panel);
     auto& pw = panel.widget();
     pw.kind = sv::WidgetKind::Panel;
     pw.x = 0;
-    pw.y = 350;
-    pw.w = 560;
-    pw.h = 590;
+    pw.y = 318;
+    pw.w = kPanelW;
+    pw.h = kPanelH;
     pw.sprite = e.assets().spriteId("ui/panel");
     pw.fill = pw.sprite < 0;
-    pw.color = {0.10f, 0.08f, 0.19f, 0.94f};
+    pw.color = {0.10f, 0.08f, 0.19f, 1};
     panel.setActive(false);
     sm->gameScorePanel = &panel;
 
     // Banner across the top edge: victory or defeat, chosen when the panel opens.
-    sv::GameObject& banner = image(e, "ScoreManager.banner", panel, 0, 268, 470, 107, "ui/result_win");
+    sv::GameObject& banner = image(e, "ScoreManager.banner", panel, 0, 262, 380, 87, "ui/result_win");
     sm->resultBanner = &banner;
     sm->winBannerSprite = e.assets().spriteId("ui/result_win");
     sm->loseBannerSprite = e.assets().spriteId("ui/result_lose");
 
     // The list: a caption on the left, its figure right-aligned in one column
     // (the grouped pattern's leading space falls to the left, out of sight).
-    constexpr float kCaptionX = -100, kCaptionW = 260;  // spans -230 .. 30
-    constexpr float kValueX = 140, kValueW = 180;       // spans 50 .. 230
+    constexpr float kCaptionX = -90, kCaptionW = 240;  // spans -210 .. 30
+    constexpr float kValueX = 130, kValueW = 160;      // spans 50 .. 210
     struct Row {
         const char* caption;
         const char* name;
@@ -160,7 +173,7 @@ void buildResultPanel(sv::Engine& e) {
     auto& rw = rule.widget();
     rw.kind = sv::WidgetKind::Label;
     rw.y = 62;
-    rw.w = 460;
+    rw.w = 420;
     rw.h = 3;
     rw.fill = true;
     rw.color = {1, 1, 1, 0.22f};
@@ -179,10 +192,10 @@ void buildResultPanel(sv::Engine& e) {
                                 sv::TextAlign::Center);
     sm->txtCurrentCoin->setActive(false);
 
-    sm->btnPlay = &button(e, "ScoreManager.btnPlay", panel, -184, -224, "Play", "ui/icon_replay",
+    sm->btnPlay = &button(e, "ScoreManager.btnPlay", panel, -168, -222, "Play", "ui/icon_replay",
                           "GamePadEventHandler.ClickRePlay");
-    button(e, "ScoreManager.btnStages", panel, 0, -224, "Stages", "ui/icon_home", "GamePadEventHandler.ClickPlayGame");
-    sm->btnStore = &button(e, "ScoreManager.btnStore", panel, 184, -224, "Market", "ui/icon_coin",
+    button(e, "ScoreManager.btnStages", panel, 0, -222, "Stages", "ui/icon_home", "GamePadEventHandler.ClickPlayGame");
+    sm->btnStore = &button(e, "ScoreManager.btnStore", panel, 168, -222, "Market", "ui/icon_coin",
                            "GamePadEventHandler.ClickToMarket");
 }
 

@@ -396,20 +396,46 @@ void buildArsenal(sv::Engine& e) {
 
 // --- The combat pad ---------------------------------------------------------------------
 
-// Pad buttons are a little see-through while idle, so what passes behind them shows.
-constexpr float kIdleAlpha = 0.85f;
+// The pad is an overlay on the fight: idle skill buttons are clearly
+// see-through, so a boss or a shot passing behind the thumb cluster stays in
+// sight, and a button turns solid while a finger holds it.
+constexpr float kIdleAlpha = 0.6f;
+constexpr float kPauseAlpha = 0.85f;
 
 GameObject& button(sv::Engine& e, const std::string& name, const char* op, const char* sprite, float x, float y,
-                   float w, float h, sv::HAnchor anchor, GameObject* parent, const char* text = "") {
+                   float w, float h, sv::HAnchor anchor, GameObject* parent, float alpha, const char* text = "") {
     GameObject& b = scenekit::widget(e, name, sv::WidgetKind::Button, x, y, w, h, anchor, parent);
     sv::Widget& wd = b.widget();
     wd.operation = std::string("GamePadEventHandler.") + op;
     wd.sprite = e.assets().spriteId(sprite);
     wd.text = text;
     wd.textColor = kWhite;
-    wd.color = {1, 1, 1, kIdleAlpha};
+    wd.color = {1, 1, 1, alpha};
     return b;
 }
+
+}  // namespace
+
+// Holds a skill button see-through while idle and solid while pressed. It only
+// writes the tint's alpha, so it costs one comparison a frame per button.
+class PadButtonFade : public sv::BehaviourOf<PadButtonFade> {
+public:
+    float idleAlpha = kIdleAlpha;
+    float pressedAlpha = 1;
+    void update() override {
+        sv::Widget* w = gameObject().widgetIf();
+        if (w) w->color.a = w->pressed ? pressedAlpha : idleAlpha;
+    }
+    static const sv::ClassInfo& describe() {
+        static const sv::ClassInfo info = sv::ClassInfo("PadButtonFade", &sv::Behaviour::describe())
+                                              .field("idleAlpha", &PadButtonFade::idleAlpha)
+                                              .field("pressedAlpha", &PadButtonFade::pressedAlpha);
+        return info;
+    }
+};
+SV_BEHAVIOUR(PadButtonFade)
+
+namespace {
 
 // Skill slots of the pad, right-anchored offsets for the right thumb: the big
 // main button in the corner and the others on a quarter arc around it. The
@@ -419,7 +445,7 @@ GameObject& button(sv::Engine& e, const std::string& name, const char* op, const
 struct Slot {
     float x, y, size;
 };
-constexpr Slot kSlots[4] = {{-88, 88, 128}, {-236, 88, 92}, {-193, 193, 92}, {-88, 236, 92}};
+constexpr Slot kSlots[4] = {{-82, 82, 124}, {-222, 82, 90}, {-181, 181, 90}, {-82, 222, 90}};
 struct Skill {
     const char* op;
     const char* icon;
@@ -465,7 +491,8 @@ void buildPad(sv::Engine& e) {
             std::string icon = std::string("ui/skills/") + k.icon;
             std::string name = "GamePadEventHandler.heroSkillButtons_" + std::to_string(g) + "[" + std::to_string(n++) + "]";
             GameObject& b = button(e, name, k.op, icon.c_str(), kSlots[s].x, kSlots[s].y, kSlots[s].size,
-                                   kSlots[s].size, sv::HAnchor::Right, padPanel);
+                                   kSlots[s].size, sv::HAnchor::Right, padPanel, kIdleAlpha);
+            b.add<PadButtonFade>();
             groups[g]->push_back(&b);
         }
     }
@@ -488,7 +515,7 @@ void buildPad(sv::Engine& e) {
 
     // Small and tucked into the corner, clear of a boss on the top lane.
     button(e, "GamePadEventHandler.pauseBtn", "ClickPause", "ui/icon_pause", -46, 672, 68, 68, sv::HAnchor::Right,
-           padPanel);
+           padPanel, kPauseAlpha);
 
     // The pause panel, centred over the flight area. Its first child is a dimmer
     // over the whole canvas, made before the panel so it draws beneath it: shown
@@ -524,8 +551,7 @@ void buildPad(sv::Engine& e) {
     constexpr Color kInk{0.16f, 0.09f, 0.3f, 1};
     auto big = [&](const char* name, const char* op, float x, float y, float w, float h, const char* text) {
         GameObject& b = button(e, std::string("GamePadEventHandler.") + name, op, "ui/button", x, y, w, h,
-                               sv::HAnchor::Center, &panel, text);
-        b.widget().color = {1, 1, 1, 1};
+                               sv::HAnchor::Center, &panel, 1, text);
         b.widget().textColor = kInk;
     };
     big("continueBtn", "ClickContinueGame", 0, 30, 320, 92, "CONTINUE");
@@ -548,7 +574,7 @@ void buildPad(sv::Engine& e) {
     for (int i = 0; i < 5; ++i) {
         std::string name = std::string("GamePadEventHandler.") + row[i].name;
         GameObject& b = button(e, name, row[i].op, "ui/button_small", -232.0f + 116.0f * float(i), -172, 92, 92,
-                               sv::HAnchor::Center, &panel, row[i].text);
+                               sv::HAnchor::Center, &panel, 1, row[i].text);
         b.widget().color = {1, 1, 1, 1};
         b.widget().fontSize = 40;
         if (!row[i].icon) continue;
