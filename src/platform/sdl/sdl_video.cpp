@@ -30,6 +30,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -1181,7 +1182,11 @@ void SdlVideo::prepareScene(Engine& engine) {
     const size_t helpers = std::min<size_t>({size_t(cores - 1), size_t(kPrepareThreads), jobs_.size() / 4});
     std::vector<std::thread> threads;
     threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    try {
+        for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do it all.
+    }
     // The calling thread takes jobs one at a time between loading frames.
     for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
         one(jobs_[i]);
