@@ -660,27 +660,58 @@ def badge_glyph(s, kind, cx, cy, r):
         line(s, [(cx - r * 0.4, cy - r * 0.5), (cx - r * 0.4, cy + r * 0.05), (cx, cy + r * 0.45), (cx + r * 0.4, cy + r * 0.05),
                  (cx + r * 0.4, cy - r * 0.5)], WHITE, r * 0.3, smooth=True)
     elif kind == 'ulife':
-        line(s, [(cx, cy), (cx - r * 0.3, cy - r * 0.3), (cx - r * 0.6, cy), (cx - r * 0.3, cy + r * 0.3), (cx, cy),
-                 (cx + r * 0.3, cy - r * 0.3), (cx + r * 0.6, cy), (cx + r * 0.3, cy + r * 0.3), (cx, cy)], WHITE, r * 0.2, smooth=True)
+        # a heart: life that does not run out while the timer ring lasts
+        heart = [(cx, cy + r * 0.62), (cx - r * 0.62, cy + r * 0.02), (cx - r * 0.58, cy - r * 0.42), (cx - r * 0.26, cy - r * 0.6),
+                 (cx, cy - r * 0.3), (cx + r * 0.26, cy - r * 0.6), (cx + r * 0.58, cy - r * 0.42), (cx + r * 0.62, cy + r * 0.02)]
+        flat(s, heart, WHITE, 0, smooth=True)
+
+
+BEAN_PTS = rotate([(14, 30), (22, 14), (38, 10), (54, 16), (58, 30), (50, 40), (44, 52), (30, 58), (16, 50)], 35, 35, -10)
+
+
+def timed_badge(s, kind, col, bx, by):
+    """Badge of the timed modes: a spiky burst instead of a disc, with a timer ring
+    (three quarters of a circle and a tick at its end) inside the spikes."""
+    flat(s, star_pts(bx, by, 18.5, 13.5, 10, -90), light(col, 0.25), 3, smooth=False)
+    circle(s, bx, by, 11.5, '#2a1f52')
+    r = 9.6
+    arc = 'M%s %s A%s %s 0 1 1 %s %s' % (f(bx), f(by - r), f(r), f(r), f(bx - r), f(by))
+    strokepath(s, arc, WHITE, 2.2)
+    circle(s, bx - r, by, 2, WHITE)
+    if kind == 'upower':
+        flat(s, [(bx + 2, by - 7), (bx - 4.6, by + 1), (bx - 0.4, by + 0.7), (bx - 2, by + 7), (bx + 4.6, by - 1),
+                 (bx + 0.4, by - 0.7)], GOLD, 0, smooth=False)
+    else:
+        heart = [(bx, by + 5.6), (bx - 5.6, by + 0.2), (bx - 5.2, by - 3.8), (bx - 2.4, by - 5.4), (bx, by - 2.7),
+                 (bx + 2.4, by - 5.4), (bx + 5.2, by - 3.8), (bx + 5.6, by + 0.2)]
+        flat(s, heart, '#9dff8a', 0, smooth=True)
 
 
 def beans():
+    """The healing beans, one picture a mode: a bright green bean with a thick ink
+    outline over a light rim and a pale halo (so it reads on green hills as well as
+    on a night sky), and a badge in its lower right naming the mode. The two timed
+    modes (unlimited life, unlimited power) have a spiky badge with a timer ring and
+    a coloured aura; the refills have a round badge."""
     for i, (kind, col) in enumerate(BEAN_BADGES):
         s = SVG(70, 70)
         aura = {'ulife': GREEN, 'upower': GOLD}.get(kind)
+        glow(s, 35, 34, 35, '#fffbe0', 0.7, core=WHITE)
         if aura:
-            glow(s, 35, 35, 35, aura, 0.6)
-        bean = [(14, 30), (22, 14), (38, 10), (54, 16), (58, 30), (50, 40), (44, 52), (30, 58), (16, 50)]
-        bean = rotate(bean, 35, 35, -10)
-        cel(s, bean, '#7fdc5a', '#3e9a3a', '#e6ffc8', sw=5, smooth=True, k=0.8)
-        line(s, [(22, 30), (30, 24), (40, 22)], '#3e9a3a', 3, smooth=True)
-        # badge
-        bx, by, br = 50, 50, 14
-        circle(s, bx, by, br + 3, INK)
-        circle(s, bx, by, br, col if kind != 'both' else WHITE)
-        badge_glyph(s, kind, bx, by, br - 1)
-        if kind == 'upower':
-            pass
+            glow(s, 35, 34, 35, aura, 0.75)
+        d = path_d(BEAN_PTS, True, True)
+        strokepath(s, d, '#fffbe0', 15)          # light rim outside the ink line
+        strokepath(s, d, INK, 9)
+        cel(s, BEAN_PTS, '#8cf25a', '#2f8f2e', '#f0ffd8', sw=5, smooth=True, k=0.8)
+        line(s, [(22, 30), (30, 24), (40, 22)], '#2f8f2e', 3, smooth=True)
+        bx, by = 50, 50
+        if aura:
+            timed_badge(s, kind, col, bx - 1, by - 1)
+        else:
+            br = 14
+            circle(s, bx, by, br + 3, INK)
+            circle(s, bx, by, br, col if kind != 'both' else WHITE)
+            badge_glyph(s, kind, bx, by, br - 1)
         s.save('Sprites/dragonbean/%d' % i)
 
 
