@@ -496,6 +496,10 @@ void buildPad(sv::Engine& e) {
             groups[g]->push_back(&b);
         }
     }
+    // The match core's transform and summon buttons belong to the same thumb
+    // cluster: they fade the same way.
+    for (const char* name : {"GameManager.transformBtn", "GameManager.dragonRecallBtn"})
+        if (GameObject* b = e.find(name); b && b->widgetIf()) b->add<PadButtonFade>();
     // The pad's left-most button marks its corner: the hero ignores touches right
     // of and below it. The summon button of the match core sits furthest left.
     Slot leftMost = kSlots[1];
