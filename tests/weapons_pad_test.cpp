@@ -256,8 +256,12 @@ TEST_F(ArsenalScene, ExitsSetTheSpeedBackFirst) {
         ASSERT_EQ(engine->events().scenes.size(), 1u);
         EXPECT_EQ(engine->events().scenes[0], c.scene);
         EXPECT_EQ(sounds("buttonTouch"), c.touch) << c.scene;
-        if (std::string(c.scene) == "Market") EXPECT_EQ(MarketEventHandler::fromScene, "main");
-        if (std::string(c.scene) == "Help") EXPECT_EQ(HelpEventHandler::fromScene, "main");
+        if (std::string(c.scene) == "Market") {
+            EXPECT_EQ(MarketEventHandler::fromScene, "main");
+        }
+        if (std::string(c.scene) == "Help") {
+            EXPECT_EQ(HelpEventHandler::fromScene, "main");
+        }
         bool known = std::string(c.scene) == "Main";
         EXPECT_EQ(engine->isLoading(), known) << c.scene;
         if (known) {
@@ -289,4 +293,31 @@ TEST_F(ArsenalScene, RateAndShareLinksByPlatform) {
         EXPECT_EQ(engine->events().links[1], Config::facebookShareURL);
         EXPECT_EQ(sounds("buttonTouch"), 2);
     }
+}
+
+TEST_F(ArsenalScene, ReleasingTheMouseDuringABeamStopsTheSteering) {
+    boot();
+    frames(secs(1));
+    Hero* h = heroObj()->get<Hero>();
+    ASSERT_NE(h, nullptr);
+    h->leftGamePadPos = {1e6f, -1e6f, 0};
+    sv::Camera& cam = engine->camera();
+    sv::Input& in = engine->input();
+    sv::Vec3 a = cam.worldToScreen({-3, 1, 0});
+    in.mousePosition = {a.x, a.y};
+    in.mouseDown[0] = in.mouseHeld[0] = true;
+    frames(2);
+    ASSERT_TRUE(h->isMoving);
+    wm()->isWeaponFiring = true;  // a beam holds the fighter still
+    in.mouseHeld[0] = false;
+    in.mouseUp[0] = true;
+    frames(2);
+    wm()->isWeaponFiring = false;
+    sv::Vec3 target = h->target;
+    sv::Vec3 b = cam.worldToScreen({-6, -2, 0});
+    in.mousePosition = {b.x, b.y};
+    frames(5);
+    EXPECT_FALSE(h->isMoving);
+    EXPECT_NEAR(h->target.x, target.x, 1e-4);
+    EXPECT_NEAR(h->target.y, target.y, 1e-4);
 }

@@ -75,12 +75,15 @@ void Hero::start() {
 
 void Hero::fixedUpdate() {
     if (!Config::isPlayingGame()) return;
+    sv::Input& in = engine().input();
+    sv::Platform platform = engine().platform();
+    // A button released while a beam held the fighter still (or during a
+    // pause) is still a release: steering must not go on with no button held.
+    if (isMoving && !in.getMouseButton(0)) isMoving = false;
     if (auto* w = WeaponManager::instance.get(); w && w->isFiring()) return;
     sv::GameObject& go = gameObject();
     go.setPosition(sv::moveTowards(go.position(), target, speed * float(sv::Engine::kFrameSeconds)));
 
-    sv::Input& in = engine().input();
-    sv::Platform platform = engine().platform();
     if (platform == sv::Platform::Android || platform == sv::Platform::IPhone) {
         if (in.touchCount() > 0) processMove(in.touch(0).position, "");
     } else {
