@@ -195,8 +195,9 @@ TEST_F(Backdrop, PicturesByStageAndInTurn) {
 TEST_F(Backdrop, TheStagesPictureIsTheOneARunShows) {
     engine->prefs().setInt("current_stage", 2);
     load(3, /*runStart=*/true);
-    EXPECT_EQ(picture(bg), "bg2");  // the run start's changeBackground came last among the starts
+    EXPECT_EQ(picture(bg), "bg3");  // the run start's change shows the stage's own picture at once
+    EXPECT_EQ(picture(bg1), "bg3");
     frames(1);
-    EXPECT_EQ(picture(bg), "bg3");  // settled to the stage's own picture before anything is drawn
+    EXPECT_EQ(picture(bg), "bg3");
     EXPECT_EQ(picture(bg1), "bg3");
 }

@@ -38,6 +38,14 @@ void BackGround::setBgByIndex(int bgIndex) {
 
 void BackGround::changeBackground() {
     currentBg = currentBg + 1 > pictureCount() ? 1 : currentBg + 1;
+    // The run start asks for a change while the scene is still starting: the
+    // stage's own picture is the one a run shows first, settled right here so
+    // the pictures prepared at load are the ones drawn.
+    if (!stagePicked_) {
+        stagePicked_ = true;
+        setBgByIndex(Config::getCurrentStage());
+        return;
+    }
     showPicture(currentBg);
 }
 
@@ -49,9 +57,7 @@ void BackGround::showPicture(int number) {
 }
 
 void BackGround::update() {
-    // The stage's own picture is the one a run shows: the run start's
-    // changeBackground comes from a later start in the same load, so the
-    // stage choice is settled once more on the first frame, after every start.
+    // Without a run start in this scene, the stage's picture is settled on the first frame.
     if (!stagePicked_) {
         stagePicked_ = true;
         setBgByIndex(Config::getCurrentStage());
