@@ -48,7 +48,9 @@ void buildBusy(sv::Engine& e) {
     static const char* const kPictures[] = {"enemies/fly0", "enemies/fly1", "enemies/fire0", "items/coin",
                                             "world/cloud0", "heroes/hero1/lv3", "enemies/shot1", "ui/star"};
     for (int i = 0; i < 300; ++i) {
-        sv::GameObject& o = e.create("s" + std::to_string(i));
+        std::string name(1, 's');
+        name += std::to_string(i);
+        sv::GameObject& o = e.create(name);
         o.sprite().setSprite(kPictures[i % 8]);
         o.transform().localPosition = {r.range(-9.0f, 9.0f), r.range(-4.5f, 4.5f), r.range(-2.0f, 2.0f)};
         float sc = r.range(0.5f, 0.9f);

@@ -144,12 +144,9 @@ void ScriptRunner::ensureScene() {
 void ScriptRunner::frames(long n) {
     for (long i = 0; i < n && !engine_.quitRequested(); ++i) {
         engine_.runFrame();
-        applyFinger();
     }
 }
 
-// Touches move to Stationary after a frame; a lifted finger is gone.
-void ScriptRunner::applyFinger() {}
 
 const nlohmann::json* resolvePath(const nlohmann::json& doc, const std::string& path);
 
@@ -198,8 +195,8 @@ const json* resolvePath(const json& doc, const std::string& path) {
     while (true) {
         size_t j = path.find('/', i);
         std::string seg = path.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        for (size_t k; (k = seg.find("~1")) != std::string::npos;) seg.replace(k, 2, "/");
-        for (size_t k; (k = seg.find("~0")) != std::string::npos;) seg.replace(k, 2, "~");
+        for (size_t k; (k = seg.find("~1")) != std::string::npos;) seg.replace(k, 2, 1, '/');
+        for (size_t k; (k = seg.find("~0")) != std::string::npos;) seg.replace(k, 2, 1, '~');
         if (cur->is_object()) {
             auto it = cur->find(seg);
             if (it == cur->end()) return nullptr;

@@ -59,7 +59,6 @@ private:
     // Runs n frames (fewer when the game quits).
     void frames(long n);
     // Called after each frame; does nothing at present.
-    void applyFinger();
     // The widget bound to operation TARGET (with this argument, if given), preferring an
     // active interactable one; else the object named TARGET.
     GameObject* findTarget(const std::string& target, const std::string& arg);
@@ -69,8 +68,6 @@ private:
     std::ostream& out_;
     std::string startScene_;
     bool sceneLoaded_ = false;
-    bool fingerDown_ = false;   // not used at present
-    int pendingMouse_ = 0;      // not used at present
     int failures_ = 0;          // failed expectations so far
 };
 

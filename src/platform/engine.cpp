@@ -64,6 +64,8 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     prevPairs_.reserve(1024);
     enters_.reserve(256);
     tuneBuffer_.reserve(1024);
+    cloneMap_.reserve(64);
+    fieldBuffer_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -126,7 +128,11 @@ bool Engine::loadScene(const std::string& name) {
 bool Engine::loadScene(int buildIndex) {
     for (const auto& s : scenes_)
         if (s.buildIndex == buildIndex) return loadScene(s.name);
-    if (events_.recording) events_.scenes.push_back("#" + std::to_string(buildIndex));
+    if (events_.recording) {
+        std::string tag(1, '#');
+        tag += std::to_string(buildIndex);
+        events_.scenes.push_back(std::move(tag));
+    }
     log_.error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build");
     return false;
 }
@@ -183,6 +189,7 @@ void Engine::unloadScene() {
     endOfFrameDestruction();
     std::erase_if(scheduled_, [](const Scheduled& s) { return !s.live || !s.object.get(); });
     std::make_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
+    deadScheduled_ = 0;
     startQueue_.clear();
     delayedDestroy_.clear();
     prevPairs_.clear();
@@ -240,7 +247,7 @@ void Engine::remapRefs(GameObject& clone, const std::vector<std::pair<const Game
                 return;
             }
     };
-    std::vector<const FieldInfo*> fields;
+    auto& fields = fieldBuffer_;
     for (const auto& [from, to] : map) {
         (void)from;
         for (auto& b : to->behaviours_) {
@@ -258,8 +265,10 @@ void Engine::remapRefs(GameObject& clone, const std::vector<std::pair<const Game
 }
 
 GameObject* Engine::instantiate(const GameObject& original, const Vec3& position) {
-    std::vector<std::pair<const GameObject*, GameObject*>> map;
-    map.reserve(8);
+    // The map is only needed until the references are remapped, before any
+    // behaviour of the clone runs, so one member buffer serves nested clones too.
+    auto& map = cloneMap_;
+    map.clear();
     GameObject* root = cloneTree(original, nullptr, map);
     root->isTemplate_ = false;
     root->transform_.localPosition = position;
@@ -300,12 +309,6 @@ void Engine::wakeTree(GameObject& obj) {
 void Engine::wakeObject(GameObject& obj) {
     if (inSceneBuild_) return;
     wakeTree(obj);
-}
-
-void Engine::queueStartTree(GameObject& obj) {
-    startQueue_.push_back(ObjectRef(&obj));
-    for (const auto& c : obj.children_)
-        if (GameObject* o = c.get()) queueStartTree(*o);
 }
 
 void Engine::runStarts() {
@@ -402,15 +405,31 @@ void Engine::schedule(Behaviour& b, std::string_view op, float delay, float peri
     std::push_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
 }
 
-// Cancelled calls stay in the heap, marked dead, until they come up.
+// Cancelled calls stay in the heap, marked dead, until they come up; when
+// they make up most of it, it is compacted so it cannot grow without bound.
 void Engine::cancelScheduled(Behaviour& b, std::string_view op) {
     for (auto& s : scheduled_)
-        if (s.live && s.behaviour == &b && s.op->name == op) s.live = false;
+        if (s.live && s.behaviour == &b && s.op->name == op) {
+            s.live = false;
+            ++deadScheduled_;
+        }
+    compactScheduled();
 }
 
 void Engine::cancelAllScheduled(Behaviour& b) {
     for (auto& s : scheduled_)
-        if (s.behaviour == &b) s.live = false;
+        if (s.live && s.behaviour == &b) {
+            s.live = false;
+            ++deadScheduled_;
+        }
+    compactScheduled();
+}
+
+void Engine::compactScheduled() {
+    if (scheduled_.size() < 64 || deadScheduled_ * 2 < scheduled_.size()) return;
+    std::erase_if(scheduled_, [](const Scheduled& s) { return !s.live || !s.object.get(); });
+    std::make_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
+    deadScheduled_ = 0;
 }
 
 bool Engine::isScheduled(const Behaviour& b, std::string_view op) const {
@@ -426,7 +445,11 @@ void Engine::runScheduled() {
         std::pop_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
         Scheduled s = scheduled_.back();
         scheduled_.pop_back();
-        if (!s.live || !s.object.get()) continue;
+        if (!s.live) {
+            if (deadScheduled_ > 0) --deadScheduled_;
+            continue;
+        }
+        if (!s.object.get()) continue;
         if (s.repeating) {
             Scheduled again = s;
             again.due += again.period;
@@ -587,10 +610,6 @@ void Engine::endOfFrameDestruction() {
             r.handle = {};
         }
     std::erase_if(routines_, [](const Routine& r) { return !r.handle; });
-    for (const auto& up : objects_) {
-        GameObject* o = up.get();
-        if (o->destroyPending_ || !o->parent_) continue;
-    }
     // Unlink destroyed children from live parents, then free the objects.
     for (const auto& up : objects_) {
         GameObject* o = up.get();

@@ -205,14 +205,15 @@ private:
     // One logic frame: input, starts, physics steps, scheduled calls, updates,
     // routines, components, widgets, requests, destruction and scene loads.
     void stepLogic();
+    void compactScheduled();
     // Clones an object and its children; `map` collects original -> clone pairs.
-    GameObject* cloneTree(const GameObject& src, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    using CloneMap = std::vector<std::pair<const GameObject*, GameObject*>>;
+    GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map);
     // Points the clones' references to originals inside the cloned tree at their clones.
-    void remapRefs(GameObject& clone, const std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    void remapRefs(GameObject& clone, const CloneMap& map);
     // Wakes an active object and its children and queues their starts.
     void wakeTree(GameObject& obj);
     // Queues starts for an object and its children (nothing calls it at present).
-    void queueStartTree(GameObject& obj);
     // Runs every queued start (including starts queued meanwhile).
     void runStarts();
     // fixedUpdate of every running behaviour, then the trigger contacts that began.
@@ -224,8 +225,6 @@ private:
     // Resumes the routines whose wait is over; drops finished ones.
     void runRoutines();
     // Declared but never defined or called.
-    void resumeRoutine(size_t i);
-    void destroyNow(GameObject& obj);
     // Destroys what is due: onDestroy, sounds stopped, routines ended, objects freed.
     void endOfFrameDestruction();
     // Destroys every object not kept across loads and drops their pending work.
@@ -286,6 +285,9 @@ private:
     float physicsCarry_ = 0;      // physics steps owed (game speed accumulated per frame)
     uint32_t serialCounter_ = 0;
     uint64_t scheduleSeq_ = 0;
+    size_t deadScheduled_ = 0;  // cancelled calls still in the heap
+    CloneMap cloneMap_;         // reused by every clone
+    std::vector<const FieldInfo*> fieldBuffer_;
     std::vector<GameObject*> tuneBuffer_;  // the new scene's objects, for the tuning values
 };
 

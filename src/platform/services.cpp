@@ -92,7 +92,17 @@ void naturalSize(SpriteInfo& info) {
 
 Assets::Assets(std::string root) : root_(std::move(root)) {}
 
-void Assets::setRoot(std::string root) { root_ = std::move(root); }
+void Assets::setRoot(std::string root) {
+    root_ = std::move(root);
+    // Ids already handed out stay valid; look-ups start afresh in the new folder.
+    byPath_.clear();
+    sheets_.clear();
+}
+
+const SpriteInfo& Assets::info(int id) const {
+    static const SpriteInfo none;
+    return id >= 0 && id < count() ? sprites_[size_t(id)] : none;
+}
 
 int Assets::addFile(const std::string& path, const std::string& file) {
     SpriteInfo info;

@@ -110,8 +110,8 @@ public:
     int spriteId(const std::string& path);
     // Every picture of a sheet in order (empty when there is none).
     const std::vector<int>& sheet(const std::string& path);
-    // A known picture's details; `id` must be a valid id (not -1).
-    const SpriteInfo& info(int id) const { return sprites_[size_t(id)]; }
+    // The picture's file and natural size (an empty entry for an id of no picture).
+    const SpriteInfo& info(int id) const;
     // Pictures known so far.
     int count() const { return int(sprites_.size()); }
     // A picture's resource path ("" for an unknown id).
