@@ -172,14 +172,15 @@ protected:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server.port()) + path; }
 
     // Polls the way the frame loop does, with short sleeps between frames.
-    void waitFor(const sv::HttpResult& r) {
+    // With `alone`, no other request may still be in flight afterwards.
+    void waitFor(const sv::HttpResult& r, bool alone = true) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!r.done && std::chrono::steady_clock::now() < deadline) {
             client->poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(r.done) << "request never finished";
-        EXPECT_EQ(client->inFlight(), 0);
+        if (alone) EXPECT_EQ(client->inFlight(), 0);
     }
 
     Received lastRequest() {
@@ -267,9 +268,10 @@ TEST_F(HttpClientTest, SeveralRequestsInFlightAtOnce) {
     for (int i = 0; i < 3; ++i) rs.push_back(client->postForm(url("/status"), {{"code", "200"}, {"reason", "OK"}, {"body", std::to_string(i)}}));
     EXPECT_EQ(client->inFlight(), 3);
     for (int i = 0; i < 3; ++i) {
-        waitFor(*rs[i]);
+        waitFor(*rs[i], /*alone=*/false);  // the others may still be on their way
         EXPECT_EQ(rs[i]->text, std::to_string(i));
     }
+    EXPECT_EQ(client->inFlight(), 0);
 }
 
 }  // namespace
