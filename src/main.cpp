@@ -125,8 +125,15 @@ int main(int argc, char** argv) {
         }
         return runner.run(in);
     }
+    const bool windowed = a.frames < 0 && a.screenshot.empty();
+    if (windowed && !a.opts.headless && !engine.video().hasWindow()) {
+        std::string why = engine.video().failure();
+        std::cerr << "stormvane: cannot open a window (" << (why.empty() ? "no display found" : why)
+                  << "); use --headless to run without a display\n";
+        return 1;
+    }
     startScene(engine, a.scene);
-    if (a.frames >= 0 || !a.screenshot.empty()) {
+    if (!windowed) {
         engine.setRenderEveryFrame(false);
         for (long i = 0; i < std::max(1L, a.frames); ++i) engine.runFrame();
         if (!a.screenshot.empty()) {

@@ -27,6 +27,9 @@ public:
     // Drawable size in pixels.
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Whether a window is open on a display, and why not when it is not.
+    virtual bool hasWindow() const { return false; }
+    virtual std::string failure() const { return {}; }
     // Called once a scene has loaded and started: a chance to prepare the
     // pictures it will show, so the first frames do not stall.
     virtual void prepareScene(Engine& /*engine*/) {}

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,13 @@ public:
     bool screenshot(Engine& engine, const std::string& file) override;
     int width() const override { return width_; }
     int height() const override { return height_; }
+    // SDL falls back to drivers that draw nowhere when there is no display.
+    bool hasWindow() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool visible = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+        return window_ && renderer_ && visible;
+    }
+    std::string failure() const override { return error_; }
     bool readPixels(std::vector<uint32_t>& argb, int& w, int& h) override {
         if (!renderer_) return false;
         argb.resize(size_t(width_) * size_t(height_));
