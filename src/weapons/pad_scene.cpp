@@ -528,8 +528,13 @@ void buildPad(sv::Engine& e) {
     GameObject& dimmer = scenekit::widget(e, "GamePadEventHandler.pauseDimmer", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
     dimmer.widget().fill = true;
     dimmer.widget().color = {0.03f, 0.02f, 0.08f, 0.45f};
+    // An opaque body under the translucent panel picture, so the fight does not show through the buttons.
+    GameObject& body = scenekit::widget(e, "GamePadEventHandler.pauseBody", sv::WidgetKind::Label, 0, 0, 640 - 34, 460 - 34);
+    body.widget().fill = true;
+    body.widget().color = {0.07f, 0.06f, 0.14f, 1};
     GameObject& panel = scenekit::widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
     dimmer.setParent(&panel);
+    body.setParent(&panel);
     panel.widget().sprite = e.assets().spriteId("ui/panel");
     panel.widget().color = {0.12f, 0.1f, 0.22f, 0.92f};
     panel.widget().fill = panel.widget().sprite < 0;
