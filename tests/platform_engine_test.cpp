@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/http.h"
 
 using namespace sv;
 
@@ -209,6 +210,33 @@ TEST_F(EngineFixture, RoutinesWaitOnGameTimeAndEndWithTheirObject) {
     frames(1);
     EXPECT_EQ(ra.back(), "next");
     EXPECT_EQ(rb.size(), 1u);
+    EXPECT_EQ(engine.routineCount(), 0);
+}
+
+namespace {
+Task awaitAnswer(std::shared_ptr<HttpResult> r, std::vector<std::string>& out) {
+    out.push_back("asked");
+    co_await waitForResult(r);
+    out.push_back(r->ok ? "answered: " + r->text : "failed");
+}
+}  // namespace
+
+TEST_F(EngineFixture, RoutinesWaitForAWebRequestWithoutHoldingTheFrame) {
+    GameObject* a = nullptr;
+    load([&](Engine& e) {
+        a = &e.create("A");
+        probe(*a, "A");
+    });
+    auto result = std::make_shared<HttpResult>();
+    std::vector<std::string> log;
+    a->get<Probe>()->startRoutine(awaitAnswer(result, log));
+    frames(30);
+    EXPECT_EQ(log, (std::vector<std::string>{"asked"}));
+    result->ok = true;
+    result->text = "{\"coins\":3}";
+    result->done = true;
+    frames(1);
+    EXPECT_EQ(log.back(), "answered: {\"coins\":3}");
     EXPECT_EQ(engine.routineCount(), 0);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/routine.h"
+
 namespace sv {
 
 // The outcome of one request, shared between the client and the caller, who
