@@ -31,6 +31,12 @@ public:
     virtual int inFlight() const = 0;
 };
 
+// co_await waitForResult(r) in a routine: resumes in the first frame after the
+// request is done (answered or failed), without ever blocking the frame.
+inline waitUntil waitForResult(std::shared_ptr<HttpResult> r) {
+    return waitUntil{[r = std::move(r)] { return r->done; }};
+}
+
 // The libcurl client (multi interface), so transfers advance without blocking the frame.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
 
