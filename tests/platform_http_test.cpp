@@ -180,7 +180,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(r.done) << "request never finished";
-        if (alone) EXPECT_EQ(client->inFlight(), 0);
+        if (alone) {
+            EXPECT_EQ(client->inFlight(), 0);
+        }
     }
 
     Received lastRequest() {
