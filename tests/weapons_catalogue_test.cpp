@@ -442,7 +442,7 @@ TEST(WeaponsEffectPool, SlotsAreUsedInTurnStartingWithTheSecond) {
     }
 }
 
-TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreWithinASecond) {
+TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreOnePerFifthOfASecond) {
     boot();
     EffectManager* em = EffectManager::instance.get();
     ASSERT_TRUE(em);
@@ -450,8 +450,8 @@ TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreWithinASecond) {
     int index = em->bompIndex;
     int done = 0;  // frames run since the burst started
     for (int i = 0; i < 10; ++i) {
-        // Just past the i-th explosion's moment, 0.09 s apart, and before the next one.
-        int until = 1 + int(std::ceil(0.09 * 60.0 * i - 1e-6));
+        // Just past the i-th explosion's moment, 0.2 s apart, and before the next one.
+        int until = 1 + int(std::ceil(0.2 * 60.0 * i - 1e-6));
         frames(until - done);
         done = until;
         int next = EffectManager::_getNextIndex(index, int(em->bomps.size()));
@@ -465,7 +465,7 @@ TEST_F(ArsenalScene, BurstOfTenExplosionsAroundItsCentreWithinASecond) {
         EXPECT_FLOAT_EQ(p.z, -1);
     }
     EXPECT_EQ(sounds("weaponBomp"), 10);
-    EXPECT_LE(done, secs(0.85)) << "the whole burst is over in well under a second";
+    EXPECT_LE(done, secs(1.85)) << "the whole burst is over in under two seconds";
     frames(secs(0.5));
     EXPECT_EQ(em->bompIndex, index) << "no eleventh explosion";
 }

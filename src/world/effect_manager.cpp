@@ -36,9 +36,9 @@ void EffectManager::restart(sv::GameObject& fx, const sv::Vec3& pos) {
 }
 
 namespace {
-// A burst's explosions follow each other quickly, so a death reads as one
-// violent event rather than a slow string of pops.
-constexpr float kBurstStep = 0.09f;
+// A burst's ten explosions follow each other a fifth of a second apart, so a
+// death rolls on for two seconds.
+constexpr float kBurstStep = 0.2f;
 // Each slot may carry pieces that only a burst sets off: a flare and a shock ring.
 const std::string kBurstOnly[2] = {"flare", "ring"};
 }  // namespace
