@@ -169,6 +169,9 @@ TEST_F(StageScene, EnemyShotsAndTheDarkDragonLeaveAtTheirOwnMargins) {
     ASSERT_NE(dragonTmpl, nullptr);
     sv::GameObject* dragon = engine->instantiate(*dragonTmpl, {left - 14.0f, 0, 0});
     EXPECT_TRUE(dragon->sprite().flipX);  // turned to face left
+    // The dragon hits and is worn down like an ordinary enemy shot.
+    EXPECT_EQ(dragon->get<EnemyWeapon>()->life, 10);
+    EXPECT_EQ(dragon->get<EnemyWeapon>()->power, 10);
     sv::ObjectRef ref(dragon);
     frames(3);
     EXPECT_EQ(count("EnemyWeaponManager.weapon3 (clone)"), 0);
