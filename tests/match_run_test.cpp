@@ -7,6 +7,7 @@
 #include "match/game_helper.h"
 #include "match_fixture.h"
 #include "platform/prefs.h"
+#include "world/effect_manager.h"
 #include "world/magic_bean.h"
 
 using RunTest = MatchFixture;
@@ -218,14 +219,23 @@ TEST_F(RunTest, HitLadderWhenTransformed) {
 
 TEST_F(RunTest, ThrowBackThatStillCannotAbsorbKills) {
     make();
-    load();
+    load({"buildArsenal"});
+    ASSERT_NE(EffectManager::instance.get(), nullptr);
     ASSERT_TRUE(gm().transformSuperSaiyanUp());
     pm().currentLife = 1;
+    sv::Vec3 where = heroObj().position();
     EXPECT_FALSE(pm().decreaseLife(60));  // more than the refilled 50
     EXPECT_EQ(gm().currentSuperSaiyanLevel, -1);
     EXPECT_EQ(gm().hero.get(), nullptr);
-    // A second fatal hit in the same moment does not end the run twice.
+    EXPECT_FLOAT_EQ(EffectManager::instance->manyBompPos.x, where.x);
+    // A second fatal hit in the same moment does not end the run twice, nor
+    // set off a second burst where no fighter is; even unlimited life does
+    // not make a dead fighter absorb it.
+    pm().isUnlimitedLife = true;
     EXPECT_FALSE(pm().decreaseLife(60));
+    pm().isUnlimitedLife = false;
+    EXPECT_FALSE(pm().decreaseLife(60));
+    EXPECT_FLOAT_EQ(EffectManager::instance->manyBompPos.x, where.x);
     seconds(2.6);
     EXPECT_TRUE(Config::isEndGame());
     EXPECT_EQ(engine->prefs().getInt("NoOfPlay"), 1);

@@ -90,6 +90,10 @@ bool PowerManager::decreasePower(int val) {
 }
 
 bool PowerManager::decreaseLife(int val) {
+    // The fighter has already died and the run is about to end: a later hit
+    // in the same moment finds no one to hurt (no grunt, no second death
+    // burst at the screen centre where no fighter is).
+    if (isInvoking("prepareToDie")) return false;
     if (isUnlimitedLife) return true;
     if (auto* s = SoundManager::instance.get()) s->playHeroHu();
     if (currentLife - val >= 0) {
@@ -120,7 +124,7 @@ bool PowerManager::decreaseLife(int val) {
     if (heroObj) heroObj->setActive(false);
     if (auto* s = SoundManager::instance.get()) s->playDie();
     if (auto* fx = EffectManager::instance.get()) fx->showManyBomp(where);
-    if (!isInvoking("prepareToDie")) invoke("prepareToDie", kDeathDelay);
+    invoke("prepareToDie", kDeathDelay);
     return false;
 }
 
