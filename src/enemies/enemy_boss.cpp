@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "enemies/enemy_weapon_manager.h"
+#include "enemies/shot_hits.h"
 #include "enemies/weapon_tag.h"
 #include "match/game_helper.h"
 #include "match/game_manager.h"
@@ -131,17 +132,10 @@ void EnemyBoss::onTriggerEnter(sv::GameObject& other) {
     if (!isWeaponTag(tag)) return;
     sv::GameObject& go = gameObject();
     if (go.destroyed()) return;  // already dead this frame: a second shot finds nothing to kill
-    int p = 0;
-    if (auto* w = WeaponManager::instance.get()) p = w->getPowerByTag(tag);
-    if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
-    if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+    const int p = takePlayerShot(go, tag);
     auto* pm = PowerManager::instance.get();
     if (p < currentLife) {
-        if (tag == kBeamTag) {
-            if (auto* w = WeaponManager::instance.get()) w->fireKamehamehaEnd();
-        } else {
-            destroy(other);
-        }
+        useUpPlayerShot(other, tag);
         currentLife -= p;
         GameHelper::pushEnemyBack(&go);
         if (pm) pm->setBossLife(float(currentLife) / float(life));

@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "enemies/enemy_weapon_manager.h"
+#include "enemies/shot_hits.h"
 #include "enemies/weapon_tag.h"
 #include "match/game_helper.h"
 #include "weapons/weapon_manager.h"
@@ -74,19 +75,12 @@ void EnemyFire::onTriggerEnter(sv::GameObject& other) {
     if (!isWeaponTag(tag)) return;
     if (other.position().x > Config::vBottomRight.x) return;  // the shot is not on screen yet
     sv::GameObject& go = gameObject();
-    int p = 0;
-    if (auto* w = WeaponManager::instance.get()) p = w->getPowerByTag(tag);
-    if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
-    if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+    const int p = takePlayerShot(go, tag);
     if (p >= currentLife) {
         dieEnemy();
         return;
     }
-    if (tag == kBeamTag) {
-        if (auto* w = WeaponManager::instance.get()) w->fireKamehamehaEnd();
-    } else {
-        destroy(other);
-    }
+    useUpPlayerShot(other, tag);
     currentLife -= p;
     GameHelper::pushEnemyBack(&go);
 }

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/config.h"
+#include "enemies/shot_hits.h"
 #include "enemies/weapon_tag.h"
 #include "match/game_helper.h"
 #include "match/power_manager.h"
@@ -72,16 +73,9 @@ void EnemyFly::onTriggerEnter(sv::GameObject& other) {
     const std::string& tag = other.tag();
     sv::GameObject& go = gameObject();
     if (isWeaponTag(tag)) {
-        int p = 0;
-        if (auto* w = WeaponManager::instance.get()) p = w->getPowerByTag(tag);
-        if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
-        if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+        const int p = takePlayerShot(go, tag);
         if (p < currentLife) {
-            if (tag == kBeamTag) {
-                if (auto* w = WeaponManager::instance.get()) w->fireKamehamehaEnd();
-            } else {
-                destroy(other);
-            }
+            useUpPlayerShot(other, tag);
             currentLife -= p;
             GameHelper::pushEnemyBack(&go);
         } else {

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/config.h"
+#include "enemies/shot_hits.h"
 #include "enemies/weapon_tag.h"
 #include "match/game_helper.h"
 #include "match/power_manager.h"
@@ -41,16 +42,9 @@ void EnemyWeapon::onTriggerEnter(sv::GameObject& other) {
     sv::GameObject& go = gameObject();
     if (isWeaponTag(tag)) {
         if (other.position().x > Config::vBottomRight.x) return;
-        int p = 0;
-        if (auto* w = WeaponManager::instance.get()) p = w->getPowerByTag(tag);
-        if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
-        if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
+        const int p = takePlayerShot(go, tag);
         if (p < currentLife) {
-            if (tag == kBeamTag) {
-                if (auto* w = WeaponManager::instance.get()) w->fireKamehamehaEnd();
-            } else {
-                destroy(other);
-            }
+            useUpPlayerShot(other, tag);
             currentLife -= p;
         } else {
             destroyMe();

@@ -1,0 +1,13 @@
+#pragma once
+// What every enemy, enemy shot and boss does when a player's shot touches it,
+// kept in one place so the rules of a hit cannot drift apart between them.
+#include <string>
+
+#include "platform/engine.h"
+
+// The explosion and its sound where `target` stands; returns the damage the
+// shot with this tag deals.
+int takePlayerShot(sv::GameObject& target, const std::string& tag);
+
+// A shot whose target survived is used up: the beam stops, any other shot is destroyed.
+void useUpPlayerShot(sv::GameObject& shot, const std::string& tag);
