@@ -25,10 +25,6 @@ const sv::Color kGold{1.0f, 0.82f, 0.25f, 1};
 const sv::Color kWhite{1.0f, 0.97f, 0.94f, 1};
 const sv::Color kGreen{0.37f, 0.82f, 0.41f, 1};
 
-sv::Color fade(sv::Color c) {
-    c.a = 0;
-    return c;
-}
 
 std::string levelState(int level) { return "lv" + std::to_string(level); }
 
@@ -72,7 +68,7 @@ sv::ParticleEffect& emitter(sv::Engine& e, GameObject& fx, const char* sprite, c
     p.maxParticles = maxParticles;
     p.sprite = e.assets().spriteId(sprite);
     p.startColor = color;
-    p.endColor = fade(color);
+    p.endColor = sv::fade(color);
     p.worldSpace = false;
     p.additive = true;
     p.layer = sv::SortingLayer::Foreground;

@@ -224,22 +224,6 @@ const json* resolvePath(const json& doc, const std::string& path) {
     }
 }
 
-// A shown, usable widget whose centre lies under another widget (a modal
-// panel) cannot be pressed by a player; the log says so, as for a hidden one.
-bool ScriptRunner::coveredBy(GameObject& obj) {
-    UiSystem& ui = engine_.ui();
-    const Widget* w = obj.widgetIf();
-    if (!w || !w->interactable || !obj.activeInHierarchy() || !ui.visible(obj)) return false;
-    Rect r = ui.rectOf(obj);
-    GameObject* top = ui.hit({r.x + r.w / 2, r.y + r.h / 2});
-    for (GameObject* t = top; t; t = t->parent())
-        if (t == &obj) return false;
-    for (GameObject* p = obj.parent(); p; p = p->parent())
-        if (p == top) return false;
-    engine_.log().info("click ignored: " + obj.name() + " (covered by " + (top ? top->name() : std::string("a panel")) + ")");
-    return true;
-}
-
 GameObject* ScriptRunner::findTarget(const std::string& target, const std::string& arg) {
     GameObject* fallback = nullptr;
     for (const auto& up : engine_.objects()) {
@@ -374,7 +358,6 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         if (target.empty()) return fail(cmd + " needs TARGET");
         GameObject* obj = findTarget(target, cmd == "click" ? arg : std::string());
         if (!obj) return fail("nothing in the scene is named or bound to " + target);
-        if ((cmd == "click" || cmd == "toggle") && coveredBy(*obj)) return 0;
         if (cmd == "click" || cmd == "toggle") engine_.ui().click(*obj);
         else if (cmd == "type") engine_.ui().type(*obj, arg);
         else {

@@ -63,7 +63,6 @@ private:
     // active interactable one; else the object named TARGET.
     GameObject* findTarget(const std::string& target, const std::string& arg);
     // Whether another widget lies on top of this one at its centre (logged), as a player would find.
-    bool coveredBy(GameObject& obj);
     Engine& engine_;
     std::ostream& out_;
     std::string startScene_;

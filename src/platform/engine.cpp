@@ -237,7 +237,7 @@ GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent,
     return &c;
 }
 
-void Engine::remapRefs(GameObject& clone, const std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+void Engine::remapRefs(const CloneMap& map) {
     auto remap = [&](ObjectRef& r) {
         const GameObject* target = r.get();
         if (!target) return;
@@ -248,8 +248,8 @@ void Engine::remapRefs(GameObject& clone, const std::vector<std::pair<const Game
             }
     };
     auto& fields = fieldBuffer_;
-    for (const auto& [from, to] : map) {
-        (void)from;
+    for (const auto& entry : map) {
+        GameObject* to = entry.second;
         for (auto& b : to->behaviours_) {
             fields.clear();
             b->classInfo().allFields(fields);
@@ -261,7 +261,6 @@ void Engine::remapRefs(GameObject& clone, const std::vector<std::pair<const Game
             }
         }
     }
-    (void)clone;
 }
 
 GameObject* Engine::instantiate(const GameObject& original, const Vec3& position) {
@@ -273,7 +272,7 @@ GameObject* Engine::instantiate(const GameObject& original, const Vec3& position
     root->isTemplate_ = false;
     root->transform_.localPosition = position;
     root->transform_.rotation = 0;
-    remapRefs(*root, map);
+    remapRefs(map);
     if (!inSceneBuild_ && root->activeInHierarchy()) wakeObject(*root);
     return root;
 }
@@ -531,26 +530,23 @@ void Engine::physicsStep() {
         for (size_t j = i + 1; j < boxes_.size() && boxes_[j].minX <= a.maxX; ++j) {
             const Box& b = boxes_[j];
             if (b.maxY < a.minY || b.minY > a.maxY) continue;
-            uint32_t lo = std::min(a.serial, b.serial), hi = std::max(a.serial, b.serial);
-            pairs_.push_back((uint64_t(lo) << 32) | hi);
+            const bool aFirst = a.serial < b.serial;
+            const Box& lo = aFirst ? a : b;
+            const Box& hi = aFirst ? b : a;
+            pairs_.push_back({(uint64_t(lo.serial) << 32) | hi.serial, lo.obj, hi.obj});
         }
     }
-    std::sort(pairs_.begin(), pairs_.end());
+    std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     // Contacts begin where a pair overlaps now and did not in the last step.
     enters_.clear();
     size_t k = 0;
-    for (uint64_t pr : pairs_) {
-        while (k < prevPairs_.size() && prevPairs_[k] < pr) ++k;
-        if (k < prevPairs_.size() && prevPairs_[k] == pr) continue;
-        GameObject *a = nullptr, *b = nullptr;
-        uint32_t lo = uint32_t(pr >> 32), hi = uint32_t(pr & 0xffffffffu);
-        for (const Box& bx : boxes_) {
-            if (bx.serial == lo) a = bx.obj;
-            if (bx.serial == hi) b = bx.obj;
-        }
-        if (a && b) enters_.emplace_back(ObjectRef(a), ObjectRef(b));
+    for (const Pair& pr : pairs_) {
+        while (k < prevPairs_.size() && prevPairs_[k] < pr.key) ++k;
+        if (k < prevPairs_.size() && prevPairs_[k] == pr.key) continue;
+        enters_.emplace_back(ObjectRef(pr.lo), ObjectRef(pr.hi));
     }
-    prevPairs_.swap(pairs_);
+    prevPairs_.clear();
+    for (const Pair& pr : pairs_) prevPairs_.push_back(pr.key);
     for (const auto& [ra, rb] : enters_) {
         GameObject* a = ra.get();
         GameObject* b = rb.get();

@@ -210,7 +210,7 @@ private:
     using CloneMap = std::vector<std::pair<const GameObject*, GameObject*>>;
     GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map);
     // Points the clones' references to originals inside the cloned tree at their clones.
-    void remapRefs(GameObject& clone, const CloneMap& map);
+    void remapRefs(const CloneMap& map);
     // Wakes an active object and its children and queues their starts.
     void wakeTree(GameObject& obj);
     // Queues starts for an object and its children (nothing calls it at present).
@@ -272,7 +272,14 @@ private:
         GameObject* obj;
     };
     std::vector<Box> boxes_;
-    std::vector<uint64_t> pairs_, prevPairs_;  // overlapping serial pairs this step and last
+    // An overlapping pair: its serials as one sortable key, the lower serial's object first.
+    struct Pair {
+        uint64_t key;
+        GameObject* lo;
+        GameObject* hi;
+    };
+    std::vector<Pair> pairs_;         // overlapping pairs this step
+    std::vector<uint64_t> prevPairs_;  // the keys of last step's pairs
     std::vector<std::pair<ObjectRef, ObjectRef>> enters_;  // contacts that began this step
 
     uint64_t frame_ = 0;

@@ -36,4 +36,10 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// The same colour fully transparent: where an effect fades to.
+inline Color fade(Color c) {
+    c.a = 0;
+    return c;
+}
+
 }  // namespace sv

@@ -194,8 +194,22 @@ static bool usable(Engine& engine, GameObject& obj) {
     return true;
 }
 
+// A shown widget whose centre lies under another one (a modal panel) cannot be
+// reached by a pointer; the log says so, as for a hidden one.
+static bool covered(const UiSystem& ui, Engine& engine, GameObject& obj) {
+    if (!ui.visible(obj)) return false;
+    Rect r = ui.rectOf(obj);
+    GameObject* top = ui.hit({r.x + r.w / 2, r.y + r.h / 2});
+    for (GameObject* t = top; t; t = t->parent())
+        if (t == &obj) return false;
+    for (GameObject* p = obj.parent(); p; p = p->parent())
+        if (p == top) return false;
+    engine.log().info("click ignored: " + obj.name() + " (covered by " + (top ? top->name() : std::string("a panel")) + ")");
+    return true;
+}
+
 bool UiSystem::click(GameObject& obj) {
-    if (!usable(engine_, obj)) return false;
+    if (!usable(engine_, obj) || covered(*this, engine_, obj)) return false;
     pointerDown(obj);
     // The press may have changed the widget (an operation that hides it).
     if (obj.widgetIf()) pointerUp(obj, true);

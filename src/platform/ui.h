@@ -51,7 +51,7 @@ public:
     bool overWidget(Vec2 screen) const;
 
     // Press and release of a button or toggle, as a pointer would do it. A
-    // hidden or non-interactable one does nothing and logs that.
+    // hidden, non-interactable or covered one does nothing and logs that.
     bool click(GameObject& obj);
     // Pointer down on a widget: pressed state, down operation, focus for input fields.
     void pointerDown(GameObject& obj);

@@ -31,7 +31,6 @@ constexpr Color kViolet{0.62f, 0.45f, 1.0f, 1};
 constexpr Color kDeepCyan{0.1f, 0.62f, 1.0f, 0.95f};
 constexpr Color kDeepGold{1.0f, 0.62f, 0.1f, 0.95f};
 
-Color fade(Color c) { return {c.r, c.g, c.b, 0}; }
 
 int spriteId(sv::Engine& e, const char* path) { return e.assets().spriteId(path); }
 
@@ -416,24 +415,6 @@ GameObject& button(sv::Engine& e, const std::string& name, const char* op, const
 
 }  // namespace
 
-// Holds a skill button see-through while idle and solid while pressed. It only
-// writes the tint's alpha, so it costs one comparison a frame per button.
-class PadButtonFade : public sv::BehaviourOf<PadButtonFade> {
-public:
-    float idleAlpha = kIdleAlpha;
-    float pressedAlpha = 1;
-    void update() override {
-        sv::Widget* w = gameObject().widgetIf();
-        if (w) w->color.a = w->pressed ? pressedAlpha : idleAlpha;
-    }
-    static const sv::ClassInfo& describe() {
-        static const sv::ClassInfo info = sv::ClassInfo("PadButtonFade", &sv::Behaviour::describe())
-                                              .field("idleAlpha", &PadButtonFade::idleAlpha)
-                                              .field("pressedAlpha", &PadButtonFade::pressedAlpha);
-        return info;
-    }
-};
-SV_BEHAVIOUR(PadButtonFade)
 
 namespace {
 
@@ -492,14 +473,13 @@ void buildPad(sv::Engine& e) {
             std::string name = "GamePadEventHandler.heroSkillButtons_" + std::to_string(g) + "[" + std::to_string(n++) + "]";
             GameObject& b = button(e, name, k.op, icon.c_str(), kSlots[s].x, kSlots[s].y, kSlots[s].size,
                                    kSlots[s].size, sv::HAnchor::Right, padPanel, kIdleAlpha);
-            b.add<PadButtonFade>();
             groups[g]->push_back(&b);
         }
     }
     // The match core's transform and summon buttons belong to the same thumb
-    // cluster: they fade the same way.
+    // cluster: they are as see-through.
     for (const char* name : {"GameManager.transformBtn", "GameManager.dragonRecallBtn"})
-        if (GameObject* b = e.find(name); b && b->widgetIf()) b->add<PadButtonFade>();
+        if (GameObject* b = e.find(name); b && b->widgetIf()) b->widgetIf()->color.a = kIdleAlpha;
     // The pad's left-most button marks its corner: the hero ignores touches right
     // of and below it. The summon button of the match core sits furthest left.
     Slot leftMost = kSlots[1];

@@ -16,22 +16,23 @@ bool Weapon::flightStep(float margin) {
     return o.position().x > Config::vBottomRight.x + margin;
 }
 
-#define SV_REMOVING_WEAPON(Cls, margin)                                                     \
-    const sv::ClassInfo& Cls::describe() {                                                  \
-        static const sv::ClassInfo info =                                                   \
-            sv::ClassInfo(#Cls, &Weapon::describe()).op("destroyMe", &Cls::destroyMe);      \
-        return info;                                                                        \
-    }                                                                                       \
-    SV_BEHAVIOUR(Cls)                                                                       \
-    void Cls::update() {                                                                    \
-        if (flightStep(margin)) destroyMe();                                                \
-    }                                                                                       \
-    void Cls::destroyMe() { destroy(gameObject()); }
+const sv::ClassInfo& SelfRemovingWeapon::describe() {
+    static const sv::ClassInfo info =
+        sv::ClassInfo("SelfRemovingWeapon", &Weapon::describe()).op("destroyMe", &SelfRemovingWeapon::destroyMe);
+    return info;
+}
+SV_BEHAVIOUR(SelfRemovingWeapon)
 
-SV_REMOVING_WEAPON(WeaponKiBlast, 1.0f)
-SV_REMOVING_WEAPON(WeaponConKameha, 1.0f)
-SV_REMOVING_WEAPON(WeaponDragonRecall, 15.0f)
-SV_REMOVING_WEAPON(WeaponMonkeyRecall, 5.0f)
+void SelfRemovingWeapon::update() {
+    if (flightStep(margin_)) destroyMe();
+}
+
+void SelfRemovingWeapon::destroyMe() { destroy(gameObject()); }
+
+SV_DESCRIBE_SUBCLASS(WeaponKiBlast, SelfRemovingWeapon)
+SV_DESCRIBE_SUBCLASS(WeaponConKameha, SelfRemovingWeapon)
+SV_DESCRIBE_SUBCLASS(WeaponDragonRecall, SelfRemovingWeapon)
+SV_DESCRIBE_SUBCLASS(WeaponMonkeyRecall, SelfRemovingWeapon)
 
 SV_DESCRIBE_SUBCLASS(FinalFlashBomp, Weapon)
 

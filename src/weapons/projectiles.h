@@ -17,44 +17,48 @@ protected:
     bool flightStep(float margin);
 };
 
-// Ki blast (and Broly's ki blast, the cyber sword): removed 1 unit past the edge.
-class WeaponKiBlast : public sv::BehaviourOf<WeaponKiBlast, Weapon> {
+// Shots that take themselves out of the world once they are far enough past
+// the right edge. The kinds differ only in how far, so they share this class
+// and each names its margin.
+class SelfRemovingWeapon : public sv::BehaviourOf<SelfRemovingWeapon, Weapon> {
 public:
     void update() override;  // one flight step; removal past the margin
     static const sv::ClassInfo& describe();
 
+protected:
+    explicit SelfRemovingWeapon(float margin = 1) : margin_(margin) {}
+
 private:
     void destroyMe();  // destroys the shot at the end of the frame
+    float margin_;     // units past the right edge
+};
+
+// Ki blast (and Broly's ki blast, the cyber sword): removed 1 unit past the edge.
+class WeaponKiBlast : public sv::BehaviourOf<WeaponKiBlast, SelfRemovingWeapon> {
+public:
+    WeaponKiBlast() : BehaviourOf(1.0f) {}
+    static const sv::ClassInfo& describe();
 };
 
 // A burst projectile (kamehameha, sword and big ki bursts): removed 1 unit past the edge.
-class WeaponConKameha : public sv::BehaviourOf<WeaponConKameha, Weapon> {
+class WeaponConKameha : public sv::BehaviourOf<WeaponConKameha, SelfRemovingWeapon> {
 public:
-    void update() override;  // one flight step; removal past the margin
+    WeaponConKameha() : BehaviourOf(1.0f) {}
     static const sv::ClassInfo& describe();
-
-private:
-    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // Summoned dragons: long bodies, removed only 15 units past the edge.
-class WeaponDragonRecall : public sv::BehaviourOf<WeaponDragonRecall, Weapon> {
+class WeaponDragonRecall : public sv::BehaviourOf<WeaponDragonRecall, SelfRemovingWeapon> {
 public:
-    void update() override;  // one flight step; removal past the margin
+    WeaponDragonRecall() : BehaviourOf(15.0f) {}
     static const sv::ClassInfo& describe();
-
-private:
-    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // Summoned monkey (and the cyber big ki ball): removed 5 units past the edge.
-class WeaponMonkeyRecall : public sv::BehaviourOf<WeaponMonkeyRecall, Weapon> {
+class WeaponMonkeyRecall : public sv::BehaviourOf<WeaponMonkeyRecall, SelfRemovingWeapon> {
 public:
-    void update() override;  // one flight step; removal past the margin
+    WeaponMonkeyRecall() : BehaviourOf(5.0f) {}
     static const sv::ClassInfo& describe();
-
-private:
-    void destroyMe();  // destroys the shot at the end of the frame
 };
 
 // Big strikes (final flash, the other beams, sword, big ki): fly but never remove

@@ -57,11 +57,9 @@ void BackGround::showPicture(int number) {
 }
 
 void BackGround::update() {
-    // Without a run start in this scene, the stage's picture is settled on the first frame.
-    if (!stagePicked_) {
-        stagePicked_ = true;
-        setBgByIndex(Config::getCurrentStage());
-    }
+    // The first frame ends the scene's start: from now on a change shows the
+    // pictures in turn (start already showed the stage's own picture).
+    stagePicked_ = true;
     if (!Config::isPlayingGame()) return;
     sv::GameObject* a = bg.get();
     sv::GameObject* b = bg1.get();

@@ -37,5 +37,5 @@ private:
     // The tiles' renderers, looked up when the object wakes (used only while the tile lives).
     sv::SpriteRenderer* sbg = nullptr;
     sv::SpriteRenderer* sbg1 = nullptr;
-    bool stagePicked_ = false;  // the stage's picture was settled on the first frame
+    bool stagePicked_ = false;  // the scene has started: changes now show the pictures in turn
 };

@@ -906,7 +906,8 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
                 tint = {g, g, g, tint.a * 0.7f};
                 text = {0.6f, 0.6f, 0.6f, text.a * 0.8f};
             } else if (w.pressed) {
-                tint = {tint.r * 0.75f, tint.g * 0.75f, tint.b * 0.75f, tint.a};
+                // Pressed: darker, a little smaller, and solid even when the button is see-through at rest.
+                tint = {tint.r * 0.75f, tint.g * 0.75f, tint.b * 0.75f, 1};
                 float shrink = 0.04f;
                 box = {d.x + d.w * shrink * 0.5f, d.y + d.h * shrink * 0.5f, d.w * (1 - shrink), d.h * (1 - shrink)};
             }
@@ -916,7 +917,7 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
                     float g = (base.r * 0.3f + base.g * 0.59f + base.b * 0.11f) * 0.55f;
                     base = {g, g, g, base.a * 0.7f};
                 } else if (w.pressed) {
-                    base = {base.r * 0.75f, base.g * 0.75f, base.b * 0.75f, base.a};
+                    base = {base.r * 0.75f, base.g * 0.75f, base.b * 0.75f, 1};
                 }
                 roundRect(box, {0.1f, 0.08f, 0.19f, base.a}, 16 * s);
                 float b = 3 * s;
