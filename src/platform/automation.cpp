@@ -79,6 +79,9 @@ json dumpState(Engine& e, bool clearEvents) {
     json prefs = json::object();
     for (const auto& [k, v] : e.prefs().all()) prefs[k] = prefValue(v);
     d["prefs"] = prefs;
+    json settings = json::object();
+    for (const auto& [k, v] : e.settings().all()) settings[k] = prefValue(v);
+    d["settings"] = settings;
     json inst = json::object();
     for (const ClassInfo* c : ClassInfo::all())
         if (Behaviour* b = c->liveInstance()) inst[c->name()] = behaviourFields(b);
@@ -257,17 +260,18 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         return 2;
     };
     std::istringstream args(rest);
-    if (cmd == "pref") {
+    if (cmd == "pref" || cmd == "setting") {
+        PrefsStore& store = cmd == "pref" ? engine_.prefs() : engine_.settings();
         std::string key, type, value;
         args >> key >> type;
         std::getline(args, value);
         if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-        if (key.empty()) return fail("pref needs KEY int|real|text VALUE");
+        if (key.empty()) return fail(cmd + " needs KEY int|real|text VALUE");
         try {
-            if (type == "int") engine_.prefs().setInt(key, std::stoi(value));
-            else if (type == "real") engine_.prefs().setFloat(key, std::stof(value));
-            else if (type == "text") engine_.prefs().setString(key, value);
-            else return fail("pref type must be int, real or text");
+            if (type == "int") store.setInt(key, std::stoi(value));
+            else if (type == "real") store.setFloat(key, std::stof(value));
+            else if (type == "text") store.setString(key, value);
+            else return fail(cmd + " type must be int, real or text");
         } catch (...) {
             return fail("bad value");
         }

@@ -14,7 +14,7 @@
 //   toggle TARGET | type TARGET TEXT | scroll TARGET POS
 //   key back | key enter  a key press in the next frame
 //   focus lost            the window loses focus (the app goes to the background)
-//   pref KEY int|real|text VALUE | pref-delete KEY
+//   pref KEY int|real|text VALUE | pref-delete KEY | setting KEY int|real|text VALUE
 //   tune Class.field VALUE
 //   call Class.op [ARG]   run an operation on the class's instance (or first live behaviour)
 //   dump | screenshot FILE | echo TEXT

@@ -35,15 +35,18 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     log_.setQuiet(opts_.quietLog);
     log_.setRecording(opts_.recordEvents);
     events_.recording = opts_.recordEvents;
-    std::string prefsFile;
+    std::string prefsFile, settingsFile;
     if (!opts_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(opts_.dataDir, ec);
         log_.openFile(opts_.dataDir + "/stormvane.log");
         prefsFile = opts_.dataDir + "/prefs.json";
+        settingsFile = opts_.dataDir + "/settings.json";
     }
     prefs_ = std::make_unique<PrefsStore>(prefsFile, &log_);
     prefs_->load();
+    settings_ = std::make_unique<PrefsStore>(settingsFile, &log_);
+    settings_->load();
     assets_.setRoot(defaultDir(opts_.assetDir, "assets"));
     assets_.setSoundDir(opts_.soundDir);
     opts_.dataFiles = defaultDir(opts_.dataFiles, "data");

@@ -147,6 +147,9 @@ public:
     Assets& assets() { return assets_; }
     Log& log() { return log_; }
     PrefsStore& prefs() { return *prefs_; }
+    // The player's settings (window, service sign-in, backup address and code, ...):
+    // `settings.json` beside the progress file, kept the same crash-safe way.
+    PrefsStore& settings() { return *settings_; }
     Events& events() { return events_; }
     UiSystem& ui() { return *ui_; }
     Tuning& tuning() { return *tuning_; }
@@ -237,6 +240,7 @@ private:
     EngineOptions opts_;
     Log log_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<PrefsStore> settings_;
     Input input_;
     Camera camera_;
     Random random_;
