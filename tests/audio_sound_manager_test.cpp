@@ -111,7 +111,8 @@ TEST_F(Sounds, TrackFollowsTheStageInRotation) {
     struct Case {
         int stage, tracks, index;
     };
-    const Case cases[] = {{44, 3, 2}, {5, 4, 1}, {0, 4, 0}, {3, 1, 0}, {-1, 3, 2}};
+    // A stored stage below 0 reads as stage 0.
+    const Case cases[] = {{44, 3, 2}, {5, 4, 1}, {0, 4, 0}, {3, 1, 0}, {-1, 3, 0}};
     for (const auto& c : cases) {
         SetUp();
         prefs().setInt("current_stage", c.stage);

@@ -3,6 +3,8 @@
 // link settings read from the data file.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "match_fixture.h"
 #include "platform/prefs.h"
@@ -174,4 +176,55 @@ TEST_F(ConfigTest, LinkSettingsComeFromTheDataFile) {
     EXPECT_EQ(Config::facebookPageURL, "https://example.org/page");
     Config::facebookPageURL = before;
     fs::remove_all(dir);
+}
+
+TEST_F(ConfigTest, StoredValuesOutsideTheirRangeReadAsTheNearestBound) {
+    sv::EngineOptions o;
+    o.recordEvents = true;
+    make(o);
+    sv::PrefsStore& p = engine->prefs();
+    struct Case {
+        const char* key;
+        int stored, read;
+        std::function<int()> get;
+    };
+    const Case cases[] = {
+        {"current_stage", -5, 0, Config::getCurrentStage},
+        {"current_stage", 1000000, 44, Config::getCurrentStage},
+        {"current_stage_max", 99, 44, Config::getMaxStage},
+        {"character_index", 6, 5, Config::getCharacterIndex},
+        {"character_index", -1, 0, Config::getCharacterIndex},
+        {"supersaiyanlevel_2", 23, 22, [] { return Config::getSuperSaiyanLevelByIndex(2); }},
+        {"supersaiyanlevel", -3, 0, [] { return Config::getSuperSaiyanLevelByIndex(0); }},
+        {"supersaiyanlevel", 0, 0, [] { return Config::getSuperSaiyanLevelByIndex(0); }},  // 0 is a level
+    };
+    for (const Case& c : cases) {
+        p.setInt(c.key, c.stored);
+        engine->log().recorded().clear();
+        EXPECT_EQ(c.get(), c.read) << c.key << " " << c.stored;
+        EXPECT_EQ(c.get(), c.read) << c.key << " " << c.stored;
+        // One line for a value out of range, however often it is read; the file keeps the value.
+        const size_t lines = c.stored == c.read ? 0u : 1u;
+        EXPECT_EQ(engine->log().recorded().size(), lines) << c.key << " " << c.stored;
+        EXPECT_EQ(p.getInt(c.key), c.stored);
+    }
+}
+
+TEST_F(ConfigTest, CoinAndExperienceTotalsHoldAtTheLimits) {
+    make();
+    sv::PrefsStore& p = engine->prefs();
+    const int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+    p.setInt("total_coin", top - 10);
+    Config::addCoin(1000);
+    EXPECT_EQ(p.getInt("total_coin"), top);
+    Config::addCoin(top);
+    EXPECT_EQ(p.getInt("total_coin"), top);
+    Config::addCoin(-100);
+    EXPECT_EQ(p.getInt("total_coin"), top - 100);
+    p.setInt("exp_total", top);
+    Config::addExp(1);
+    EXPECT_EQ(p.getInt("exp_total"), top);
+    p.setInt("exp_total", bottom + 1);
+    Config::addExp(-5);
+    EXPECT_EQ(p.getInt("exp_total"), bottom);
 }

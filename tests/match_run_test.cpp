@@ -36,7 +36,7 @@ TEST_F(RunTest, RunStartsPlayingAtLevelZeroWithFullGaugesWhateverWasLeft) {
     }
 }
 
-TEST_F(RunTest, StoredFighterIsClonedAndMissingOneFallsBackToFighterZero) {
+TEST_F(RunTest, StoredFighterIsClonedAndOneOutOfRangeReadsAsTheLastFighter) {
     make();
     engine->prefs().setInt("character_index", 4);
     load();
@@ -48,7 +48,7 @@ TEST_F(RunTest, StoredFighterIsClonedAndMissingOneFallsBackToFighterZero) {
     make();
     engine->prefs().setInt("character_index", 77);
     load();
-    EXPECT_EQ(gm().heroIndex, 0);
+    EXPECT_EQ(gm().heroIndex, 5);
     ASSERT_NE(gm().hero.get(), nullptr);
 }
 

@@ -1,4 +1,6 @@
 // The payout of the result panel, its count-up and the coin magnet.
+#include <limits>
+
 #include "enemies_fixture.h"
 
 TEST_F(StageScene, PayoutOfAThreeBossRosterWithSeventeenCoins) {
@@ -86,4 +88,43 @@ TEST_F(StageScene, ASecondMagnetKeepsItOnFifteenSecondsAfterIt) {
     EXPECT_TRUE(Config::isMagnet);
     seconds(0.2);
     EXPECT_FALSE(Config::isMagnet);
+}
+
+TEST_F(StageScene, PayoutHoldsAtTheLimitsAndReadsTheStageInItsRange) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int stage;  // stored before the run
+        int coinsBefore, expBefore, pickups;
+        int wantLevelBonus, wantCoins, wantExp;
+    };
+    const Case cases[] = {
+        {-5, 100, 0, 0, 20, 120 + 20 * 3, 20 + 20 * 3},             // a negative stage costs nothing
+        {1000000, 100, 0, 0, 900, 1000 + 20 * 3, 900 + 20 * 3},     // read as stage 44
+        {0, top - 5, top - 1, 7, 20, top, top},                      // totals at the limit stay there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        boot(0);
+        calm();
+        engine->prefs().setInt("current_stage", c.stage);
+        engine->prefs().setInt("total_coin", c.coinsBefore);
+        engine->prefs().setInt("exp_total", c.expBefore);
+        score()->loadScoreFromRef();
+        mgr()->numOfBosses = 3;
+        for (int i = 0; i < c.pickups; ++i) score()->increaseCoin(1);
+        gm()->endGame();
+        EXPECT_EQ(score()->levelBonusCoin, c.wantLevelBonus);
+        EXPECT_EQ(stored("total_coin"), c.wantCoins);
+        EXPECT_EQ(stored("exp_total"), c.wantExp);
+        TearDown();
+    }
+}
+
+TEST_F(StageScene, RunCoinsHoldAtTheLimit) {
+    boot(0);
+    calm();
+    Config::isDoubleCoin = true;
+    score()->increaseCoin(std::numeric_limits<int32_t>::max() / 2 + 10);
+    score()->increaseCoin(5);
+    EXPECT_EQ(score()->coinCount, std::numeric_limits<int32_t>::max());
 }

@@ -24,14 +24,10 @@ TEST_F(ArsenalScene, EachFighterGetsItsOwnGroupAndPortrait) {
             for (const auto& b : group(*pad(), g)) EXPECT_EQ(b->activeSelf(), g == shownGroup) << fighter << " " << g;
         }
         const sv::Widget& avatar = pad()->heroAvatar->widget();
-        std::string path = "fightavatars/hero" + std::to_string(fighter);
-        if (fighter == 7) {  // no such portrait: logged, the scene's picture stays
-            EXPECT_TRUE(logged("Sprite not found: " + path));
-            EXPECT_EQ(engine->assets().pathOf(avatar.sprite), "fightavatars/hero0");
-        } else {
-            EXPECT_FALSE(logged("Sprite not found"));
-            EXPECT_EQ(engine->assets().pathOf(avatar.sprite), path);
-        }
+        // A stored fighter past the last one reads as the last one.
+        std::string path = "fightavatars/hero" + std::to_string(shownGroup);
+        EXPECT_FALSE(logged("Sprite not found"));
+        EXPECT_EQ(engine->assets().pathOf(avatar.sprite), path);
         EXPECT_FLOAT_EQ(engine->timeScale(), 1);
     }
     // A tutorial run has its own buttons: no group is touched.

@@ -1,9 +1,11 @@
 #include "core/config.h"
 
 #include <fstream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "core/saturate.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
@@ -38,6 +40,26 @@ bool linksLoaded = false;
 int readInt(const std::string& key, int def) { return Config::prefs ? Config::prefs->getInt(key, def) : def; }
 void writeInt(const std::string& key, int v) {
     if (Config::prefs) Config::prefs->setInt(key, v);
+}
+
+// The stored value held to lo..hi. A value outside (an edited or damaged file)
+// is logged once per key and value, not on every read, and is left on disk as
+// it is: the next write of the key replaces it.
+// The out-of-range values already reported, per key, for the bound engine.
+std::map<std::string, int> reportedOutOfRange;
+
+int readClamped(const std::string& key, int def, int lo, int hi) {
+    auto& reported = reportedOutOfRange;
+    int v = readInt(key, def);
+    if (v >= lo && v <= hi) return v;
+    int held = v < lo ? lo : hi;
+    auto [it, fresh] = reported.try_emplace(key, v);
+    if ((fresh || it->second != v) && Config::engine) {
+        it->second = v;
+        Config::engine->log().error("Stored " + key + " " + std::to_string(v) + " is outside " + std::to_string(lo) +
+                                    ".." + std::to_string(hi) + "; read as " + std::to_string(held));
+    }
+    return held;
 }
 }  // namespace
 
@@ -75,6 +97,7 @@ const sv::ClassInfo& Config::describe() {
 SV_BEHAVIOUR(Config)
 
 void Config::bind(sv::Engine& e) {
+    if (engine != &e) reportedOutOfRange.clear();
     engine = &e;
     prefs = &e.prefs();
     if (!linksLoaded) {
@@ -112,7 +135,7 @@ bool Config::loadLinks(const std::string& path) {
 
 // --- Stages ---------------------------------------------------------------------
 
-int Config::getCurrentStage() { return readInt("current_stage", 0); }
+int Config::getCurrentStage() { return readClamped("current_stage", 0, 0, kMaxStageIndex); }
 
 void Config::setCurrentStage(int stageIndex) {
     if (stageIndex > kMaxStageIndex) return;
@@ -121,7 +144,7 @@ void Config::setCurrentStage(int stageIndex) {
     if (stageIndex > maxStage) writeInt("current_stage_max", stageIndex);
 }
 
-int Config::getMaxStage() { return readInt("current_stage_max", 0); }
+int Config::getMaxStage() { return readClamped("current_stage_max", 0, 0, kMaxStageIndex); }
 
 void Config::setCurrentStageBack() {
     int stage = getCurrentStage();
@@ -132,7 +155,7 @@ void Config::setCurrentStageBack() {
 
 void Config::setCharacterIndex(int cIndex) { writeInt("character_index", cIndex); }
 
-int Config::getCharacterIndex() { return isTutorial ? 0 : readInt("character_index", 0); }
+int Config::getCharacterIndex() { return isTutorial ? 0 : readClamped("character_index", 0, 0, kMaxCharacterIndex); }
 
 void Config::unlockCharacter(int cIndex) {
     if (cIndex == 0) return;
@@ -152,7 +175,9 @@ std::string Config::superSaiyanLevelKey(int cIndex) {
 
 void Config::setupSuperSaiyanLevel() { maxSuperSaiyanLevel = getSuperSaiyanLevelByIndex(getCharacterIndex()); }
 
-int Config::getSuperSaiyanLevelByIndex(int cIndex) { return readInt(superSaiyanLevelKey(cIndex), 1); }
+int Config::getSuperSaiyanLevelByIndex(int cIndex) {
+    return readClamped(superSaiyanLevelKey(cIndex), 1, 0, kMaxStoredLevel);
+}
 
 int Config::getMaxSuperSaiyanLevelByIndex(int cIndex) { return getSuperSaiyanLevelByIndex(cIndex); }
 
@@ -166,10 +191,10 @@ int Config::getMaxSuperSaiyanLevel() { return maxSuperSaiyanLevel; }
 // --- Coins and experience ----------------------------------------------------------------
 
 int Config::getTotalCoin() { return readInt("total_coin", 0); }
-void Config::addCoin(int val) { writeInt("total_coin", getTotalCoin() + val); }
+void Config::addCoin(int val) { writeInt("total_coin", sat::add(getTotalCoin(), val)); }
 int Config::getExp() { return readInt("exp_total", 0); }
 void Config::setExp(int num) { writeInt("exp_total", num); }
-void Config::addExp(int num) { setExp(getExp() + num); }
+void Config::addExp(int num) { setExp(sat::add(getExp(), num)); }
 
 // --- Flags ----------------------------------------------------------------------------------
 

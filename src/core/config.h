@@ -23,6 +23,10 @@ public:
     static constexpr int kTitle = 0, kPlaying = 1, kEnded = 2, kPaused = 3;
     // The highest stage index the game stores.
     static constexpr int kMaxStageIndex = 44;
+    // The highest fighter index and stored transformation level; a stored value
+    // outside 0..max (a damaged or edited file) reads as the nearest bound.
+    static constexpr int kMaxCharacterIndex = 5;
+    static constexpr int kMaxStoredLevel = 22;
 
     // --- Class-wide fields -------------------------------------------------
     static int gameStatus;                    // 0 title, 1 playing, 2 ended, 3 paused
@@ -54,17 +58,17 @@ public:
     static bool loadLinks(const std::string& path);
 
     // --- Stages --------------------------------------------------------------
-    // The stored stage index ("current_stage", 0 when unset).
+    // The stored stage index ("current_stage", 0 when unset), held to 0..kMaxStageIndex.
     static int getCurrentStage();
     // Stores the stage index and raises the highest reached; an index above kMaxStageIndex is ignored.
     static void setCurrentStage(int stageIndex);
-    // The highest stage index reached ("current_stage_max").
+    // The highest stage index reached ("current_stage_max"), held to 0..kMaxStageIndex.
     static int getMaxStage();
     // Steps the stored stage back by two (not below 0).
     static void setCurrentStageBack();
 
     // --- Fighters ------------------------------------------------------------
-    // The chosen fighter ("character_index"); always fighter 0 in a tutorial run.
+    // The chosen fighter ("character_index", held to 0..kMaxCharacterIndex); always fighter 0 in a tutorial run.
     static void setCharacterIndex(int cIndex);
     static int getCharacterIndex();
     // Fighter unlocks ("unlocked_index_<i>"); fighter 0 is always unlocked.
@@ -75,7 +79,7 @@ public:
     static std::string superSaiyanLevelKey(int cIndex);  // "supersaiyanlevel" or "supersaiyanlevel_<i>"
     // Sets this run's level cap from the current fighter's stored level.
     static void setupSuperSaiyanLevel();
-    // A fighter's stored level cap (1 when unset); the two names read the same value.
+    // A fighter's stored level cap (1 when unset, held to 0..kMaxStoredLevel); the two names read the same value.
     static int getSuperSaiyanLevelByIndex(int cIndex);
     static int getMaxSuperSaiyanLevelByIndex(int cIndex);
     // Stores a fighter's level cap and makes it this run's cap.
@@ -83,7 +87,8 @@ public:
     static int getMaxSuperSaiyanLevel();
 
     // --- Coins and experience -------------------------------------------------
-    // The stored coin total ("total_coin") and experience total ("exp_total").
+    // The stored coin total ("total_coin") and experience total ("exp_total");
+    // additions hold at the 32-bit limits instead of wrapping.
     static int getTotalCoin();
     static void addCoin(int val);
     static int getExp();

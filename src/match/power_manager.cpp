@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound_manager.h"
+#include "core/saturate.h"
 #include "core/config.h"
 #include "match/game_manager.h"
 #include "match/hero.h"
@@ -59,21 +60,21 @@ int PowerManager::multiplier() const {
 
 void PowerManager::refill() {
     int m = multiplier();
-    maxPower = basePower * m;
-    maxLife = baseLife * m;
+    maxPower = sat::mul(basePower, m);
+    maxLife = sat::mul(baseLife, m);
     currentPower = maxPower;
     currentLife = maxLife;
     updateUI();
 }
 
 void PowerManager::refillLife() {
-    maxLife = baseLife * multiplier();
+    maxLife = sat::mul(baseLife, multiplier());
     currentLife = maxLife;
     updateUILife();
 }
 
 void PowerManager::refillPower() {
-    maxPower = basePower * multiplier();
+    maxPower = sat::mul(basePower, multiplier());
     currentPower = maxPower;
     updateUIPower();
 }

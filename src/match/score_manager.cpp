@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "core/number_format.h"
+#include "core/saturate.h"
 #include "enemies/enemy_weapon_manager.h"
 #include "services/game_play_service.h"
 
@@ -73,7 +74,7 @@ void ScoreManager::setLabel(const sv::ObjectRef& label, int value, const char* p
 }
 
 void ScoreManager::increaseCoin(int val) {
-    coinCount += Config::isDoubleCoin ? (val << 1) : val;
+    coinCount = sat::add(coinCount, Config::isDoubleCoin ? sat::mul(val, 2) : val);
     updateCoinUI();
 }
 
@@ -103,14 +104,15 @@ void ScoreManager::hidePanel() {
 }
 
 void ScoreManager::updatePanelScore() {
-    totalCoin += coinCount;
+    // Every sum holds at the 32-bit limit: a fortune never wraps into a debt.
+    totalCoin = sat::add(totalCoin, coinCount);
     int bosses = 0;
     if (auto* m = EnemyWeaponManager::instance.get()) bosses = m->getNumOfBosses();
-    bossBonusCoin = 20 * bosses;
-    totalCoin += bossBonusCoin;
-    levelBonusCoin = 20 * Config::getCurrentStage() + 20;
-    totalCoin += levelBonusCoin;
-    currentLevelCoin = bossBonusCoin + levelBonusCoin + coinCount;
+    bossBonusCoin = sat::mul(20, bosses);
+    totalCoin = sat::add(totalCoin, bossBonusCoin);
+    levelBonusCoin = sat::add(sat::mul(20, Config::getCurrentStage()), 20);
+    totalCoin = sat::add(totalCoin, levelBonusCoin);
+    currentLevelCoin = sat::add(sat::add(bossBonusCoin, levelBonusCoin), coinCount);
     saveTotalCoinToRef();
     Config::addExp(currentLevelCoin);
     MyGamePlayService::reportScore(Config::getExp());
