@@ -31,6 +31,8 @@ struct StageScene : ::testing::Test {
     std::unique_ptr<sv::Engine> engine;
     // Stored integers a test wants in place before the scene is built.
     std::vector<std::pair<std::string, int>> storedBefore;
+    // Where the progress file is kept; empty: in memory only.
+    std::string dataDir;
 
     void boot(int stage = 0, bool tutorial = false) {
         Config::platformRate = 1;
@@ -41,6 +43,7 @@ struct StageScene : ::testing::Test {
         o.quietLog = true;
         o.recordEvents = true;
         o.seed = 7;
+        o.dataDir = dataDir;
         engine = std::make_unique<sv::Engine>(o);
         engine->setRenderEveryFrame(false);
         engine->prefs().setInt("current_stage", stage);

@@ -47,6 +47,9 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     prefs_->load();
     settings_ = std::make_unique<PrefsStore>(settingsFile, &log_);
     settings_->load();
+    // Every key a frame changes goes to the disk in one write at its end.
+    prefs_->setWriteBehind(true);
+    settings_->setWriteBehind(true);
     assets_.setRoot(defaultDir(opts_.assetDir, "assets"));
     assets_.setSoundDir(opts_.soundDir);
     opts_.dataFiles = defaultDir(opts_.dataFiles, "data");
@@ -72,6 +75,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
 }
 
 Engine::~Engine() {
+    flushStores();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -638,9 +642,15 @@ void Engine::stepLogic() {
     endOfFrameDestruction();
     if (loaderFrames_ > 0 && --loaderFrames_ == 0) pendingScene_ = loaderTarget_;
     if (!pendingScene_.empty() && loaderFrames_ <= 0) applyPendingLoad();
+    flushStores();
     input_.beginFrame();
     ++frame_;
     realTime_ += kFrameSeconds;
+}
+
+void Engine::flushStores() {
+    prefs_->flush();
+    settings_->flush();
 }
 
 void Engine::runFrame() {

@@ -124,6 +124,8 @@ public:
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
     // Draws the current state with the video back end.
     void render();
+    // Writes the progress and settings changed since the last flush (the frame does it at its end).
+    void flushStores();
     bool quitRequested() const { return quit_; }
 
     // --- Scheduled calls and routines (used through Behaviour) --------------

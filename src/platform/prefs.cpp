@@ -365,12 +365,27 @@ void PrefsStore::setString(const std::string& key, const std::string& v) { set(k
 
 void PrefsStore::deleteKey(const std::string& key) {
     if (values_.erase(key) == 0 && lastWriteOk_) return;
-    save();
+    changed();
 }
 
 void PrefsStore::deleteAll() {
     values_.clear();
-    save();
+    changed();
+}
+
+void PrefsStore::setWriteBehind(bool on) {
+    writeBehind_ = on;
+    if (!on) flush();
+}
+
+bool PrefsStore::flush() {
+    if (!dirty_) return lastWriteOk_;
+    return save();
+}
+
+void PrefsStore::changed() {
+    if (writeBehind_) dirty_ = true;
+    else save();
 }
 
 void PrefsStore::set(const std::string& rawKey, Value v) {
@@ -383,10 +398,11 @@ void PrefsStore::set(const std::string& rawKey, Value v) {
     } else {
         values_.emplace(key, std::move(v));
     }
-    save();
+    changed();
 }
 
 bool PrefsStore::save() {
+    dirty_ = false;
     if (file_.empty()) {
         lastWriteOk_ = true;
         return true;
@@ -397,6 +413,7 @@ bool PrefsStore::save() {
     }
     std::string why;
     bool ok = false;
+    ++writes_;
     try {
         ok = replaceFile(file_, serialise(values_), why);
     } catch (const std::exception& e) {

@@ -1,9 +1,12 @@
 #pragma once
 // The persistent preference store: the player's progress.
 //
-// Every write goes to disk at once through a temporary file that is flushed and
+// Every write goes to disk through a temporary file that is flushed and
 // renamed over the old one, so a crash at any moment leaves either the old or
-// the new complete state. A file that cannot be read is set aside under a new
+// the new complete state. In the game the store writes behind: the changes of
+// one frame are written together once, at the end of that frame (the end of a
+// run changes several keys at once); `flush()` writes at once for a caller
+// that must know its change is on the disk before it goes on. A file that cannot be read is set aside under a new
 // name (never overwritten) and the game starts from defaults.
 #include <cstdint>
 #include <map>
@@ -40,6 +43,15 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
+    // Writing behind: changes only mark the store until `flush()` (the engine flushes once a frame).
+    void setWriteBehind(bool on);
+    // Writes the pending changes now, if any; false when they did not reach the disk.
+    bool flush();
+    // Whether changes are waiting for `flush()`.
+    bool pending() const { return dirty_; }
+    // Whole-file writes attempted so far (tests and benchmarks count them).
+    uint64_t writeCount() const { return writes_; }
+
     // Every stored value (for the dump); the file behind the store ("" when memory only).
     const std::map<std::string, Value>& all() const { return values_; }
     const std::string& file() const { return file_; }
@@ -51,6 +63,8 @@ public:
 private:
     // Stores a value and saves, unless the same value is already safely on disk.
     void set(const std::string& key, Value v);
+    // Writes at once, or marks the store for the next flush when writing behind.
+    void changed();
     // Writes the whole store through the temporary file; false when it did not reach the disk.
     bool save();
     // Logs an error line when there is a log.
@@ -63,6 +77,9 @@ private:
     // A corrupt file that could not be moved aside is never written over:
     // values then live in memory only until the next successful load.
     bool writesBlocked_ = false;
+    bool writeBehind_ = false;
+    bool dirty_ = false;
+    uint64_t writes_ = 0;
 };
 
 }  // namespace sv
