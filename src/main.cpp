@@ -9,6 +9,7 @@
 #include "core/scenes.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
+#include "platform/picture_cache.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int parse(int argc, char** argv, Args& a) {
     if (a.opts.dataDir.empty()) a.opts.dataDir = defaultDataDir();
     if (!a.script.empty()) a.opts.recordEvents = true;
     a.opts.soundDir = SV_SOUND_DIR;
+    a.opts.cacheDir = sv::PictureCache::defaultFolder();
     return -1;
 }
 

@@ -41,6 +41,7 @@ struct EngineOptions {
     std::string assetDir;     // empty: the built-in asset folder
     std::string soundDir;     // empty: the built-in sound folder
     std::string dataFiles;    // folder of the tuning and settings files; empty: built-in
+    std::string cacheDir;     // rasterised pictures kept between starts; empty: none
     bool recordEvents = false;  // keep sounds, links, scenes and log lines for the dumps
     bool quietLog = false;      // nothing on stderr
 };

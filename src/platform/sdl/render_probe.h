@@ -21,7 +21,9 @@ void preparePictures(VideoBackend& video, bool on);
 int preparedPictures(VideoBackend& video);
 // Pictures rasterised since the back end was made (prepared or drawn).
 long rasterisedPictures(VideoBackend& video);
-// Milliseconds spent rasterising them.
+// Pictures read back from the disk cache instead of rasterised.
+long diskPictures(VideoBackend& video);
+// Milliseconds spent rasterising them (and reading them back).
 double rasterisedMillis(VideoBackend& video);
 // Whether the cache holds the sprite's picture at the size step it is drawn at for this pixel size.
 bool holdsPicture(VideoBackend& video, Engine& engine, int sprite, float pixelWidth, float pixelHeight);

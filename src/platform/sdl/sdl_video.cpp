@@ -17,6 +17,13 @@
 // level-up, boss or explosion stalls its frame while the picture is drawn.
 // The work is bounded, so a scene with many pictures loads in fair time and
 // the cache keeps room for what the frames themselves ask for.
+//
+// Rasterised pixels are also kept on disk (PictureCache), so a picture drawn
+// once at a size is read back on every later start instead of drawn again.
+// While a scene is prepared the work runs on helper threads and this thread
+// only keeps the loading screen moving and turns finished pictures into
+// textures, so no shown frame waits long; without threads it does the work
+// itself between loading frames.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -29,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -39,8 +47,14 @@
 
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/picture_cache.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/ui.h"
+
+// Builds without threads (a browser build without workers) set this to 0.
+#ifndef SV_THREADS
+#define SV_THREADS 1
+#endif
 
 namespace sv {
 
@@ -272,6 +286,7 @@ public:
     void setPrepare(bool on) { prepareOn_ = on; }
     int preparedCount() const { return prepared_; }
     uint64_t rasterisedCount() const { return rasterised_; }
+    uint64_t fromDiskCount() const { return fromDisk_; }
     double rasterisedMillis() const { return double(rasteriseTicks_) * 1e3 / double(SDL_GetPerformanceFrequency()); }
     size_t cachedCount() const { return cache_.size() + particleTex_.size(); }
     bool holds(Engine& engine, int id, float pw, float ph) const {
@@ -338,6 +353,12 @@ private:
     SDL_Texture* picture(Engine& engine, int id, float pw, float ph, bool* opaque = nullptr);
     SDL_Texture* particlePicture(Engine& engine, int id);
     SDL_Texture* rasterise(Engine& engine, int id, int w, int h, bool* opaque = nullptr);
+    // The disk cache of rasterised pictures (none without a cache folder).
+    PictureCache* diskCache(Engine& engine);
+    // The disk cache key of an SVG picture at this pixel size.
+    uint64_t diskKey(const SpriteInfo& info, int id, int w, int h);
+    // One line when the disk cache could not be written to.
+    void reportDisk(Engine& engine);
     // The text of an SVG picture, read once.
     const std::string& svgText(const SpriteInfo& info, int id);
     // The texture of a rasterised surface (which it frees); nullptr and one error line for none.
@@ -384,6 +405,10 @@ private:
     bool prepareOn_ = true;
     int prepared_ = 0;          // pictures the last prepareScene rasterised
     uint64_t rasterised_ = 0;   // every picture rasterised so far
+    uint64_t fromDisk_ = 0;     // every picture read back from the disk cache
+    std::unique_ptr<PictureCache> disk_;
+    bool diskChecked_ = false, diskFailureLogged_ = false;
+    std::unordered_map<int, uint64_t> svgHash_;  // content hash per picture
     Uint64 rasteriseTicks_ = 0; // and the time that took (performance counter)
     std::vector<Wanted> wanted_;
     // One picture to make while preparing a scene.
@@ -393,13 +418,17 @@ private:
         uint64_t key = 0;
         int w = 0, h = 0;
         const std::string* svg = nullptr;  // null: a bitmap, loaded on this thread
+        uint64_t diskKey = 0;
         SDL_Surface* surface = nullptr;
         bool opaque = false;
+        bool fromDisk = false;
         std::string error;
         Uint64 ticks = 0;
     };
     std::vector<Job> jobs_;
     std::unordered_set<uint64_t> seen_;
+    // Turns a prepared picture into its texture, on the renderer's thread.
+    void finishJob(Engine& engine, Job& j);
 };
 
 // --- Events --------------------------------------------------------------------------
@@ -534,6 +563,37 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
     return s;
 }
 
+bool surfaceOpaque(SDL_Surface* s);
+
+// An SVG picture at w x h: read back from the disk cache when it was drawn
+// before, else rasterised (and kept there). Safe on any thread.
+SDL_Surface* makeSvgPicture(PictureCache* disk, uint64_t key, const std::string& svg, int w, int h, bool& opaque,
+                            bool& fromDisk) {
+    fromDisk = false;
+    SDL_Surface* s = nullptr;
+    // Read straight into a new surface (32-bit rows are packed).
+    auto into = [&](const PictureCache::Entry& e) -> uint32_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, e.format);
+        if (s && s->pitch != e.w * 4) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+        opaque = e.opaque;
+        return s ? static_cast<uint32_t*>(s->pixels) : nullptr;
+    };
+    if (disk && disk->load(key, w, h, into)) {
+        fromDisk = true;
+        return s;
+    }
+    if (s) SDL_FreeSurface(s);  // a damaged entry
+    s = rasteriseSvg(svg, w, h);
+    if (!s) return nullptr;
+    opaque = surfaceOpaque(s);
+    if (disk && s->w == w && s->h == h && s->format->BytesPerPixel == 4 && s->pitch == w * 4 && !SDL_MUSTLOCK(s))
+        disk->store(key, {w, h, s->format->format, opaque}, static_cast<const uint32_t*>(s->pixels));
+    return s;
+}
+
 // A picture with no see-through pixel (a backdrop) is copied without blending.
 bool surfaceOpaque(SDL_Surface* s) {
     if (s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_LockSurface(s) != 0) return false;
@@ -563,11 +623,50 @@ SDL_Texture* SdlVideo::finishPicture(Engine& engine, int id, SDL_Surface* s, con
 SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opaque) {
     const SpriteInfo& info = engine.assets().info(id);
     const Uint64 started = SDL_GetPerformanceCounter();
-    SDL_Surface* s = info.svg ? rasteriseSvg(svgText(info, id), w, h) : IMG_Load(info.file.c_str());
-    if (s && opaque) *opaque = surfaceOpaque(s);
-    ++rasterised_;
+    bool solid = false, fromDisk = false;
+    SDL_Surface* s = nullptr;
+    if (info.svg) {
+        s = makeSvgPicture(diskCache(engine), diskKey(info, id, w, h), svgText(info, id), w, h, solid, fromDisk);
+    } else {
+        s = IMG_Load(info.file.c_str());
+        if (s) solid = surfaceOpaque(s);
+    }
+    if (opaque) *opaque = solid;
+    if (fromDisk) ++fromDisk_;
+    else ++rasterised_;
     rasteriseTicks_ += SDL_GetPerformanceCounter() - started;
+    reportDisk(engine);
     return finishPicture(engine, id, s, s ? "" : IMG_GetError());
+}
+
+PictureCache* SdlVideo::diskCache(Engine& engine) {
+    if (!diskChecked_) {
+        diskChecked_ = true;
+        const std::string& folder = engine.options().cacheDir;
+        if (!folder.empty()) {
+            disk_ = std::make_unique<PictureCache>(folder);
+            disk_->trim();
+        }
+    }
+    return disk_.get();
+}
+
+uint64_t SdlVideo::diskKey(const SpriteInfo& info, int id, int w, int h) {
+    auto it = svgHash_.find(id);
+    if (it == svgHash_.end()) {
+        const std::string& text = svgText(info, id);
+        it = svgHash_.emplace(id, PictureCache::hash(text.data(), text.size())).first;
+    }
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return PictureCache::key(it->second, w, h, sx);
+}
+
+void SdlVideo::reportDisk(Engine& engine) {
+    if (disk_ && disk_->failedWrites() > 0 && !diskFailureLogged_) {
+        diskFailureLogged_ = true;
+        engine.log().info("Picture cache " + disk_->folder() + " cannot be written; pictures are drawn afresh");
+    }
 }
 
 SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool* opaque) {
@@ -1166,59 +1265,89 @@ void SdlVideo::prepareScene(Engine& engine) {
         const size_t b = size_t(job.w) * size_t(job.h) * 4;
         if (bytes + b > kPrepareBytes) continue;
         bytes += b;
-        if (info.svg) job.svg = &svgText(info, w.id);
+        if (info.svg) {
+            job.svg = &svgText(info, w.id);
+            job.diskKey = diskKey(info, w.id, job.w, job.h);
+        }
         jobs_.push_back(job);
     }
     if (jobs_.empty()) return;
 
-    // Rasterising touches no renderer, so it is shared out between threads;
-    // this one joins in and keeps the loading screen moving.
+    // Rasterising touches no renderer, so helper threads do it; this thread
+    // turns finished pictures into textures in the order chosen and keeps the
+    // loading screen moving.
+    PictureCache* disk = diskCache(engine);
     std::atomic<size_t> next{0}, done{0};
-    auto one = [&](Job& j) {
+    std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[jobs_.size()]);
+    for (size_t i = 0; i < jobs_.size(); ++i) finished[i] = false;
+    auto one = [&](size_t i) {
+        Job& j = jobs_[i];
         const Uint64 t0 = SDL_GetPerformanceCounter();
         if (j.svg) {
-            j.surface = rasteriseSvg(*j.svg, j.w, j.h);
-            if (j.surface) j.opaque = surfaceOpaque(j.surface);
-            else j.error = IMG_GetError();
+            j.surface = makeSvgPicture(disk, j.diskKey, *j.svg, j.w, j.h, j.opaque, j.fromDisk);
+            if (!j.surface) j.error = IMG_GetError();
         }
         j.ticks = SDL_GetPerformanceCounter() - t0;
+        finished[i].store(true, std::memory_order_release);
         done.fetch_add(1);
     };
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) one(jobs_[i]);
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) one(i);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({size_t(cores - 1), size_t(kPrepareThreads), jobs_.size() / 4});
+    const size_t helpers = std::min<size_t>({size_t(kPrepareThreads), jobs_.size(), size_t(std::max(1u, cores - 1))});
     std::vector<std::thread> threads;
     threads.reserve(helpers);
+#if SV_THREADS
     try {
         for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
     } catch (const std::system_error&) {
         // No more threads to be had: the ones started and this one do it all.
     }
-    // The calling thread takes jobs one at a time between loading frames.
-    for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
-        one(jobs_[i]);
-        if (loading && SDL_GetTicks64() - shownAt >= 33) {
+#endif
+    size_t made = 0;
+    auto finishReady = [&] {
+        for (; made < jobs_.size() && finished[made].load(std::memory_order_acquire); ++made) finishJob(engine, jobs_[made]);
+    };
+    auto tick = [&] {
+        if (loading && SDL_GetTicks64() - shownAt >= 16) {
             showLoading(engine, 0.9f + 0.1f * float(done.load()) / float(jobs_.size()));
             shownAt = SDL_GetTicks64();
         }
+    };
+    if (threads.empty()) {
+        // One thread: a picture at a time between loading frames.
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            one(i);
+            finishReady();
+            tick();
+        }
+    } else {
+        while (made < jobs_.size()) {
+            finishReady();
+            tick();
+            if (made < jobs_.size() && !finished[made].load(std::memory_order_acquire)) SDL_Delay(1);
+        }
     }
     for (std::thread& t : threads) t.join();
+    finishReady();
+    if (disk) disk->trim();
+    reportDisk(engine);
+}
 
-    // Textures are made here, on the renderer's thread, in the order chosen.
-    for (Job& j : jobs_) {
-        SDL_Surface* surf = j.surface;
-        if (!j.svg) surf = IMG_Load(assets.info(j.id).file.c_str());  // the rare bitmap
-        if (!j.svg && surf) j.opaque = surfaceOpaque(surf);
-        ++rasterised_;
-        rasteriseTicks_ += j.ticks;
-        SDL_Texture* t = finishPicture(engine, j.id, surf, surf ? "" : (j.svg ? j.error.c_str() : IMG_GetError()));
-        ++prepared_;
-        if (!t) continue;
-        if (j.particle) particleTex_[j.id] = {t, j.w, j.h, 0, 0};
-        else store(j.key, t, j.opaque);
-    }
+void SdlVideo::finishJob(Engine& engine, Job& j) {
+    SDL_Surface* surf = j.surface;
+    if (!j.svg) surf = IMG_Load(engine.assets().info(j.id).file.c_str());  // the rare bitmap
+    if (!j.svg && surf) j.opaque = surfaceOpaque(surf);
+    if (j.fromDisk) ++fromDisk_;
+    else ++rasterised_;
+    rasteriseTicks_ += j.ticks;
+    SDL_Texture* t = finishPicture(engine, j.id, surf, surf ? "" : (j.svg ? j.error.c_str() : IMG_GetError()));
+    j.surface = nullptr;
+    ++prepared_;
+    if (!t) return;
+    if (j.particle) particleTex_[j.id] = {t, j.w, j.h, 0, 0};
+    else store(j.key, t, j.opaque);
 }
 
 void SdlVideo::render(Engine& engine) {
@@ -1314,6 +1443,10 @@ long rasterisedPictures(VideoBackend& video) {
 bool holdsPicture(VideoBackend& video, Engine& engine, int sprite, float pixelWidth, float pixelHeight) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v && v->holds(engine, sprite, pixelWidth, pixelHeight);
+}
+long diskPictures(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? long(v->fromDiskCount()) : 0;
 }
 double rasterisedMillis(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);

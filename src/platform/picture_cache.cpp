@@ -1,0 +1,212 @@
+// The picture cache on disk. An entry file is a fixed header followed by the
+// pixels as they are in memory:
+//   "SVPC", format version, key, width, height, pixel format, opaque flag,
+//   checksum of the pixels, then width * height 32-bit pixels.
+#include "platform/picture_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace sv {
+
+namespace {
+
+constexpr char kMagic[4] = {'S', 'V', 'P', 'C'};
+constexpr uint32_t kVersion = 1;
+constexpr int kMaxSide = 8192;
+
+struct Header {
+    char magic[4];
+    uint32_t version;
+    uint64_t key;
+    int32_t w, h;
+    uint32_t format;
+    uint32_t opaque;
+    uint64_t checksum;
+};
+
+uint64_t rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+uint64_t fmix(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ULL;
+    k ^= k >> 33;
+    return k;
+}
+
+bool readAll(int fd, void* to, size_t n) {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        ssize_t r = ::read(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* from, size_t n) {
+    const auto* p = static_cast<const char*>(from);
+    while (n > 0) {
+        ssize_t r = ::write(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+}  // namespace
+
+PictureCache::PictureCache(std::string folder, uint64_t maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    folderMade_ = !ec;
+}
+
+std::string PictureCache::defaultFolder() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/stormvane";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/stormvane";
+    return {};
+}
+
+uint64_t PictureCache::hash(const void* data, size_t bytes, uint64_t seed) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = seed ^ (uint64_t(bytes) * 0x9E3779B97F4A7C15ULL);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        w *= 0x87c37b91114253d5ULL;
+        w = rotl(w, 31);
+        w *= 0x4cf5ad432745937fULL;
+        h ^= w;
+        h = rotl(h, 27) * 5 + 0x52dce729;
+    }
+    uint64_t tail = 0;
+    for (size_t k = 0; i + k < bytes; ++k) tail |= uint64_t(p[i + k]) << (8 * k);
+    h ^= fmix(tail + 1);
+    return fmix(h);
+}
+
+uint64_t PictureCache::key(uint64_t contentHash, int w, int h, float scale) {
+    uint32_t s = 0;
+    std::memcpy(&s, &scale, sizeof s);
+    const uint64_t parts[4] = {contentHash, (uint64_t(uint32_t(w)) << 32) | uint32_t(h), s, kVersion};
+    return hash(parts, sizeof parts);
+}
+
+std::string PictureCache::fileOf(uint64_t key) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%016llx.px", static_cast<unsigned long long>(key));
+    return folder_ + name;
+}
+
+bool PictureCache::load(uint64_t key, int w, int h, const Destination& into) {
+    if (folder_.empty() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    const std::string file = fileOf(key);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        ++misses_;
+        return false;
+    }
+    const size_t pixels = size_t(w) * size_t(h);
+    struct stat st {};
+    Header hd{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              uint64_t(st.st_size) == sizeof(Header) + pixels * 4 && readAll(fd, &hd, sizeof hd) &&
+              std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w == w &&
+              hd.h == h;
+    Entry meta{w, h, hd.format, hd.opaque != 0};
+    uint32_t* to = ok ? into(meta) : nullptr;
+    if (ok && !to) {
+        ::close(fd);
+        return false;
+    }
+    if (ok) ok = readAll(fd, to, pixels * 4) && hash(to, pixels * 4) == hd.checksum;
+    if (ok) ::futimens(fd, nullptr);  // recently used: kept longest when the folder is trimmed
+    ::close(fd);
+    if (!ok) {
+        ++damaged_;
+        ++misses_;
+        ::unlink(file.c_str());
+        return false;
+    }
+    ++hits_;
+    return true;
+}
+
+bool PictureCache::store(uint64_t key, const Entry& e, const uint32_t* data) {
+    if (folder_.empty()) return false;
+    const size_t pixels = size_t(e.w) * size_t(e.h);
+    if (!folderMade_ || e.w <= 0 || e.h <= 0 || !data) {
+        ++failedWrites_;
+        return false;
+    }
+    Header hd{};
+    std::memcpy(hd.magic, kMagic, 4);
+    hd.version = kVersion;
+    hd.key = key;
+    hd.w = e.w;
+    hd.h = e.h;
+    hd.format = e.format;
+    hd.opaque = e.opaque ? 1 : 0;
+    hd.checksum = hash(data, pixels * 4);
+    const std::string file = fileOf(key);
+    const std::string tmp = file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        ++failedWrites_;
+        return false;
+    }
+    bool ok = writeAll(fd, &hd, sizeof hd) && writeAll(fd, data, pixels * 4);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        ++failedWrites_;
+    }
+    return ok;
+}
+
+void PictureCache::trim() {
+    if (folder_.empty()) return;
+    namespace fs = std::filesystem;
+    struct Item {
+        fs::file_time_type when;
+        uint64_t bytes;
+        fs::path path;
+    };
+    std::vector<Item> items;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (const auto& de : fs::directory_iterator(folder_, ec)) {
+        std::error_code e2;
+        if (de.path().extension() != ".px" || !de.is_regular_file(e2)) continue;
+        uint64_t bytes = de.file_size(e2);
+        if (e2) continue;
+        items.push_back({de.last_write_time(e2), bytes, de.path()});
+        total += bytes;
+    }
+    if (total <= maxBytes_) return;
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.when < b.when; });
+    for (const Item& it : items) {
+        if (total <= maxBytes_ * 3 / 4) break;
+        if (fs::remove(it.path, ec)) total -= it.bytes;
+    }
+}
+
+}  // namespace sv

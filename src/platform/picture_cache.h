@@ -1,0 +1,70 @@
+#pragma once
+// Rasterised pictures kept on disk between starts, so a second start draws no
+// SVG it has drawn before. Rasterising is by far the dearest part of loading a
+// scene; reading back the pixels costs a fraction of it.
+//
+// An entry is one file named by its key: a hash of the picture file's
+// content, the pixel size and the scale the renderer draws at, so an edited
+// picture or another window size simply misses. Each file carries its size,
+// pixel format and a checksum of its pixels; anything that does not match is
+// removed and rebuilt, never drawn. Entries are written to a temporary file
+// and renamed, and a folder that cannot be written only means no cache: the
+// game draws as before. The folder is bounded: the least recently used
+// entries go when it grows past its cap.
+//
+// `load` and `store` may be called from several threads at once (each works
+// on its own file); they never log, they count what went wrong instead.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+class PictureCache {
+public:
+    // What an entry holds besides its pixels: 32-bit pixels, rows packed, in
+    // `format` (an SDL pixel format value).
+    struct Entry {
+        int w = 0, h = 0;
+        uint32_t format = 0;
+        bool opaque = false;
+    };
+    // Where `load` puts an entry's pixels: room for w * h pixels in the entry's format, or nullptr to give up.
+    using Destination = std::function<uint32_t*(const Entry&)>;
+
+    // `folder` empty: no disk cache at all.
+    explicit PictureCache(std::string folder, uint64_t maxBytes = uint64_t(256) << 20);
+    // $XDG_CACHE_HOME/stormvane, else ~/.cache/stormvane ("" when neither is known).
+    static std::string defaultFolder();
+    // A 64-bit hash of bytes (content keys and checksums).
+    static uint64_t hash(const void* data, size_t bytes, uint64_t seed = 0);
+    // The key of a picture of this content drawn at this pixel size and renderer scale.
+    static uint64_t key(uint64_t contentHash, int w, int h, float scale);
+
+    bool enabled() const { return !folder_.empty(); }
+    const std::string& folder() const { return folder_; }
+    // Reads the entry under `key` at this size into the destination; false for
+    // a miss, or a damaged entry (which is removed).
+    bool load(uint64_t key, int w, int h, const Destination& into);
+    // Writes an entry of e.w * e.h packed pixels; false when it could not be written.
+    bool store(uint64_t key, const Entry& e, const uint32_t* pixels);
+    // Removes the least recently used entries until the folder is under its cap.
+    void trim();
+    // What happened so far: hits, misses, damaged entries removed, failed writes.
+    uint64_t hits() const { return hits_; }
+    uint64_t misses() const { return misses_; }
+    uint64_t damaged() const { return damaged_; }
+    uint64_t failedWrites() const { return failedWrites_; }
+    // The file of an entry (tests damage it).
+    std::string fileOf(uint64_t key) const;
+
+private:
+    std::string folder_;
+    uint64_t maxBytes_;
+    std::atomic<uint64_t> hits_{0}, misses_{0}, damaged_{0}, failedWrites_{0}, serial_{0};
+    bool folderMade_ = false;
+};
+
+}  // namespace sv

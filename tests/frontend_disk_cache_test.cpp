@@ -1,0 +1,172 @@
+// Rasterised pictures kept on disk between starts: a second start reads back
+// what the first drew and rasterises nothing; an edited picture, a damaged
+// entry or another size is drawn afresh, never taken from the cache; and a
+// cache folder that cannot be written leaves the game drawing as before.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/picture_cache.h"
+#include "platform/sdl/render_probe.h"
+
+using namespace sv;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DiskCacheFixture : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("sv-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "assets");
+        svg("red", "#c04020");
+        svg("blue", "#2040c0");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void svg(const std::string& name, const std::string& fill) {
+        std::ofstream(dir / "assets" / (name + ".svg"))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\" viewBox=\"0 0 100 80\">"
+               "<rect x=\"10\" y=\"10\" width=\"80\" height=\"60\" fill=\""
+            << fill << "\"/></svg>";
+    }
+
+    // One start of the game on this cache folder: a scene of both pictures,
+    // prepared and drawn; returns {rasterised, read back}.
+    std::pair<long, long> start(const fs::path& cache, std::vector<std::string>* log = nullptr) {
+        EngineOptions o;
+        o.quietLog = true;
+        o.recordEvents = log != nullptr;
+        o.assetDir = (dir / "assets").string();
+        o.cacheDir = cache.string();
+        Engine e(o);
+        e.setVideo(makeSdlVideo(true, 1280, 720));
+        e.camera().pixelWidth = e.video().width();
+        e.camera().pixelHeight = e.video().height();
+        e.registerScene({"P", -1, [](Engine& en) {
+                             en.create("a").sprite().setSprite("red");
+                             GameObject& b = en.create("b");
+                             b.sprite().setSprite("blue");
+                             b.setPosition({2, 0, 0});
+                         }});
+        e.loadScene("P");
+        e.applyPendingLoad();
+        e.runFrame();
+        e.render();
+        if (log) *log = e.log().recorded();
+        return {sdlprobe::rasterisedPictures(e.video()), sdlprobe::diskPictures(e.video())};
+    }
+    // The colour at the middle of the red picture's place (the screen's centre).
+    static uint32_t centre(Engine& e) {
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        return e.video().readPixels(px, w, h) ? px[size_t(h / 2) * size_t(w) + size_t(w / 2)] : 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(DiskCacheFixture, ASecondStartReadsBackWhatTheFirstDrew) {
+    auto first = start(dir / "cache");
+    EXPECT_EQ(first.first, 2);
+    EXPECT_EQ(first.second, 0);
+    auto second = start(dir / "cache");
+    EXPECT_EQ(second.first, 0) << "a warm start rasterises nothing it has seen";
+    EXPECT_EQ(second.second, 2);
+}
+
+TEST_F(DiskCacheFixture, AnEditedPictureIsDrawnAfreshAndShowsItsNewLook) {
+    start(dir / "cache");
+    svg("red", "#20c040");  // same name and size, new content
+    auto again = start(dir / "cache");
+    EXPECT_EQ(again.first, 1);
+    EXPECT_EQ(again.second, 1);
+
+    EngineOptions o;
+    o.quietLog = true;
+    o.assetDir = (dir / "assets").string();
+    o.cacheDir = (dir / "cache").string();
+    Engine e(o);
+    e.setVideo(makeSdlVideo(true, 1280, 720));
+    e.camera().pixelWidth = 1280;
+    e.camera().pixelHeight = 720;
+    e.registerScene({"P", -1, [](Engine& en) { en.create("a").sprite().setSprite("red"); }});
+    e.loadScene("P");
+    e.applyPendingLoad();
+    e.render();
+    EXPECT_EQ(centre(e) & 0xFFFFFFu, 0x20c040u) << "the picture on screen is the edited one";
+}
+
+TEST_F(DiskCacheFixture, DamagedEntriesAreRemovedAndRebuiltNeverDrawn) {
+    start(dir / "cache");
+    std::vector<fs::path> entries;
+    for (const auto& de : fs::directory_iterator(dir / "cache")) entries.push_back(de.path());
+    ASSERT_EQ(entries.size(), 2u);
+    {
+        // One entry with a flipped pixel, the other cut short.
+        std::fstream f(entries[0], std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-10, std::ios::end);
+        f.put('\x5a');
+    }
+    fs::resize_file(entries[1], fs::file_size(entries[1]) / 2);
+    auto again = start(dir / "cache");
+    EXPECT_EQ(again.first, 2);
+    EXPECT_EQ(again.second, 0);
+    auto healed = start(dir / "cache");
+    EXPECT_EQ(healed.first, 0) << "the rebuilt entries are good again";
+}
+
+TEST_F(DiskCacheFixture, ACacheFolderThatCannotBeWrittenStillDraws) {
+    std::ofstream(dir / "plainfile") << "x";  // no folder can be made under a file (even for root)
+    std::vector<std::string> log;
+    auto first = start(dir / "plainfile" / "cache", &log);
+    EXPECT_EQ(first.first, 2);
+    auto second = start(dir / "plainfile" / "cache");
+    EXPECT_EQ(second.first, 2);
+    int lines = 0;
+    for (const auto& l : log) lines += l.find("Picture cache") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(PictureCacheFile, KeysTellContentSizeAndScaleApart) {
+    const std::string a = "<svg>a</svg>", b = "<svg>b</svg>";
+    const uint64_t ha = PictureCache::hash(a.data(), a.size()), hb = PictureCache::hash(b.data(), b.size());
+    EXPECT_NE(ha, hb);
+    const uint64_t k = PictureCache::key(ha, 10, 20, 1);
+    EXPECT_EQ(k, PictureCache::key(ha, 10, 20, 1));
+    for (uint64_t other : {PictureCache::key(hb, 10, 20, 1), PictureCache::key(ha, 20, 10, 1),
+                           PictureCache::key(ha, 10, 21, 1), PictureCache::key(ha, 10, 20, 2)})
+        EXPECT_NE(k, other);
+}
+
+TEST(PictureCacheFile, PixelsComeBackAsStoredAndAMissReadsNothing) {
+    const fs::path dir = fs::temp_directory_path() / "sv-disk-file-test";
+    fs::remove_all(dir);
+    PictureCache cache(dir.string());
+    const std::vector<uint32_t> px = {1, 2, 3, 4, 5, 0xff112233u};
+    ASSERT_TRUE(cache.store(42, {3, 2, 77, true}, px.data()));
+    std::vector<uint32_t> back(6, 0);
+    PictureCache::Entry seen;
+    auto into = [&](const PictureCache::Entry& e) {
+        seen = e;
+        return back.data();
+    };
+    EXPECT_FALSE(cache.load(43, 3, 2, into));
+    ASSERT_TRUE(cache.load(42, 3, 2, into));
+    EXPECT_EQ(back, px);
+    EXPECT_EQ(seen.format, 77u);
+    EXPECT_TRUE(seen.opaque);
+    EXPECT_EQ(cache.hits(), 1u);
+    EXPECT_EQ(cache.misses(), 1u);
+    fs::remove_all(dir);
+}
