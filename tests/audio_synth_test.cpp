@@ -16,7 +16,8 @@ const std::vector<std::string> kEffects = {"hero_hu",    "hero_fly",    "hero_di
                                            "power_refill", "kame_fire", "transform_start", "dragon_recall",
                                            "hero_shift"};
 const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_stage2",
-                                         "music_stage3", "music_title0", "music_title1"};
+                                         "music_stage3", "music_title0", "music_title1",
+                                         "music_title2", "music_title3"};
 
 synth::Clip load(const std::string& name) {
     synth::Clip c;

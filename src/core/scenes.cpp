@@ -12,10 +12,15 @@ std::vector<Part>& table() {
     return t;
 }
 
-// Build indices: index 0 is the first scene the game opens.
+// Build indices: index 0 is the first scene the game opens ("Start", which
+// hands over to index 1, the title); the usual way on is Title -> Stage -> Main.
+// Scenes with parts but no place here (diagnostic screens) get index -1 and
+// are reached by name only.
 const std::vector<std::string>& buildOrder() {
-    static const std::vector<std::string> order = {"Main", "Title", "Stage", "Tutorial", "Market",
-                                                   "FreeCoin", "Help", "Account", "BuyCoin", "Demo"};
+    static const std::vector<std::string> order = {"Start",   "Title",   "Stage",       "Main",
+                                                   "Tutorial", "Market", "FreeCoin",    "BuyCoin",
+                                                   "Help",    "Account", "AllSelection", "Test",
+                                                   "Demo"};
     return order;
 }
 }  // namespace

@@ -1280,6 +1280,80 @@ Clip title1() {
     return finishSong("music_title1", s, 1.4f);
 }
 
+// Third title theme: D major, 126 bpm, a fanfare. Brass chords on the beat,
+// a saw lead over a pulse bass, a marching snare and timpani at each phrase.
+Clip title2() {
+    Song s(126, 16);
+    s.reverbMix = 0.3f;
+    s.echoBeats = 0.5;
+    Inst in(s, 13000);
+    Rng rng(2007);
+    Scale sc{50, kMajor};  // D
+    std::vector<int> chords = {0, 4, 5, 3, 0, 4, 3, 4};  // D A Bm G D A G A
+    for (int bar = 0; bar < s.bars; ++bar) {
+        int root = chords[size_t(bar % 8)];
+        int bn = sc.midi(root) - 24;
+        for (int e = 0; e < 8; ++e) in.pulseBass(bar * 4 + e * 0.5, 0.45, bn + (e == 6 ? 7 : 0), e % 2 ? 0.34f : 0.46f);
+        auto ch = triad(sc, root, 62);
+        pattern(bar % 2 ? "X.....X...X....." : "X.......X...X.x.", bar, [&](double b, float v, char) {
+            for (size_t k = 0; k < ch.size(); ++k) in.brass(b, 0.35, ch[k], 0.08f * v, -0.35f + 0.35f * float(k));
+        });
+        bool fill = bar % 8 == 7;
+        pattern(fill ? "X...X...X.X.X.X." : "X.......X.......", bar, [&](double b, float v, char) { in.kick(b, 0.8f * v); });
+        pattern(fill ? "....X.xxX.xxXXXX" : "....X..x....X..x", bar, [&](double b, float v, char c) {
+            in.snare(b, (c == 'x' ? 0.2f : 0.5f) * v, 0.05f, 0.3f);
+        });
+        pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.1f * v, false); });
+        if (bar % 4 == 0) {
+            in.timpani(bar * 4, 0.4f, float(sc.midi(0) - 12));
+            in.crash(bar * 4, 0.26f);
+        }
+    }
+    std::vector<std::vector<std::pair<int, int>>> rh = {
+        {{0, 3}, {3, 1}, {4, 4}, {8, 8}},
+        {{0, 4}, {4, 2}, {6, 2}, {8, 4}, {12, 4}},
+        {{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 8}},
+        {{0, 8}, {8, 3}, {11, 1}, {12, 4}},
+    };
+    auto mel = compose(rng, chords, "abac", 7, 14, rh, 9);
+    for (auto& n : mel) in.sawLead(n.beat, n.len, sc.midi(n.deg) + 12, 0.3f, 0.1f, 0.3f, 0.2f, 3600.0f);
+    return finishSong("music_title2", s, 1.5f);
+}
+
+// Fourth title theme: E flat major, 84 bpm, 12 bars, a calm night. Electric piano
+// sevenths, soft pads, a bell melody and a brushed shaker.
+Clip title3() {
+    Song s(84, 12);
+    s.reverbMix = 0.4f;
+    s.echoBeats = 0.75;
+    Inst in(s, 15000);
+    Rng rng(2008);
+    Scale sc{51, kMajor};  // E flat
+    std::vector<int> chords = {0, 5, 3, 4, 0, 2, 5, 1, 3, 4, 1, 4};  // Eb Cm Ab Bb Eb Gm Cm Fm Ab Bb Fm Bb
+    for (int bar = 0; bar < s.bars; ++bar) {
+        int root = chords[size_t(bar)];
+        for (int m : triad(sc, root, 51)) in.pad(bar * 4, 4, m, 0.07f, 0.0f, 1400.0f, 0.8f);
+        auto ch = triad(sc, root, 60, true);
+        pattern("X.....X.....X...", bar, [&](double b, float v, char) {
+            for (size_t k = 0; k < ch.size(); ++k) in.epiano(b, 1.2, ch[k], 0.09f * v, -0.3f + 0.2f * float(k));
+        });
+        in.subBass(bar * 4, 2.5, sc.midi(root) - 24, 0.36f);
+        in.subBass(bar * 4 + 3, 1, sc.midi(root + 4) - 24, 0.26f);
+        pattern("X.........X.....", bar, [&](double b, float v, char) { in.kick(b, 0.4f * v); });
+        pattern("....x.......x...", bar, [&](double b, float v, char) { in.clap(b, 0.12f * v, -0.1f); });
+        pattern("x.xxx.xxx.xxx.xx", bar, [&](double b, float v, char) { in.shaker(b, 0.05f * v, 0.25f); });
+    }
+    std::vector<std::vector<std::pair<int, int>>> rh = {
+        {{0, 8}, {8, 4}, {12, 4}},
+        {{0, 4}, {4, 4}, {8, 8}},
+        {{2, 2}, {4, 6}, {10, 6}},
+        {{0, 12}, {12, 4}},
+    };
+    auto mel = compose(rng, chords, "aba", 7, 14, rh, 9);
+    for (auto& n : mel) in.bell(n.beat, sc.midi(n.deg) + 12, 0.2f, 0.15f, 0.45f, 0.3f, float(std::min(2.5, n.len + 0.5)));
+    return finishSong("music_title3", s, 1.2f);
+}
+
 struct Entry {
     const char* name;
     Clip (*fn)();
@@ -1296,6 +1370,7 @@ const std::vector<Entry>& table() {
         {"music_stage0", stage0},      {"music_stage1", stage1},
         {"music_stage2", stage2},      {"music_stage3", stage3},
         {"music_title0", title0},      {"music_title1", title1},
+        {"music_title2", title2},      {"music_title3", title3},
     };
     return t;
 }

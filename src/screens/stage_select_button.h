@@ -1,0 +1,33 @@
+#pragma once
+// One button of the stage row. It knows its stage index and whether the
+// player has reached it: a stage beyond the highest one reached shows a lock
+// and does nothing, a reached one shows its picture and, when touched, becomes
+// the stored stage, moves the highlight and brings that stage's boss on show.
+#include "platform/engine.h"
+
+class StageSelectButton : public sv::BehaviourOf<StageSelectButton> {
+public:
+    int stageIndex = 0;        // the stage this button selects (0-based, shown plus 1)
+    sv::ObjectRef lockedUI;    // lock mark
+    sv::ObjectRef avatarUI;    // stage picture, shown when unlocked
+    sv::ObjectRef numTxt;      // stage number caption
+    sv::ObjectRef effectObj;   // selection highlight
+
+    // Locks or unlocks by the highest stage reached; the stored stage starts highlighted.
+    void start() override;
+    // Selects this stage, unless it is locked or already the stored stage.
+    void ClickStage();
+    void showSelectedEffect();
+    void hideSelectedEffect();
+    // Whether the stage is unlocked.
+    bool activated() const { return isActivated; }
+    static const sv::ClassInfo& describe();
+
+private:
+    int currentStage = 0;      // the stored stage read at start
+    bool isActivated = false;  // unlocked
+    // Caption: the stage number (index plus 1), or any text.
+    void updateStageIndex();
+    void setText(const std::string& s);
+    static void setActive(const sv::ObjectRef& obj, bool on);
+};

@@ -1,0 +1,112 @@
+// "Title": the logo over a moving sky with two fighters facing each other, the
+// play button under the logo, the store and free-coin buttons beneath it, the
+// settings and the game service's boards in the bottom-left corner and the
+// quit button in the top-right one; the settings and quit panels are modal.
+#include <string>
+
+#include "core/config.h"
+#include "core/scene_kit.h"
+#include "core/scenes.h"
+#include "screens/menu_flyer.h"
+#include "screens/menu_kit.h"
+#include "screens/title_canvas_event_handler.h"
+
+namespace {
+
+using sv::GameObject;
+using sv::HAnchor;
+constexpr int kTitleTracks = 4;
+const std::string kT = "TitleCanvasEventHandler.";
+
+void buildSky(sv::Engine& e) {
+    menukit::backdrop(e, 1);
+    // The storm runner and the rival face each other across the logo, with
+    // three more fighters further back.
+    struct Figure {
+        const char* name;
+        const char* sprite;
+        sv::Vec3 pos;
+        float scale;
+        bool flip;
+        float phase;
+    };
+    const Figure figures[] = {
+        {"Title.fighter2", "heroes/hero2/lv13", {-7.2f, 2.2f, 4}, 0.8f, false, 0.3f},
+        {"Title.fighter4", "heroes/hero4/lv1", {7.4f, 2.4f, 4}, 0.75f, true, 0.8f},
+        {"Title.fighter3", "heroes/hero3/lv9", {7.9f, -3.2f, 3}, 0.85f, true, 0.55f},
+        {"Title.fighter0", "heroes/hero0/lv5", {-4.6f, -1.5f, 2}, 1.55f, false, 0},
+        {"Title.fighter1", "heroes/hero1/lv17", {4.6f, -1.4f, 2}, 1.55f, true, 0.5f},
+    };
+    for (const Figure& f : figures) {
+        GameObject& o = menukit::sprite(e, f.name, f.sprite, f.pos, f.scale);
+        o.sprite().flipX = f.flip;
+        o.add<MenuFlyer>()->phase = f.phase;
+    }
+}
+
+void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
+    GameObject& panel = menukit::modalPanel(e, kT + "settingPanel", 560, 420);
+    t.settingPanel = &panel;
+    menukit::label(e, kT + "settingTitle", &panel, 0, 160, 480, 40, menukit::kGold, "SETTINGS", sv::TextAlign::Center,
+                   HAnchor::Center, true);
+    auto toggle = [&](const std::string& name, const char* op, const char* icon, const char* text, float y) {
+        menukit::image(e, name + ".icon", &panel, -190, y, 56, 56, icon);
+        GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Toggle, 40, y, 340, 56, HAnchor::Center, &panel);
+        o.widget().operation = kT + op;
+        o.widget().text = text;
+        o.widget().fontSize = 28;
+        o.widget().textColor = menukit::kWhite;
+        return sv::ObjectRef(&o);
+    };
+    t.toggleSoundOb = toggle(kT + "toggleSoundOb", "ClickToggleSound", "ui/icon_sound", "Mute sound", 80);
+    t.toggleMusicOb = toggle(kT + "toggleMusicOb", "ClickToggleMusic", "ui/icon_music", "Mute music", 4);
+    GameObject& pp = menukit::button(e, kT + "privacyBtn", kT + "OpenPP", "Privacy policy", 0, -84, 300, 64, &panel);
+    pp.widget().fontSize = 24;
+    menukit::button(e, kT + "closeSettingBtn", kT + "ClickHideSettingPanel", "OK", 0, -164, 200, 70, &panel);
+}
+
+void buildQuitPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
+    GameObject& panel = menukit::modalPanel(e, kT + "quitPanel", 540, 300);
+    t.quitPanel = &panel;
+    menukit::label(e, kT + "quitTitle", &panel, 0, 80, 460, 38, menukit::kGold, "Leave Stormvane?",
+                   sv::TextAlign::Center, HAnchor::Center, true);
+    menukit::label(e, kT + "quitText", &panel, 0, 24, 460, 24, menukit::kSoft, "Your progress is saved.");
+    menukit::button(e, kT + "quitYesBtn", kT + "ClickQuitGame", "YES", -110, -72, 190, 74, &panel);
+    menukit::button(e, kT + "quitNoBtn", kT + "ClickHideQuitPanel", "NO", 110, -72, 190, 74, &panel);
+}
+
+void buildTitle(sv::Engine& e) {
+    Config::bind(e);
+    GameObject& root = e.create("TitleCanvasEventHandler");
+    auto* t = root.add<TitleCanvasEventHandler>();
+    t->touchSound = menukit::audioSource(e, root, "touchSound", "button_touch", 0.9f);
+    for (int i = 0; i < kTitleTracks; ++i)
+        t->backgrounds.push_back(menukit::audioSource(e, root, "backgrounds[" + std::to_string(i) + "]",
+                                                      "music_title" + std::to_string(i), 1.0f, true));
+    buildSky(e);
+
+    menukit::image(e, "Title.logo", nullptr, 0, 560, 780, 260, "ui/logo");
+    GameObject& play = menukit::button(e, kT + "playBtn", kT + "ClickPlay", "PLAY", 0, 330, 340, 104);
+    play.widget().fontSize = 46;
+    GameObject& store = menukit::button(e, kT + "storeBtn", kT + "ClickStore", "STORE", -135, 200, 240, 76);
+    menukit::image(e, kT + "storeBtn.icon", &store, -84, 4, 44, 44, "ui/icon_coin");
+    store.widget().text = "    STORE";
+    GameObject& free = menukit::button(e, kT + "freeBtn", kT + "ClickFree", "    FREE", 135, 200, 240, 76);
+    menukit::image(e, kT + "freeBtn.icon", &free, -84, 4, 44, 44, "ui/icon_gift");
+
+    menukit::roundButton(e, kT + "settingBtn", kT + "ClickShowSettingPanel", "ui/icon_gear", 64, 64, 88, nullptr,
+                         HAnchor::Left);
+    menukit::roundButton(e, kT + "leaderboardBtn", kT + "ClickShowLeaderBoard", "ui/icon_trophy", 164, 64, 88,
+                         nullptr, HAnchor::Left);
+    menukit::roundButton(e, kT + "achievementBtn", kT + "ClickShowAchievement", "ui/icon_medal", 264, 64, 88,
+                         nullptr, HAnchor::Left);
+    menukit::roundButton(e, kT + "quitBtn", kT + "showQuitPanel", "ui/icon_power", -56, 664, 76, nullptr,
+                         HAnchor::Right);
+
+    buildSettingPanel(e, *t);
+    buildQuitPanel(e, *t);
+}
+
+}  // namespace
+
+SV_SCENE_PART(Title, 10, buildTitle)
