@@ -132,14 +132,15 @@ TEST_F(StageScreen, FighterBoxesShowTheirButtonsAndFigures) {
         {0, true, false, false, "0", "50", "100"},   // level 0: factor 1
         {1, false, false, false, "3", "200", "400"}, // the selected fighter: neither button
         {2, false, true, true, "?", "?", "?"},       // locked: the scene's captions
-        {3, true, false, false, "-1", "50", "100"},  // exhausted level: factor 1 too
+        {3, true, false, false, "", "50", "100"},    // a level below 0 (as the store reads it): factor 1 too
     };
     for (const auto& c : cases) {
         const std::string b = "PlayerSelectionBox" + std::to_string(c.fighter);
         EXPECT_EQ(obj(b + ".selectBtn").activeSelf(), c.select) << c.fighter;
         EXPECT_EQ(obj(b + ".unlockBtn").activeSelf(), c.unlock) << c.fighter;
         EXPECT_EQ(obj(b + ".heroImg").widget().color == (sv::Color{0, 0, 0, 1}), c.silhouette) << c.fighter;
-        EXPECT_EQ(text(b + ".levelTxt"), c.level) << c.fighter;
+        const std::string level = *c.level ? c.level : std::to_string(Config::getSuperSaiyanLevelByIndex(c.fighter));
+        EXPECT_EQ(text(b + ".levelTxt"), level) << c.fighter;
         EXPECT_EQ(text(b + ".healtTxt"), c.life) << c.fighter;
         EXPECT_EQ(text(b + ".powerTxt"), c.power) << c.fighter;
     }
