@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/config.h"
 #include "core/scenes.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
@@ -15,7 +16,8 @@ namespace {
 
 const char* kUsage =
     "usage: stormvane [--headless] [--platform desktop|android|iphone] [--seed N] [--data-dir DIR]\n"
-    "                 [--scene NAME] [--script FILE|-] [--frames N --screenshot FILE] [--version] [--help]\n";
+    "                 [--scene NAME] [--script FILE|-] [--frames N --screenshot FILE] [--autoplay]\n"
+    "                 [--version] [--help]\n";
 
 const char* kHelp =
     "\n"
@@ -29,6 +31,8 @@ const char* kHelp =
     "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
     "  --frames N            run N logic frames and exit\n"
     "  --screenshot FILE     with --frames: write a PNG of the last frame\n"
+    "  --autoplay            the game plays the stored stage by itself (with --seed it replays\n"
+    "                        exactly); the progress is read but nothing is written\n"
     "  --version             print the version\n"
     "\n"
     "In the window: Escape is the back key, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n";
@@ -38,6 +42,7 @@ struct Args {
     std::string scene, script, screenshot;
     long frames = -1;
     bool seedGiven = false;
+    bool autoplay = false;
 };
 
 std::string defaultDataDir() {
@@ -76,6 +81,8 @@ int parse(int argc, char** argv, Args& a) {
         } else if (s == "--seed" && next(v)) {
             a.opts.seed = std::strtoull(v.c_str(), nullptr, 10);
             a.seedGiven = true;
+        } else if (s == "--autoplay") {
+            a.autoplay = true;
         } else if (s == "--data-dir" && next(v)) {
             a.opts.dataDir = v;
         } else if (s == "--scene" && next(v)) {
@@ -110,6 +117,12 @@ int main(int argc, char** argv) {
     Args a;
     if (int rc = parse(argc, argv, a); rc >= 0) return rc;
     sv::Engine engine(a.opts);
+    if (a.autoplay) {
+        // A demo is not the player's run: it earns and stores nothing.
+        engine.prefs().keepInMemory();
+        Config::autoPlay = true;
+        if (a.scene.empty()) a.scene = "Main";
+    }
     engine.setVideo(sv::makeSdlVideo(a.opts.headless, 1280, 720));
     engine.setAudio(sv::makeSdlAudio(a.opts.headless, a.opts.soundDir));
     engine.camera().pixelWidth = engine.video().width();

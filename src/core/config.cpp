@@ -28,6 +28,7 @@ bool Config::isMagnet = false;
 std::string Config::fromSceneToFree = "title";
 int Config::characterFromStageIndex = 100;
 bool Config::isTutorial = false;
+bool Config::autoPlay = false;
 
 sv::PrefsStore* Config::prefs = nullptr;
 sv::Engine* Config::engine = nullptr;
@@ -91,7 +92,8 @@ const sv::ClassInfo& Config::describe() {
         .global("isMagnet", &Config::isMagnet)
         .global("fromSceneToFree", &Config::fromSceneToFree)
         .global("characterFromStageIndex", &Config::characterFromStageIndex)
-        .global("isTutorial", &Config::isTutorial);
+        .global("isTutorial", &Config::isTutorial)
+        .global("autoPlay", &Config::autoPlay);
     return info;
 }
 SV_BEHAVIOUR(Config)

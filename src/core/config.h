@@ -46,6 +46,7 @@ public:
     static std::string fromSceneToFree;       // "title" or "market"
     static int characterFromStageIndex;       // fighter the market opens on; 100 = none
     static bool isTutorial;                   // a tutorial run is under way
+    static bool autoPlay;                     // runs are flown by the built-in player (demo, balance)
 
     // The store and the engine every operation uses (set by `bind`).
     static sv::PrefsStore* prefs;

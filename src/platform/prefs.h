@@ -51,6 +51,11 @@ public:
     bool pending() const { return dirty_; }
     // Whole-file writes attempted so far (tests and benchmarks count them).
     uint64_t writeCount() const { return writes_; }
+    // From now on changes stay in memory: the file keeps what it held (a demo run).
+    void keepInMemory() {
+        file_.clear();
+        dirty_ = false;
+    }
 
     // Every stored value (for the dump); the file behind the store ("" when memory only).
     const std::map<std::string, Value>& all() const { return values_; }

@@ -230,6 +230,35 @@ void GamePadEventHandler::ClickContinuousBigKi() {
     w->fireContinuousBigKi();
 }
 
+int GamePadEventHandler::priceOf(std::string_view op) const {
+    const WeaponManager* w = weapons();
+    if (!w) return -1;
+    struct Entry {
+        std::string_view op;
+        int price;
+    };
+    // The same prices as the Click operations above pay.
+    const Entry table[] = {{"ClickKiBlast", w->getKiBlastPower()},
+                           {"ClickBrolyKiBlast", w->getBrolyKiBlastPower() - 3},
+                           {"ClickContinuousKamehameha", w->getConKamehamehaPower()},
+                           {"ClickKamehameha", w->getKamehamehaPower()},
+                           {"ClickFinalFlash", w->getFinalflashPower()},
+                           {"ClickGogetaKameha", w->getGogetaKamehaPower()},
+                           {"ClickGohanKameha", w->getGohanKamehaPower()},
+                           {"ClickDragonGhostRecall", w->getDragonRecallPower()},
+                           {"ClickDragonGolden", w->getDragonGoldenPower()},
+                           {"ClickMonkeyRecall", w->getMonkeyRecallPower()},
+                           {"ClickTrunkSword", w->getTrunkSwordPower()},
+                           {"ClickCyberSword", w->getCyberSwordPower()},
+                           {"ClickContinuousSword", w->getConSwordPower()},
+                           {"ClickBigKi", w->getBigKiPower() - 5},
+                           {"ClickCyberBigKi", w->getCyberBigKiPower() - 15},
+                           {"ClickContinuousBigKi", w->getConBigKiPower()}};
+    for (const Entry& e : table)
+        if (e.op == op) return e.price;
+    return -1;
+}
+
 void GamePadEventHandler::ClickTransform() {
     if (GameManager* gm = GameManager::instance.get()) gm->transformSuperSaiyanUp();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -48,6 +49,9 @@ public:
     void ClickCyberBigKi();
     void ClickContinuousBigKi();
     void ClickTransform();
+    // What a press of the skill bound to operation `op` ("ClickKiBlast") costs
+    // in power points: -1 for an operation that is not a paid skill.
+    int priceOf(std::string_view op) const;
 
     // Pause panel and run exits.
     // Pauses (game speed 0, panel shown, mission caption set); does nothing once the run has ended.

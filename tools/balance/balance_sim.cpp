@@ -1,0 +1,232 @@
+#include "balance_sim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/config.h"
+#include "core/scenes.h"
+#include "enemies/enemy_weapon_manager.h"
+#include "match/auto_player.h"
+#include "platform/engine.h"
+
+namespace balance {
+
+namespace {
+
+// Config lives for the whole process: every run starts from its initial values.
+void resetConfig() {
+    Config::gameStatus = Config::kTitle;
+    Config::platformRate = 1;
+    Config::maxSuperSaiyanLevel = 0;
+    Config::isTutorial = false;
+    Config::isDoubleCoin = false;
+    Config::isMagnet = false;
+    Config::vBottomLeft = Config::vTopLeft = Config::vTopRight = Config::vBottomRight = {};
+}
+
+AutoPlayer* findBot(sv::Engine& e) {
+    for (const auto& o : e.objects())
+        if (auto* b = o->get<AutoPlayer>()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+RunResult playRun(const RunSetup& s) {
+    resetConfig();
+    Config::autoPlay = true;
+    sv::EngineOptions opts;
+    opts.seed = s.seed;
+    opts.quietLog = true;
+    auto engine = std::make_unique<sv::Engine>(opts);
+    sv::Engine& e = *engine;
+    scenes::registerAll(e);
+    sv::PrefsStore& p = e.prefs();
+    p.setInt("current_stage", s.stage);
+    p.setInt("current_stage_max", s.stage);
+    p.setInt("NoOfPlay", 1);
+    p.setInt("played_tutorial", 1);
+    p.setInt("character_index", s.fighter);
+    if (s.fighter != 0) p.setInt("unlocked_index_" + std::to_string(s.fighter), 1);
+    p.setInt(Config::superSaiyanLevelKey(s.fighter), std::max(1, s.level));
+    e.loadScene("Main");
+    e.applyPendingLoad();
+
+    RunResult r;
+    const long cap = long(s.maxSeconds * 60);
+    long frame = 0;
+    for (; frame < cap && !Config::isEndGame(); ++frame) e.runFrame();
+    r.seconds = double(frame) / 60.0;
+    // The payout happens as the panel opens; let its frame finish.
+    for (int i = 0; i < 5; ++i) e.runFrame();
+    r.won = p.getInt("current_stage", s.stage) > s.stage;
+    r.coins = p.getInt("total_coin", 0);
+    if (AutoPlayer* bot = findBot(e)) r.hits = bot->hitsTaken;
+    if (auto* m = EnemyWeaponManager::instance.get()) r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
+    engine.reset();
+    Config::autoPlay = false;
+    resetConfig();
+    return r;
+}
+
+Prices loadPrices(const std::string& dataDir, std::string& error) {
+    Prices pr;
+    pr.unlock = {0, 0, 0, 0, 0, 0};
+    pr.level.assign(6, std::vector<int>(23, 0));
+    // The fall-back when the market's list cannot be read: levels get dearer as they rise.
+    for (auto& row : pr.level)
+        for (int l = 2; l <= 22; ++l) row[size_t(l)] = 100 * l * l;
+    const std::string path = dataDir + "/tuning/market.json";
+    std::ifstream in(path);
+    if (!in) {
+        error = "no price list at " + path + "; using the built-in curve";
+        return pr;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + " is not a JSON object; using the built-in curve";
+        return pr;
+    }
+    pr.source = path;
+    if (auto it = j.find("MarketEventHandler.unlockPrices"); it != j.end() && it->is_array())
+        for (size_t i = 0; i < it->size() && i < pr.unlock.size(); ++i)
+            if ((*it)[i].is_number_integer()) pr.unlock[i] = (*it)[i].get<int>();
+    if (auto it = j.find("MarketEventHandler.levelPrices"); it != j.end() && it->is_array())
+        for (size_t f = 0; f < it->size() && f < pr.level.size(); ++f)
+            if ((*it)[f].is_array())
+                for (size_t l = 0; l < (*it)[f].size() && l + 2 <= 22; ++l)
+                    if ((*it)[f][l].is_number_integer()) pr.level[f][l + 2] = (*it)[f][l].get<int>();
+    if (auto it = j.find("FreeCoinEventHandler.oneShotTotal"); it != j.end() && it->is_number_integer())
+        pr.oneShotRewards = it->get<int>();
+    return pr;
+}
+
+std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& prices, std::string* log) {
+    std::vector<StageRow> rows;
+    for (int s = o.firstStage; s <= o.lastStage; ++s) rows.push_back({s});
+    std::vector<std::map<int, int>> levelSeen(rows.size());
+    for (int seed = 1; seed <= o.seeds; ++seed) {
+        long coins = prices.oneShotRewards;
+        int level = 1;
+        const int fighter = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            StageRow& row = rows[i];
+            for (int attempt = 0; attempt < o.attemptsPerStage; ++attempt) {
+                // Buy every level that the coins earned so far pay for, in order.
+                while (level < 22 && coins >= prices.level[fighter][size_t(level + 1)]) {
+                    coins -= prices.level[fighter][size_t(level + 1)];
+                    ++level;
+                }
+                RunSetup setup;
+                setup.stage = row.stage;
+                setup.fighter = fighter;
+                setup.level = level;
+                setup.seed = uint64_t(seed) * 100003u + uint64_t(row.stage) * 101u + uint64_t(attempt);
+                setup.maxSeconds = o.maxSeconds;
+                RunResult r = playRun(setup);
+                coins += r.coins;
+                ++row.runs;
+                row.hits += r.hits;
+                row.coins += r.coins;
+                if (r.won) {
+                    ++row.wins;
+                    row.winSeconds += r.seconds;
+                    if (attempt == 0) ++row.firstTryWins;
+                }
+                ++levelSeen[i][level];
+                if (log) {
+                    char line[160];
+                    std::snprintf(line, sizeof line, "seed %d stage %d try %d level %d: %s in %.0f s, %d hits, %d coins\n",
+                                  seed, row.stage + 1, attempt + 1, level, r.won ? "won" : "lost", r.seconds, r.hits,
+                                  r.coins);
+                    *log += line;
+                }
+                if (r.won) break;
+            }
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        StageRow& row = rows[i];
+        if (row.wins) row.winSeconds /= row.wins;
+        if (row.runs) row.hits /= row.runs, row.coins /= row.runs;
+        int best = 0;
+        for (auto [lv, n] : levelSeen[i])
+            if (n > best) best = n, row.level = lv;
+    }
+    return rows;
+}
+
+std::string reportMarkdown(const std::vector<StageRow>& rows, const CampaignOptions& o, const Prices& prices,
+                           const std::string& plotName) {
+    std::ostringstream md;
+    md << "# Balance\n\n"
+       << "Written by `tools/balance` (see the README's section). The built-in player plays stages " << o.firstStage + 1
+       << " to " << o.lastStage + 1 << " straight through with " << o.seeds
+       << " seeds; at each stage it fights with the level it could afford by then (the payout of every earlier run, "
+          "won or lost, plus each one-shot free-coin reward once"
+       << (prices.source.empty() ? ", on the built-in price curve" : ", on the market's price list")
+       << "), and retries a lost stage up to " << o.attemptsPerStage
+       << " times. Win rate is wins over runs; time is the mean of the won runs.\n\n"
+       << "![win rate and run length by stage](" << plotName << ")\n\n"
+       << "| Stage | Win rate | First try | Time (s) | Hits | Coins | Level |\n"
+       << "|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const StageRow& r : rows) {
+        int rate = r.runs ? int(std::lround(100.0 * r.wins / r.runs)) : 0;
+        char line[200];
+        std::snprintf(line, sizeof line, "| %d | %d %% | %d/%d | %.0f | %.1f | %.0f | %d |\n", r.stage + 1, rate,
+                      r.firstTryWins, o.seeds, r.winSeconds, r.hits, r.coins, r.level);
+        md << line;
+    }
+    return md.str();
+}
+
+std::string reportSvg(const std::vector<StageRow>& rows) {
+    const int w = 900, h = 360, left = 60, right = 60, top = 30, bottom = 50;
+    const double pw = w - left - right, ph = h - top - bottom;
+    double maxT = 180;
+    for (const StageRow& r : rows) maxT = std::max(maxT, r.winSeconds);
+    std::ostringstream s;
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w
+      << ' ' << h << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"#fff8f0\"/>\n";
+    auto x = [&](size_t i) { return left + (rows.size() > 1 ? pw * double(i) / double(rows.size() - 1) : pw / 2); };
+    auto yRate = [&](double rate) { return top + ph * (1 - rate); };
+    auto yTime = [&](double t) { return top + ph * (1 - t / maxT); };
+    for (int g = 0; g <= 4; ++g) {
+        double y = top + ph * g / 4;
+        s << "<line x1=\"" << left << "\" y1=\"" << y << "\" x2=\"" << w - right << "\" y2=\"" << y
+          << "\" stroke=\"#1a1530\" stroke-opacity=\"0.15\"/>\n"
+          << "<text x=\"" << left - 8 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\" fill=\"#5b3fa8\">"
+          << 100 - g * 25 << " %</text>\n"
+          << "<text x=\"" << w - right + 8 << "\" y=\"" << y + 4 << "\" fill=\"#c77d00\">"
+          << int(maxT * (4 - g) / 4) << " s</text>\n";
+    }
+    s << "<line x1=\"" << left << "\" y1=\"" << yRate(0.6) << "\" x2=\"" << w - right << "\" y2=\"" << yRate(0.6)
+      << "\" stroke=\"#ff4d5e\" stroke-dasharray=\"6 4\"/>\n";
+    std::string rate, time;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StageRow& r = rows[i];
+        double wr = r.runs ? double(r.wins) / r.runs : 0;
+        rate += (i ? " L" : "M") + std::to_string(x(i)) + ' ' + std::to_string(yRate(wr));
+        time += (i ? " L" : "M") + std::to_string(x(i)) + ' ' + std::to_string(yTime(r.winSeconds));
+        if ((r.stage + 1) % 5 == 0 || i == 0)
+            s << "<text x=\"" << x(i) << "\" y=\"" << h - bottom + 18 << "\" text-anchor=\"middle\">" << r.stage + 1
+              << "</text>\n";
+    }
+    s << "<path d=\"" << rate << "\" fill=\"none\" stroke=\"#5b3fa8\" stroke-width=\"3\"/>\n"
+      << "<path d=\"" << time << "\" fill=\"none\" stroke=\"#ffb000\" stroke-width=\"3\"/>\n"
+      << "<text x=\"" << left << "\" y=\"18\" fill=\"#5b3fa8\">win rate</text>\n"
+      << "<text x=\"" << left + 80 << "\" y=\"18\" fill=\"#c77d00\">time of a won run</text>\n"
+      << "<text x=\"" << w / 2 << "\" y=\"" << h - 10 << "\" text-anchor=\"middle\">stage</text>\n"
+      << "</svg>\n";
+    return s.str();
+}
+
+}  // namespace balance
