@@ -97,21 +97,24 @@ struct Backdrop : ::testing::Test {
 TEST_F(Backdrop, TilesLeapfrogStayingOneSpacingApartAndCoverTheScreen) {
     load();
     const float half = engine->camera().halfWidth();
-    const float tileHalf = 9.6f;  // 1920 px at 100 px per unit
+    const float spacing = BackGround::instance->distanceX;
+    const float tileHalf = 9.6f * bg->transform().localScale.x;  // 1920 px at 100 px per unit, drawn larger
+    const float tileY = bg->position().y;
+    EXPECT_NEAR(spacing, 19.1f * bg->transform().localScale.x, 1e-3f);  // one picture apart, less a hair
     int swaps = 0;
     bool bgWasLeft = bg->position().x < bg1->position().x;
     for (int f = 0; f < 20000; ++f) {  // about 5.5 minutes of play, many times round
         engine->runFrame();
         float a = bg->position().x, b = bg1->position().x;
-        ASSERT_NEAR(std::fabs(a - b), 19.1f, 1e-3f) << "frame " << f;
+        ASSERT_NEAR(std::fabs(a - b), spacing, 1e-3f) << "frame " << f;
         float left = std::min(a, b), right = std::max(a, b);
         ASSERT_LE(left - tileHalf, -half) << "frame " << f;
         ASSERT_GE(right + tileHalf, half) << "frame " << f;
-        ASSERT_GT(left, -19.1f - 0.5f) << "frame " << f;  // never left behind off screen
+        ASSERT_GT(left, -spacing - 0.5f) << "frame " << f;  // never left behind off screen
         if ((a < b) != bgWasLeft) ++swaps, bgWasLeft = a < b;
-        ASSERT_EQ(bg->position().y, 0.0f);
+        ASSERT_EQ(bg->position().y, tileY);
     }
-    EXPECT_GT(swaps, 150);  // 20000 * 0.2 / 19.1 leaps
+    EXPECT_GT(swaps, 140);  // 20000 * 0.2 / spacing leaps
 }
 
 TEST_F(Backdrop, BackgroundScrollsByPlatformRateAndCloudsDoNot) {

@@ -15,6 +15,7 @@
 const sv::ClassInfo& EnemyBoss::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss", &sv::Behaviour::describe())
         .field("speed", &EnemyBoss::speed)
+        .field("edgeMargin", &EnemyBoss::edgeMargin)
         .field("timeChangePos", &EnemyBoss::timeChangePos)
         .field("timeFire", &EnemyBoss::timeFire)
         .field("targetPos", &EnemyBoss::targetPos)
@@ -115,7 +116,8 @@ void EnemyBoss::start() {
 
 void EnemyBoss::startAutoFly() {
     auto& rng = engine().random();
-    float right = Config::vBottomRight.x;
+    // The band keeps its three units of width; the margin holds the whole body on screen.
+    float right = Config::vBottomRight.x - edgeMargin;
     float x = rng.range(right - 3, right);
     int lane = rng.range(0, 3);
     targetPos = {x, Config::heroLinesY[size_t(lane)], gameObject().position().z};

@@ -17,6 +17,7 @@ public:
     int life = 100;             // full life
     int coinReward = 30;        // reward coins paid on death
     int currentLife = 0;        // life left
+    float edgeMargin = 0;       // the hover band ends this far inside the right screen edge
     // Template of the dark dragon; declared only by the summoning classes.
     sv::ObjectRef blackDragonRecall;
 

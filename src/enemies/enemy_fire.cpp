@@ -1,5 +1,7 @@
 #include "enemies/enemy_fire.h"
 
+#include <algorithm>
+
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "enemies/enemy_weapon_manager.h"
@@ -12,6 +14,7 @@
 const sv::ClassInfo& EnemyFire::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyFire", &sv::Behaviour::describe())
         .field("speed", &EnemyFire::speed)
+        .field("edgeMargin", &EnemyFire::edgeMargin)
         .field("timeChangePos", &EnemyFire::timeChangePos)
         .field("timeFire", &EnemyFire::timeFire)
         .field("targetPos", &EnemyFire::targetPos)
@@ -43,7 +46,8 @@ void EnemyFire::start() {
 
 void EnemyFire::startAutoFly() {
     auto& rng = engine().random();
-    float x = rng.range(3.0f, Config::vBottomRight.x);
+    // Left of the boss's band where the screen is wide enough, never left of x = 3.
+    float x = rng.range(3.0f, std::max(3.0f, Config::vBottomRight.x - edgeMargin));
     int lane = rng.range(0, 3);
     targetPos = {x, Config::heroLinesY[size_t(lane)], gameObject().position().z};
 }

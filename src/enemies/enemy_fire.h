@@ -12,6 +12,7 @@ public:
     sv::Vec3 targetPos;         // current goal
     int life = 30;              // full life
     int currentLife = 0;        // life left
+    float edgeMargin = 0;       // the hover band ends this far inside the right screen edge
 
     virtual void dieEnemy();    // hidden with its schedules stopped, back in 10 seconds
     void startEnemyAgain();     // back in at x = 20 ("startEnemyAgain")

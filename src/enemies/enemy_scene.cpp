@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/hud_layout.h"
 #include "core/scenes.h"
 #include "enemies/enemy_boss.h"
 #include "enemies/enemy_fire.h"
@@ -157,24 +158,24 @@ void buildEnemies(sv::Engine& e) {
     }
 
     sv::GameObject& avatar = e.create("EnemyWeaponManager.bossImg");
-    // At the right end of the boss life bar, top centre.
+    // At the left end of the boss life bar, top centre, left of the bosses' band.
     auto& aw = avatar.widget();
     aw.kind = sv::WidgetKind::Image;
-    aw.x = 214;
-    aw.y = 682;
-    aw.w = 64;
-    aw.h = 64;
+    aw.x = hud::kBossAvatar.x;
+    aw.y = hud::kBossAvatar.y;
+    aw.w = hud::kBossAvatar.size;
+    aw.h = hud::kBossAvatar.size;
     aw.sprite = e.assets().spriteId("fightavatars/bossavar0");
     mgr->bossImg = &avatar;
 
     sv::GameObject& count = e.create("EnemyWeaponManager.numTxt");
     auto& cw = count.widget();
     cw.kind = sv::WidgetKind::Label;
-    cw.x = 268;
-    cw.y = 682;
-    cw.w = 48;
-    cw.h = 36;
-    cw.fontSize = 30;
+    cw.x = hud::kBossCountX;
+    cw.y = hud::kTopY;
+    cw.w = 36;
+    cw.h = 32;
+    cw.fontSize = 26;
     cw.textColor = {1.0f, 0.82f, 0.25f, 1};
     cw.text = "";
     mgr->numTxt = &count;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/hud_layout.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
@@ -197,6 +198,9 @@ GameObject& bar(sv::Engine& e, const std::string& name, const char* fill, float 
 
 void buildMatchCore(sv::Engine& e) {
     Config::bind(e);
+    // Framed so the pad's strip lies under the bottom lane and the top band over the top lane.
+    e.camera().orthoSize = hud::kViewHalfHeight;
+    e.camera().position.y = hud::kViewCentreY;
 
     GameObject& gmObj = e.create("GameManager");
     GameManager* gm = gmObj.add<GameManager>();
@@ -209,36 +213,37 @@ void buildMatchCore(sv::Engine& e) {
     PowerManager* pm = pmObj.add<PowerManager>();
 
     // Gauges, top left beside the fighter's portrait: life above power.
-    pm->lifeLine = &bar(e, "PowerManager.lifeLine", "ui/bar_life", 124, 676, 300, 26, sv::HAnchor::Left);
-    pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", 124, 638, 300, 22, sv::HAnchor::Left);
-    // The boss's bar, top centre, hidden until a boss shows.
-    GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, -180, 684, 360, 22,
-                              sv::HAnchor::Center);
+    pm->lifeLine = &bar(e, "PowerManager.lifeLine", "ui/bar_life", hud::kBarX, hud::kLifeY, hud::kBarW, hud::kLifeH,
+                        sv::HAnchor::Left);
+    pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", hud::kBarX, hud::kPowerY, hud::kBarW,
+                         hud::kPowerH, sv::HAnchor::Left);
+    // The boss's bar, top centre beside its avatar, hidden until a boss shows.
+    GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, hud::kBossBarX, hud::kTopY,
+                              hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Center);
     boss.widget().sprite = e.assets().spriteId("ui/bar_boss");
     boss.widget().pivot = {0, 0.5f};
     boss.setActive(false);
     pm->bossLife = &boss;
 
-    // The match core's part of the combat pad, just outside the skill arc in the
-    // lower right corner: the summon left of it, the transform above and left of
-    // it with the level label on a dark plate right above.
+    // The match core's part of the combat pad, at the left end of the pad's row:
+    // the transform, the summon, and the level label on a dark plate beside them.
     GameObject& pad = e.create("GameManager.gamePadPanel");
     gm->gamePadPanel = &pad;
-    GameObject& tBtn = scenekit::widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, -300, 214, 88, 88,
-                              sv::HAnchor::Right, &pad);
+    GameObject& tBtn = scenekit::widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, hud::kTransform.x,
+                              hud::kTransform.y, hud::kTransform.size, hud::kTransform.size, sv::HAnchor::Right, &pad);
     tBtn.widget().operation = "GamePadEventHandler.ClickTransform";
     tBtn.widget().sprite = e.assets().spriteId("ui/skills/transform");
     tBtn.widget().color = {1, 1, 1, 0.85f};
     gm->transformBtn = &tBtn;
-    GameObject& sBtn = scenekit::widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, -336, 88, 84, 84,
-                              sv::HAnchor::Right, &pad);
+    GameObject& sBtn = scenekit::widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, hud::kSummon.x,
+                              hud::kSummon.y, hud::kSummon.size, hud::kSummon.size, sv::HAnchor::Right, &pad);
     sBtn.widget().operation = "GamePadEventHandler.ClickDragonGhostRecall";
     sBtn.widget().sprite = e.assets().spriteId("ui/skills/summon");
     sBtn.widget().color = {1, 1, 1, 0.85f};
     sBtn.widget().interactable = false;
     gm->dragonRecallBtn = &sBtn;
-    GameObject& label = scenekit::widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, -300, 286, 150, 34,
-                               sv::HAnchor::Right, &pad);
+    GameObject& label = scenekit::widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, hud::kLevelX, hud::kPadY,
+                               hud::kLevelW, hud::kLevelH, sv::HAnchor::Right, &pad);
     label.widget().text = "Level: 0";
     label.widget().fontSize = 24;
     label.widget().textColor = kGold;

@@ -4,6 +4,7 @@
 // through the pad's exits (a fresh run, the stage select, the market).
 #include <string>
 
+#include "core/hud_layout.h"
 #include "core/scenes.h"
 #include "match/score_manager.h"
 #include "platform/engine.h"
@@ -71,29 +72,30 @@ void buildResultPanel(sv::Engine& e) {
     sv::GameObject& smObj = e.create("ScoreManager");
     auto* sm = smObj.add<ScoreManager>();
 
-    // Coin counter of the run, under the fighter's portrait in the top-left
-    // corner, on a dark rounded backing so it reads over clouds and the sun.
+    // Coin counter of the run, in the top band after the gauges, on a dark
+    // rounded backing so it reads over clouds and the sun.
     // The backing is a label: it stops no finger.
     sv::GameObject& backing = e.create("ScoreManager.coinBacking");
     auto& bw = backing.widget();
     bw.kind = sv::WidgetKind::Label;
     bw.anchor = sv::HAnchor::Left;
-    bw.x = 86;
-    bw.y = 582;
-    bw.w = 148;
-    bw.h = 54;
+    bw.x = (hud::kCoinIcon.x - hud::kCoinIcon.size / 2 + hud::kCoinTextX + hud::kCoinTextW / 2) / 2 - 4;
+    bw.y = hud::kTopY;
+    bw.w = hud::kCoinTextX + hud::kCoinTextW / 2 - (hud::kCoinIcon.x - hud::kCoinIcon.size / 2) + 8;
+    bw.h = 44;
     bw.fill = true;
     bw.color = {0.07f, 0.05f, 0.15f, 0.62f};
     sv::GameObject& icon = e.create("ScoreManager.coinIcon");
     auto& iw = icon.widget();
     iw.kind = sv::WidgetKind::Image;
     iw.anchor = sv::HAnchor::Left;
-    iw.x = 40;
-    iw.y = 582;
-    iw.w = 44;
-    iw.h = 44;
+    iw.x = hud::kCoinIcon.x;
+    iw.y = hud::kCoinIcon.y;
+    iw.w = hud::kCoinIcon.size;
+    iw.h = hud::kCoinIcon.size;
     iw.sprite = e.assets().spriteId("ui/icon_coin");
-    sm->txtCoin = &label(e, "ScoreManager.txtCoin", nullptr, 136, 582, 140, 30, kGold, sv::TextAlign::Left, "0");
+    sm->txtCoin = &label(e, "ScoreManager.txtCoin", nullptr, hud::kCoinTextX, hud::kTopY, hud::kCoinTextW, 30, kGold,
+                         sv::TextAlign::Left, "0");
     sm->txtCoin->widget().anchor = sv::HAnchor::Left;
 
     // A dimming layer over the whole canvas, under the panel and over the pad,

@@ -169,6 +169,9 @@ void Engine::applyPendingLoad() {
     if (!def) return;
     unloadScene();
     sceneName_ = name;
+    // Each scene frames its own view; one that says nothing gets the default framing.
+    camera_.position = Camera{}.position;
+    camera_.orthoSize = Camera{}.orthoSize;
     size_t first = objects_.size();
     inSceneBuild_ = true;
     def->build(*this);

@@ -8,6 +8,7 @@
 // game; speeds and sizes are the templates' own scene values.
 #include <string>
 
+#include "core/hud_layout.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "platform/engine.h"
@@ -418,15 +419,11 @@ GameObject& button(sv::Engine& e, const std::string& name, const char* op, const
 
 namespace {
 
-// Skill slots of the pad, right-anchored offsets for the right thumb: the big
-// main button in the corner and the others on a quarter arc around it. The
-// match core's summon and transform buttons sit just outside the arc, so the
-// whole pad stays in the lower right corner, below the top and middle lanes
-// where the bosses and their shots travel.
-struct Slot {
-    float x, y, size;
-};
-constexpr Slot kSlots[4] = {{-82, 82, 124}, {-222, 82, 90}, {-181, 181, 90}, {-82, 222, 90}};
+// Skill slots of the pad: one row in the lower right for the right thumb, the
+// big main button in the corner, in the strip the run's framing leaves under
+// the bottom lane, so no button covers a boss, an enemy or a shot.
+using Slot = hud::Slot;
+constexpr const Slot* kSlots = hud::kSkillSlots;
 struct Skill {
     const char* op;
     const char* icon;
@@ -492,14 +489,14 @@ void buildPad(sv::Engine& e) {
     left.widget().color = {1, 1, 1, 0};
     pad->leftBtn = &left;
 
-    GameObject& avatar = scenekit::widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, 62, 655, 96, 96,
-                                sv::HAnchor::Left, padPanel);
+    GameObject& avatar = scenekit::widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, hud::kPortrait.x,
+                                hud::kPortrait.y, hud::kPortrait.size, hud::kPortrait.size, sv::HAnchor::Left, padPanel);
     avatar.widget().sprite = e.assets().spriteId("fightavatars/hero0");
     pad->heroAvatar = &avatar;
 
-    // Small and tucked into the corner, clear of a boss on the top lane.
-    button(e, "GamePadEventHandler.pauseBtn", "ClickPause", "ui/icon_pause", -46, 672, 68, 68, sv::HAnchor::Right,
-           padPanel, kPauseAlpha);
+    // In the top band after the coins, left of where a boss on the top lane can reach.
+    button(e, "GamePadEventHandler.pauseBtn", "ClickPause", "ui/icon_pause", hud::kPause.x, hud::kPause.y,
+           hud::kPause.size, hud::kPause.size, sv::HAnchor::Left, padPanel, kPauseAlpha);
 
     // The pause panel, centred over the flight area. Its first child is a dimmer
     // over the whole canvas, made before the panel so it draws beneath it: shown

@@ -1,8 +1,9 @@
-// The match's backdrop: two background tiles 19.1 units apart (each picture
-// is 19.2 wide, so the pair overlaps by a hair and never shows a gap) and a
+// The match's backdrop: two background tiles one picture width apart (less a
+// hair, so the pair overlaps and never shows a gap) and a
 // handful of clouds in front of them, behind everything that plays.
 #include <string>
 
+#include "core/hud_layout.h"
 #include "core/scenes.h"
 #include "world/background.h"
 #include "world/cloud_controller.h"
@@ -18,12 +19,18 @@ constexpr CloudPlacement kClouds[] = {
 };
 
 constexpr float kTileZ = 10.0f;
+// The pictures are 19.2 x 10 units; drawn larger they span the run's view
+// (framed a little lower and wider than the picture) on every screen shape up
+// to 21:9 at any point of the scroll, and the tiles stay one picture apart.
+constexpr float kTileScale = 1.36f;
+constexpr float kTileY = hud::kViewCentreY - hud::kViewHalfHeight + 5.0f * kTileScale;  // ground on the view's floor
 constexpr float kCloudZ = 5.0f;
 
 sv::GameObject& tile(sv::Engine& e, sv::GameObject& owner, const char* field, float x) {
     sv::GameObject& t = e.create(owner.name() + "." + field);
     t.setParent(&owner);
-    t.transform().localPosition = {x, 0, kTileZ};
+    t.transform().localPosition = {x, kTileY, kTileZ};
+    t.transform().localScale = {kTileScale, kTileScale, 1};
     t.sprite().layer = sv::SortingLayer::Background;
     t.sprite().order = 0;
     return t;
@@ -35,6 +42,7 @@ static void buildWorld(sv::Engine& e) {
     sv::GameObject& root = e.create("BackGround");
     auto* b = root.add<BackGround>();
     b->maxBackground = 6;
+    b->distanceX = 19.1f * kTileScale;
     b->bg = sv::ObjectRef(&tile(e, root, "bg", 0.0f));
     b->bg1 = sv::ObjectRef(&tile(e, root, "bg1", b->distanceX));
 

@@ -1,0 +1,119 @@
+// Nothing a player must see or hit hides under the run's displays: at every
+// supported screen shape, the bosses at both ends of their hover band and on
+// every lane, and the enemies, beans, coins and shots anywhere along a lane,
+// keep clear of every shown widget (pad, gauges, labels) and of the screen's
+// edges. Geometry only: the scene is built and started, nothing is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/scenes.h"
+#include "enemies/enemy_boss.h"
+#include "enemies/enemy_fire.h"
+#include "enemies/enemy_fly.h"
+#include "enemies/enemy_weapon_manager.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+struct Shape {
+    int w, h;
+};
+
+// The world rectangle a widget covers on screen.
+Box widgetBox(sv::Engine& e, const sv::GameObject& o) {
+    sv::Rect r = e.ui().rectOf(o);
+    sv::Vec2 a = e.ui().canvasToScreen({r.x, r.y}), b = e.ui().canvasToScreen({r.x + r.w, r.y + r.h});
+    sv::Vec3 wa = e.camera().screenToWorld({a.x, a.y, 0}), wb = e.camera().screenToWorld({b.x, b.y, 0});
+    return {std::min(wa.x, wb.x), std::min(wa.y, wb.y), std::max(wa.x, wb.x), std::max(wa.y, wb.y)};
+}
+
+// The picture's half size in world units.
+sv::Vec2 halfSize(sv::Engine& e, const sv::GameObject& o) {
+    const auto& s = o.spriteIf() ? *o.spriteIf() : sv::SpriteRenderer{};
+    sv::Vec2 size = s.size;
+    if ((size.x <= 0 || size.y <= 0) && s.sprite >= 0) {
+        const sv::SpriteInfo& info = e.assets().info(s.sprite);
+        size = {info.width / 100.0f, info.height / 100.0f};
+    }
+    sv::Vec3 sc = o.transform().localScale;
+    return {size.x * sc.x * 0.5f, size.y * sc.y * 0.5f};
+}
+
+}  // namespace
+
+TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
+    for (Shape shape : {Shape{1280, 720}, Shape{2400, 1080}, Shape{1920, 1080}, Shape{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        sv::EngineOptions opts;
+        opts.quietLog = true;
+        auto engine = std::make_unique<sv::Engine>(opts);
+        sv::Engine& e = *engine;
+        e.camera().pixelWidth = shape.w;
+        e.camera().pixelHeight = shape.h;
+        scenes::registerAll(e);
+        e.prefs().setInt("played_tutorial", 1);
+        e.loadScene("Main");
+        e.applyPendingLoad();
+        for (int i = 0; i < 30; ++i) e.runFrame();
+
+        std::vector<Box> displays;
+        std::vector<std::string> names;
+        for (const auto& up : e.objects()) {
+            const sv::GameObject& o = *up;
+            const sv::Widget* w = o.widgetIf();
+            if (!w || o.isTemplate() || !o.activeInHierarchy() || !e.ui().visible(o)) continue;
+            if (w->sprite < 0 && !w->fill && w->text.empty()) continue;  // an invisible hit area
+            displays.push_back(widgetBox(e, o));
+            names.push_back(o.name());
+        }
+        ASSERT_GT(displays.size(), 5u);
+        const Box view{Config::vBottomLeft.x, Config::vBottomLeft.y, Config::vTopRight.x, Config::vTopRight.y};
+
+        // Bosses: the whole picture at both ends of the band on every lane, on screen and uncovered.
+        EnemyWeaponManager& m = *EnemyWeaponManager::instance.get();
+        for (const auto& ref : m.boss) {
+            const sv::GameObject& t = *ref.get();
+            const EnemyBoss* b = t.get<EnemyBoss>();
+            sv::Vec2 half = halfSize(e, t);
+            float right = Config::vBottomRight.x - b->edgeMargin;
+            for (float y : Config::heroLinesY)
+                for (float x : {right - 3, right}) {
+                    Box body{x - half.x, y - half.y, x + half.x, y + half.y};
+                    EXPECT_TRUE(body.x0 >= view.x0 && body.x1 <= view.x1 && body.y0 >= view.y0 && body.y1 <= view.y1)
+                        << t.name() << " at " << x << "," << y << " leaves the screen";
+                    for (size_t i = 0; i < displays.size(); ++i)
+                        EXPECT_FALSE(body.overlaps(displays[i])) << t.name() << " at " << x << "," << y << " under " << names[i];
+                }
+        }
+        // Everything else that travels on the lanes: the hit area anywhere along the lane.
+        for (std::string kind : {"enemyshot", "coin", "bean", "enemy"}) {
+            std::vector<sv::GameObject*> found;
+            for (const auto& up : e.objects()) {
+                bool enemy = up->get<EnemyFly>() || up->get<EnemyFire>();
+                if (kind == "enemy" ? enemy : up->tag() == kind) found.push_back(up.get());
+            }
+            ASSERT_FALSE(found.empty()) << kind;
+            for (const sv::GameObject* o : found) {
+                float hh = o->triggerIf() ? o->triggerIf()->size.y * 0.5f : halfSize(e, *o).y;
+                for (float y : Config::heroLinesY) {
+                    Box strip{view.x0, y - hh, view.x1, y + hh};
+                    for (size_t i = 0; i < displays.size(); ++i)
+                        EXPECT_FALSE(strip.overlaps(displays[i])) << o->name() << " on lane " << y << " under " << names[i];
+                }
+            }
+        }
+        engine.reset();
+        Config::gameStatus = Config::kTitle;
+    }
+}
