@@ -6,6 +6,7 @@
 #include "match/hero.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
+#include "platform/ads.h"
 #include "weapons/game_pad_event_handler.h"
 #include "world/background.h"
 #include "world/magic_bean.h"
@@ -139,6 +140,13 @@ void GameManager::endGame() {
     // out or count the play twice.
     if (Config::isEndGame()) return;
     Config::setEndGame();
+    // An interstitial when one is ready, over the result panel that opens beneath it;
+    // the run neither waits for it nor asks for another here.
+    sv::InterstitialAds& ads = engine().ads();
+    if (ads.isLoaded()) {
+        engine().log().info("GameManager: showing the loaded interstitial at the end of the run");
+        ads.show();
+    }
     if (auto* score = ScoreManager::instance.get()) score->showPanel();
     Config::numOfPlay(Config::numOfPlay() + 1);
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/ads.h"
+#include "platform/game_service.h"
 #include "platform/http.h"
 #include "platform/tuning.h"
 #include "platform/ui.h"
@@ -57,6 +59,10 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     tuning_ = std::make_unique<Tuning>();
     loadTuningFiles();
     http_ = makeCurlHttpClient();
+    gameService_ = std::make_unique<LocalGameService>(
+        *this, opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/game_service.json",
+        dataFile("achievements.json"));
+    ads_ = std::make_unique<HouseAds>(*this, dataFile("house_ads.json"));
     video_ = std::make_unique<NullVideo>();
     audio_ = std::make_unique<NullAudio>();
     objects_.reserve(1024);
@@ -80,6 +86,8 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     objects_.clear();
+    ads_.reset();
+    gameService_.reset();
 }
 
 void Engine::loadTuningFiles() {
@@ -98,6 +106,8 @@ std::string Engine::dataFile(const std::string& name) const { return opts_.dataF
 
 void Engine::setVideo(std::unique_ptr<VideoBackend> v) { video_ = std::move(v); }
 void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+void Engine::setGameService(std::unique_ptr<GameService> s) { gameService_ = std::move(s); }
+void Engine::setAds(std::unique_ptr<InterstitialAds> a) { ads_ = std::move(a); }
 
 void Engine::openURL(const std::string& url) {
     if (events_.recording) events_.links.push_back(url);
@@ -625,8 +635,21 @@ void Engine::endOfFrameDestruction() {
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
 }
 
+void Engine::stepServices() {
+    // The widgets have had the pointers (a service's screen is on top, so it
+    // took them); the services read the back key, then nothing else sees the input.
+    const bool covered = ads_->covering() || gameService_->covering();
+    ads_->step(*this, input_);
+    gameService_->step(*this, input_);
+    if (!covered) return;
+    heldInput_ = input_;  // the copy reuses its buffers: no allocation in a steady frame
+    input_.blank();
+    coveredFrame_ = true;
+}
+
 void Engine::stepLogic() {
     ui_->handleInput(input_);
+    stepServices();
     runStarts();
     physicsCarry_ += timeScale_;
     while (physicsCarry_ >= 1.0f - 1e-4f) {
@@ -646,6 +669,10 @@ void Engine::stepLogic() {
     if (loaderFrames_ > 0 && --loaderFrames_ == 0) pendingScene_ = loaderTarget_;
     if (!pendingScene_.empty() && loaderFrames_ <= 0) applyPendingLoad();
     flushStores();
+    if (coveredFrame_) {
+        input_ = heldInput_;  // the back end goes on from the real state (fingers still down)
+        coveredFrame_ = false;
+    }
     input_.beginFrame();
     ++frame_;
     realTime_ += kFrameSeconds;

@@ -24,6 +24,8 @@ namespace sv {
 class UiSystem;
 class Tuning;
 class HttpClient;
+class GameService;
+class InterstitialAds;
 
 // A loadable scene: its name, its place in the build order and its builder.
 struct SceneDef {
@@ -157,6 +159,11 @@ public:
     UiSystem& ui() { return *ui_; }
     Tuning& tuning() { return *tuning_; }
     HttpClient& http() { return *http_; }
+    // The platform game service and advertising SDK (our local providers unless replaced).
+    GameService& gameService() { return *gameService_; }
+    InterstitialAds& ads() { return *ads_; }
+    void setGameService(std::unique_ptr<GameService> s);
+    void setAds(std::unique_ptr<InterstitialAds> a);
     Platform platform() const { return opts_.platform; }
     const EngineOptions& options() const { return opts_; }
     VideoBackend& video() { return *video_; }
@@ -228,6 +235,8 @@ private:
     void runScheduled();
     // update of every running behaviour.
     void runUpdates();
+    // Lets the services move on; while one covers the game, hides the frame's input from the rest.
+    void stepServices();
     // Resumes the routines whose wait is over; drops finished ones.
     void runRoutines();
     // Declared but never defined or called.
@@ -252,6 +261,10 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Tuning> tuning_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<GameService> gameService_;
+    std::unique_ptr<InterstitialAds> ads_;
+    Input heldInput_;   // the frame's real input while a service's screen covers the game
+    bool coveredFrame_ = false;
     std::unique_ptr<VideoBackend> video_;
     std::unique_ptr<AudioBackend> audio_;
 

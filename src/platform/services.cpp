@@ -31,6 +31,13 @@ void Input::beginFrame() {
     for (Touch& t : touches) t.phase = Touch::Phase::Stationary;
 }
 
+void Input::blank() {
+    touches.clear();
+    for (int i = 0; i < 3; ++i) mouseHeld[i] = mouseDown[i] = mouseUp[i] = false;
+    for (bool& k : keyDown) k = false;
+    textTyped.clear();
+}
+
 float Random::range(float a, float b) {
     double u = double(gen_() >> 11) / double((uint64_t(1) << 53) - 1);  // [0, 1] both ends
     return float(a + (double(b) - double(a)) * u);

@@ -65,6 +65,8 @@ struct Input {
     bool backPressed() const { return keyDown[int(Key::Back)]; }
     // Forgets this frame's presses, keeps what is held; lifted fingers go, the rest become stationary.
     void beginFrame();
+    // No finger, button, key or text at all (what the game sees under a covering screen).
+    void blank();
 };
 
 // The game's one seeded generator.

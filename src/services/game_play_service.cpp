@@ -4,54 +4,30 @@
 
 #include "core/config.h"
 #include "platform/engine.h"
+#include "platform/game_service.h"
 
 namespace {
-LocalGamePlayProvider g_local;
-GamePlayProvider* g_provider = nullptr;
 sv::Engine* g_engine = nullptr;
 
-GamePlayProvider& provider() { return g_provider ? *g_provider : static_cast<GamePlayProvider&>(g_local); }
+// The engine the operations use: the bound one, else Config's.
+sv::Engine* engine() { return g_engine ? g_engine : Config::engine; }
+
+// The engine's service when the player is signed in, else nullptr.
+sv::GameService* signedIn() {
+    sv::Engine* e = engine();
+    if (!e || !e->gameService().isAuthenticated()) return nullptr;
+    return &e->gameService();
+}
 }  // namespace
 
-// --- Local provider --------------------------------------------------------------
+void MyGamePlayService::bind(sv::Engine& e) { g_engine = &e; }
 
-void LocalGamePlayProvider::record(const std::string& line) {
-    if (!engine_) return;
-    engine_->log().info(line);
-    if (engine_->events().recording) engine_->events().service.push_back(line);
+void MyGamePlayService::unbind(sv::Engine& e) {
+    if (g_engine == &e) g_engine = nullptr;
 }
-
-void LocalGamePlayProvider::reportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
-    record("achievement " + id + " " + std::to_string(int(percent)));
-    if (done) done(accept);
-}
-
-void LocalGamePlayProvider::reportScore(int64_t score, const std::string& board) {
-    record("score " + board + " " + std::to_string(score));
-}
-
-void LocalGamePlayProvider::showLeaderboardUI() { record("show leaderboard"); }
-void LocalGamePlayProvider::showAchievementsUI() { record("show achievements"); }
-
-// --- Service ----------------------------------------------------------------------
-
-void MyGamePlayService::bind(sv::Engine& engine) {
-    g_engine = &engine;
-    g_local.bind(&engine);
-}
-
-void MyGamePlayService::unbind(sv::Engine& engine) {
-    if (g_engine != &engine) return;
-    g_engine = nullptr;
-    g_local.bind(nullptr);
-}
-
-void MyGamePlayService::setProvider(GamePlayProvider* p) { g_provider = p; }
-LocalGamePlayProvider& MyGamePlayService::localProvider() { return g_local; }
 
 void MyGamePlayService::reportScore(int scoreNum) {
-    if (!provider().isAuthenticated()) return;
-    provider().reportScore(int64_t(scoreNum), GPGSIDs::leaderboard_stormvane);
+    if (sv::GameService* s = signedIn()) s->reportScore(int64_t(scoreNum), GPGSIDs::leaderboard_stormvane, [](bool) {});
 }
 
 void MyGamePlayService::reportAchievementBaseOnStage() {
@@ -67,7 +43,7 @@ void MyGamePlayService::reportAchievementBaseOnStage() {
 }
 
 void MyGamePlayService::reportArchivement(int levelIndex) {
-    if (!provider().isAuthenticated()) return;
+    if (!signedIn()) return;
     const char* id = nullptr;
     switch (levelIndex) {
         case 1: id = GPGSIDs::achievement_first_level_completed; break;
@@ -82,28 +58,33 @@ void MyGamePlayService::reportArchivement(int levelIndex) {
 }
 
 void MyGamePlayService::reportArchivementWithCheck(const std::string& id) {
-    if (!g_engine) return;
+    sv::GameService* service = signedIn();
+    if (!service) return;
+    sv::Engine* e = engine();
     std::string key = "archivement_" + id;
-    if (g_engine->prefs().getInt(key, 0) != 0) return;
-    sv::Engine* engine = g_engine;
-    provider().reportProgress(id, 100.0, [engine, key](bool ok) {
-        // The answer may come after the match is gone; only the bound engine is written.
-        if (ok && engine == g_engine) engine->prefs().setInt(key, 1);
+    if (e->prefs().getInt(key, 0) != 0) return;
+    // The answer comes on a later frame; it writes only to the engine that asked,
+    // and only while that engine is still the one in use.
+    service->reportProgress(id, 100.0, [e, key](bool ok) {
+        if (ok && engine() == e) e->prefs().setInt(key, 1);
     });
 }
 
 void MyGamePlayService::showLeaderBoard() {
-    if (provider().isAuthenticated()) provider().showLeaderboardUI();
+    if (sv::GameService* s = signedIn()) s->showLeaderboardUI();
 }
 
 void MyGamePlayService::showArchivementUI() {
-    if (provider().isAuthenticated()) provider().showAchievementsUI();
+    if (sv::GameService* s = signedIn()) s->showAchievementsUI();
 }
 
-bool MyGamePlayService::isDefaultAuth() { return !g_engine || g_engine->prefs().getInt("is_service_auth", 1) == 1; }
+bool MyGamePlayService::isDefaultAuth() {
+    sv::Engine* e = engine();
+    return !e || e->prefs().getInt("is_service_auth", 1) == 1;
+}
 
 void MyGamePlayService::setNoDefaultAuth() {
-    if (g_engine) g_engine->prefs().setInt("is_service_auth", 0);
+    if (sv::Engine* e = engine()) e->prefs().setInt("is_service_auth", 0);
 }
 
 void MyGamePlayService::authInit() { (void)isDefaultAuth(); }

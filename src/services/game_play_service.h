@@ -3,13 +3,11 @@
 //
 // MyGamePlayService holds the game's rules (which stage earns which
 // achievement, sending each achievement only until it was accepted once) and
-// talks to the service through a small provider interface, so the real
-// platform service can be plugged in later without touching the callers. Until
-// then the local provider is used: it counts the player as signed in, accepts
-// every report, and writes each one to the debug log and to the automation
-// events ("service" list of the dump).
-#include <cstdint>
-#include <functional>
+// talks to the engine's game service (`sv::GameService`), so the platform's
+// real service can be plugged in without touching the callers. On this
+// machine that is our local service, with its own leaderboard, achievements
+// and screens. Every operation asks first whether the player is signed in and
+// does nothing otherwise; nothing is queued for later.
 #include <string>
 
 namespace sv {
@@ -27,53 +25,14 @@ struct GPGSIDs {
     static constexpr const char* leaderboard_stormvane = "stormvane_experience";
 };
 
-// What the game needs of a platform game service.
-class GamePlayProvider {
-public:
-    virtual ~GamePlayProvider() = default;
-    // Whether the player is signed in to the service.
-    virtual bool isAuthenticated() = 0;
-    // Reports an achievement's progress; `done` receives whether the service accepted the report.
-    virtual void reportProgress(const std::string& id, double percent, std::function<void(bool)> done) = 0;
-    // Posts a score to a leaderboard.
-    virtual void reportScore(int64_t score, const std::string& board) = 0;
-    // Open the service's own leaderboard or achievements screen.
-    virtual void showLeaderboardUI() = 0;
-    virtual void showAchievementsUI() = 0;
-};
-
-// Stand-in service: signed in, accepts everything, records what it was sent.
-class LocalGamePlayProvider : public GamePlayProvider {
-public:
-    // The engine whose log and events receive the records (nullptr: record nothing).
-    void bind(sv::Engine* engine) { engine_ = engine; }
-    bool signedIn = true;   // tests may sign the player out
-    bool accept = true;     // tests may make achievement reports fail
-    bool isAuthenticated() override { return signedIn; }
-    // Record "achievement <id> <percent>", "score <board> <score>", "show leaderboard",
-    // "show achievements"; an achievement report is answered with `accept` at once.
-    void reportProgress(const std::string& id, double percent, std::function<void(bool)> done) override;
-    void reportScore(int64_t score, const std::string& board) override;
-    void showLeaderboardUI() override;
-    void showAchievementsUI() override;
-
-private:
-    // Writes a line to the debug log, and to the "service" events while they are recorded.
-    void record(const std::string& line);
-    sv::Engine* engine_ = nullptr;
-};
-
 // Class-wide operations, as the game calls them.
 class MyGamePlayService {
 public:
-    // The engine whose log, events and progress store the service uses; the
-    // match binds it when its scene is built. `unbind` forgets it.
+    // The engine whose service and progress store the operations use; the
+    // screens and the match bind it when they wake (until then the one
+    // Config is bound to). `unbind` forgets it.
     static void bind(sv::Engine& engine);
     static void unbind(sv::Engine& engine);
-    // Replaces the provider (nullptr: back to the local one).
-    static void setProvider(GamePlayProvider* provider);
-    // The stand-in provider (tests sign it out or make it refuse).
-    static LocalGamePlayProvider& localProvider();
 
     // Posts the experience total to the game's leaderboard when signed in.
     static void reportScore(int scoreNum);
@@ -90,9 +49,9 @@ public:
     // Whether signing in at start is wanted ("is_service_auth", on unless turned off).
     static bool isDefaultAuth();
     static void setNoDefaultAuth();
-    // Start-up sign-in check; the local provider is always signed in, so nothing more happens.
+    // Start-up sign-in check: reads the preference; the service signs in by itself.
     static void authInit();
-    // Sign-in flows of a real service; nothing to do with the local provider.
+    // Sign-in flows of a platform service; the game performs no sign-in of its own.
     static void auth() {}
     static void setDefaultLeaderBoard() {}
     static void authAndShowLeaderBoard() {}
