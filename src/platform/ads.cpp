@@ -99,7 +99,7 @@ void HouseAds::initialize() {
         raise(Event::Ready);  // a real SDK answers every initialise
         return;
     }
-    if (initFrames_ < 0) initFrames_ = 2;
+    if (initFrames_ < 0) initFrames_ = 0;  // ready on the next step
 }
 
 void HouseAds::request() {
@@ -161,12 +161,9 @@ void HouseAds::step(Engine& engine, const Input& input) {
             }
             break;
         case State::Showing:
-            if (!card_) {
-                // The scene went away under the card: it is gone, as if closed.
-                shownFor_ = kCloseAfter;
-                closeCard();
-                break;
-            }
+            // A scene load took the card's widgets: it is put up again over the new
+            // scene, as an interstitial stays over whatever the game does beneath it.
+            if (!card_) buildCard();
             shownFor_ += dt;
             if (GameObject* b = closeButton_.get()) b->widget().interactable = shownFor_ >= kCloseAfter;
             if (input.backPressed()) closeCard();

@@ -157,7 +157,7 @@ GameObject& LocalGameService::openFrame(const std::string& title) {
     body.widget().fill = true;
     body.widget().color = {0.07f, 0.06f, 0.14f, 1};
     GameObject& panel = overlay::image(e, root, "GameService.panel", 0, 0, 800, 640, "ui/panel");
-    overlay::label(e, panel, "GameService.title", 0, 262, 600, 40, kGold, title);
+    overlay::label(e, panel, "GameService.title", 0, 238, 600, 40, kGold, title);
     overlay::button(e, panel, root, "GameService.close", 0, -262, 200, 64, "Close", "Close");
     overlay_ = ObjectRef(&root);
     return panel;
@@ -185,19 +185,22 @@ void LocalGameService::fillLeaderboard(GameObject& panel) {
     size_t latest = 0;
     for (size_t i = 1; i < board_.size(); ++i)
         if (board_[i].seq > board_[latest].seq) latest = i;
-    overlay::label(e, panel, "GameService.rank", 0, 200, 660, 30, kWhite,
+    overlay::label(e, panel, "GameService.rank", 0, 190, 660, 30, kWhite,
                    "Your rank " + std::to_string(latest + 1) + " of " + std::to_string(board_.size()) + "   score " +
                        std::to_string(board_[latest].score));
+    overlay::label(e, panel, "GameService.headPlace", -230, 140, 100, 20, kGrey, "Rank", TextAlign::Right);
+    overlay::label(e, panel, "GameService.headScore", -30, 140, 220, 20, kGrey, "Experience", TextAlign::Right);
+    overlay::label(e, panel, "GameService.headDate", 240, 140, 220, 20, kGrey, "Date", TextAlign::Left);
     const size_t shown = std::min<size_t>(board_.size(), 8);
     for (size_t i = 0; i < shown; ++i) {
-        float y = 140 - 44.0f * float(i);
+        float y = 98 - 44.0f * float(i);
         Color c = i == latest ? kGold : kSoft;
         std::string n = std::to_string(i);
-        overlay::label(e, panel, "GameService.place" + n, -250, y, 80, 26, c, std::to_string(i + 1) + ".",
+        overlay::label(e, panel, "GameService.place" + n, -230, y, 100, 26, c, std::to_string(i + 1) + ".",
                        TextAlign::Right);
-        overlay::label(e, panel, "GameService.score" + n, -40, y, 240, 26, c, std::to_string(board_[i].score),
+        overlay::label(e, panel, "GameService.score" + n, -30, y, 220, 26, c, std::to_string(board_[i].score),
                        TextAlign::Right);
-        overlay::label(e, panel, "GameService.date" + n, 190, y, 220, 22, c, board_[i].date, TextAlign::Right);
+        overlay::label(e, panel, "GameService.date" + n, 240, y, 220, 22, c, board_[i].date, TextAlign::Left);
     }
 }
 
@@ -205,20 +208,20 @@ void LocalGameService::fillAchievements(GameObject& panel) {
     Engine& e = engine_;
     int unlockedCount = 0;
     for (const AchievementInfo& a : catalogue_) unlockedCount += unlocked(a.id) ? 1 : 0;
-    overlay::label(e, panel, "GameService.count", 0, 214, 600, 26, kSoft,
+    overlay::label(e, panel, "GameService.count", 0, 194, 600, 26, kSoft,
                    std::to_string(unlockedCount) + " of " + std::to_string(catalogue_.size()) + " unlocked");
     // Two columns of three: the icon, greyed while locked, and its name and task.
     for (size_t i = 0; i < catalogue_.size(); ++i) {
         const AchievementInfo& a = catalogue_[i];
         const bool have = unlocked(a.id);
-        float x = i % 2 == 0 ? -180.0f : 180.0f, y = 130 - 120.0f * float(i / 2);
+        float x = i % 2 == 0 ? -190.0f : 170.0f, y = 110 - 116.0f * float(i / 2);
         std::string n = std::to_string(i);
         GameObject& icon = overlay::image(e, panel, "GameService.icon" + n, x - 120, y, 88, 88, a.icon, kGrey);
         if (!have) icon.widget().color = {0.32f, 0.32f, 0.36f, 0.75f};
-        overlay::label(e, panel, "GameService.name" + n, x + 50, y + 16, 220, 24, have ? kGold : kGrey,
+        overlay::label(e, panel, "GameService.name" + n, x + 60, y + 16, 240, 24, have ? kGold : kGrey,
                        a.title.empty() ? a.id : a.title, TextAlign::Left);
-        overlay::label(e, panel, "GameService.task" + n, x + 50, y - 18, 220, 18, have ? kWhite : kGrey,
-                       have ? a.description : "Locked: " + a.description, TextAlign::Left);
+        overlay::label(e, panel, "GameService.task" + n, x + 60, y - 18, 240, 18, have ? kWhite : kGrey, a.description,
+                       TextAlign::Left);
     }
 }
 

@@ -1,13 +1,15 @@
 // "AdsTest": the advertising SDK's test bench, reachable with --scene AdsTest.
 // The AdsControl panel on the left (SDK state, first-load time, a request
 // period typed in and run), the ShowScene panel on the right (the loaded
-// state and a show button), and a plain AdsShow button under it.
+// state and a show button), a plain AdsShow button under it, and the buttons
+// that open the game service's leaderboard and achievements.
 #include <string>
 
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "services/ads_control.h"
 #include "services/ads_show.h"
+#include "services/service_panel.h"
 #include "services/show_scene.h"
 
 namespace {
@@ -75,7 +77,12 @@ void buildShowScene(sv::Engine& e, sv::GameObject& p) {
     sv::GameObject& adsShow = e.create("AdsShow");
     adsShow.add<AdsShow>();
     label(e, "AdsShow.caption", p, 0, -60, 30, "AdsShow").widget().textColor = kGold;
-    button(e, "AdsShow.button", p, 0, -150, "ShowAd", "AdsShow.ShowAd", 240);
+    button(e, "AdsShow.button", p, 0, -110, "ShowAd", "AdsShow.ShowAd", 240);
+    // The game service's screens, under the advertising panels.
+    sv::GameObject& service = e.create("ServicePanel");
+    service.add<ServicePanel>();
+    button(e, "ServicePanel.leaderboard", p, -118, -220, "Leaderboard", "ServicePanel.ShowLeaderBoard", 220);
+    button(e, "ServicePanel.achievements", p, 118, -220, "Achievements", "ServicePanel.ShowAchievements", 220);
 }
 
 void buildAdsTest(sv::Engine& e) {
