@@ -2,6 +2,7 @@
 // switches, the music choice, the quit panel and the ways out.
 #include "screens/title_canvas_event_handler.h"
 #include "screens_fixture.h"
+#include "platform/game_service.h"
 #include "services/game_play_service.h"
 
 namespace {
@@ -133,12 +134,19 @@ TEST_F(TitleScreen, TheWaysOutSetTheirHandOvers) {
     EXPECT_EQ(MarketEventHandler::fromScene, "title");
     EXPECT_TRUE(loaded("Market"));
     // The service's screens, with and without a signed-in player.
-    MyGamePlayService::localProvider().signedIn = false;
+    engine->settings().setInt("game_service_signed_out", 1);
     ASSERT_TRUE(click(T + "leaderboardBtn"));
     EXPECT_TRUE(engine->events().service.empty());
-    MyGamePlayService::localProvider().signedIn = true;
+    engine->settings().setInt("game_service_signed_out", 0);
     ASSERT_TRUE(click(T + "leaderboardBtn"));
+    EXPECT_FALSE(click(T + "achievementBtn")) << "the leaderboard screen covers the title";
+    ASSERT_TRUE(click("GameService.close"));
+    frames(1);
     ASSERT_TRUE(click(T + "achievementBtn"));
+    engine->input().keyDown[int(sv::Key::Back)] = true;
+    frames(1);
+    EXPECT_FALSE(engine->gameService().covering()) << "the back key closed it";
+    EXPECT_FALSE(shown(T + "quitPanel")) << "and did not open the quit panel";
     ASSERT_EQ(engine->events().service.size(), 2u);
     EXPECT_EQ(engine->events().service[0], "show leaderboard");
     EXPECT_EQ(engine->events().service[1], "show achievements");

@@ -133,6 +133,7 @@ const SceneDef* Engine::findScene(const std::string& name) const {
 }
 
 bool Engine::loadScene(const std::string& name) {
+    if (name == pendingScene_) return true;  // asked for twice in one frame (two start-up parts): one load
     if (events_.recording) events_.scenes.push_back(name);
     if (!findScene(name)) {
         log_.error("Scene '" + name + "' couldn't be loaded because it is not in the build");
