@@ -27,8 +27,12 @@ struct Part {
 
 // Registers a builder for a scene (used through SV_SCENE_PART).
 bool addPart(const char* scene, int order, Builder build, const char* name);
+// Makes `scene` also build every part of scene `from`, merged by order (used through SV_SCENE_USES).
+bool addUses(const char* scene, const char* from);
 // Every registered part, in registration order.
 const std::vector<Part>& parts();
+// The parts a scene builds (its own and those of the scenes it uses), in build order.
+std::vector<Part> partsOf(const std::string& scene);
 // Registers every scene that has parts with the engine, by name and build index.
 void registerAll(sv::Engine& engine);
 // The build index of a scene name (-1 when the game has no such scene).
@@ -39,3 +43,7 @@ int buildIndexOf(const std::string& scene);
 // Registers `Fn` as a part of scene `Scene` at start-up.
 #define SV_SCENE_PART(Scene, Order, Fn) \
     static const bool sv_scene_part_##Scene##_##Fn = ::scenes::addPart(#Scene, Order, &Fn, #Fn);
+
+// Makes scene `Scene` build the parts of scene `From` as well (a variant of a screen).
+#define SV_SCENE_USES(Scene, From) \
+    static const bool sv_scene_uses_##Scene##_##From = ::scenes::addUses(#Scene, #From);

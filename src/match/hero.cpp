@@ -5,6 +5,7 @@
 #include "match/game_manager.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
+#include "tutorial/tutorial_manager.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"
 #include "world/effect_manager.h"
@@ -85,13 +86,21 @@ void Hero::fixedUpdate() {
     go.setPosition(sv::moveTowards(go.position(), target, speed * float(sv::Engine::kFrameSeconds)));
 
     if (platform == sv::Platform::Android || platform == sv::Platform::IPhone) {
-        if (in.touchCount() > 0) processMove(in.touch(0).position, "");
+        if (in.touchCount() > 0) {
+            processMove(in.touch(0).position, "");
+            reportFlight();
+        }
     } else {
-        if (in.getMouseButtonDown(0)) isMoving = true;
+        if (in.getMouseButtonDown(0)) {
+            isMoving = true;
+            reportFlight();
+        }
         if (isMoving) processMove(in.mousePosition, "");
         if (in.getMouseButtonUp(0)) isMoving = false;
     }
 }
+
+void Hero::reportFlight() { TutorialManager::reportStep(0); }
 
 void Hero::processMove(const sv::Vec2& pos, const std::string& /*statusStr*/) {
     sv::Camera& cam = engine().camera();
@@ -125,6 +134,7 @@ void Hero::applyBean(sv::GameObject& bean) {
     switch (mode) {
     case 0:
         if (pm) pm->refill();
+        TutorialManager::reportStep(7);
         break;
     case 1:
         if (pm) pm->refillLife();
@@ -150,6 +160,7 @@ void Hero::applyBean(sv::GameObject& bean) {
         break;
     case 7:
         if (pm) pm->startUnlimitedPower();
+        TutorialManager::reportStep(8);
         break;
     default:
         break;

@@ -33,6 +33,9 @@ public:
     // Collects coins (parking them off the left edge) and applies beans.
     void onTriggerEnter(sv::GameObject& other) override;
 
+    // The player steers the fighter (a finger down, the mouse pressed, or any other way of
+    // flying): in a tutorial run this is the first step of the script.
+    static void reportFlight();
     // Screen point (pixels) to a new target when it lies in the flight area.
     void processMove(const sv::Vec2& pos, const std::string& statusStr);
     // False near the pad corner and within 5 units of the right edge.

@@ -52,6 +52,8 @@ json widgetJson(Engine& e, GameObject& o) {
     if (w.kind == WidgetKind::ScrollView) j["value"] = w.value;
     if (w.sprite >= 0) j["sprite"] = e.assets().pathOf(w.sprite);
     if (w.kind == WidgetKind::Image) j["scaleX"] = o.transform().localScale.x;
+    else if (o.transform().localScale.x != 1) j["scaleX"] = o.transform().localScale.x;  // a pulsing button
+    if (!w.downOperation.empty() || !w.upOperation.empty()) j["trigger"] = w.triggerEnabled;
     return j;
 }
 

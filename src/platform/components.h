@@ -215,6 +215,7 @@ struct Widget {
     std::string arg;             // optional argument of the operation
     std::string downOperation;   // event trigger: pointer down
     std::string upOperation;     // event trigger: pointer up
+    bool triggerEnabled = true;  // event trigger: the down and up operations run (switched as a whole)
     std::string target;          // name of the object whose behaviour runs it; empty: the class's instance
     bool ticked = false;         // toggle
     std::string placeholder;     // input field

@@ -233,7 +233,7 @@ void UiSystem::pointerDown(GameObject& obj) {
         focused_ = ObjectRef(&obj);
         engine_.video().startTextInput();
     }
-    if (!w.downOperation.empty()) runOperation(obj, w.downOperation, w.arg);
+    if (w.triggerEnabled && !w.downOperation.empty()) runOperation(obj, w.downOperation, w.arg);
 }
 
 void UiSystem::pointerUp(GameObject& obj, bool inside) {
@@ -243,7 +243,7 @@ void UiSystem::pointerUp(GameObject& obj, bool inside) {
     bool wasPressed = w.pressed;
     w.pressed = false;
     if (!wasPressed) return;
-    if (!w.upOperation.empty()) runOperation(obj, w.upOperation, w.arg);
+    if (w.triggerEnabled && !w.upOperation.empty()) runOperation(obj, w.upOperation, w.arg);
     if (!inside || !obj.activeInHierarchy() || !w.interactable) return;
     switch (w.kind) {
         case WidgetKind::Toggle:

@@ -8,6 +8,7 @@
 #include "match/power_manager.h"
 #include "platform/ui.h"
 #include "screens/hand_over.h"
+#include "tutorial/tutorial_manager.h"
 #include "weapons/weapon_manager.h"
 
 sv::Handle<GamePadEventHandler> GamePadEventHandler::instance;
@@ -131,6 +132,7 @@ void GamePadEventHandler::ClickKiBlast() {
     if (!w || !pay(w->getKiBlastPower())) return;
     playWeaponFire();
     w->fireKiBlast();
+    TutorialManager::reportStep(1);
 }
 
 void GamePadEventHandler::ClickBrolyKiBlast() {
@@ -144,6 +146,7 @@ void GamePadEventHandler::ClickContinuousKamehameha() {
     WeaponManager* w = weapons();
     if (!w || !pay(w->getConKamehamehaPower())) return;
     w->fireContinuousKamehameha();
+    TutorialManager::reportStep(2);
 }
 
 void GamePadEventHandler::ClickKamehameha() {
@@ -151,6 +154,7 @@ void GamePadEventHandler::ClickKamehameha() {
     if (!w || w->isFiring()) return;  // one beam at a time: nothing paid, no sound
     if (!pay(w->getKamehamehaPower())) return;
     w->fireKamehameha();
+    TutorialManager::reportStep(3);
 }
 
 void GamePadEventHandler::ClickFinalFlash() {
@@ -176,6 +180,7 @@ void GamePadEventHandler::ClickDragonGhostRecall() {
     if (!w || !pay(w->getDragonRecallPower())) return;
     playSummon();
     w->fireDragonRecall();
+    TutorialManager::reportStep(5);
 }
 
 void GamePadEventHandler::ClickDragonGolden() {
@@ -261,6 +266,7 @@ int GamePadEventHandler::priceOf(std::string_view op) const {
 
 void GamePadEventHandler::ClickTransform() {
     if (GameManager* gm = GameManager::instance.get()) gm->transformSuperSaiyanUp();
+    TutorialManager::reportStep(4);
 }
 
 // --- Pause panel and exits ------------------------------------------------------------
