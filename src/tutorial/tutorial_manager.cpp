@@ -49,7 +49,7 @@ void setActive(const sv::ObjectRef& r, bool on) {
 }  // namespace
 
 void TutorialManager::awake() {
-    sv::claimInstance(instance, this);
+    _isInstance = sv::claimInstance(instance, this);
     Config::isTutorial = true;
     // The bean starts every tutorial refilling both gauges, whatever an earlier one left.
     MagicBean::forceBeanMode = 0;
@@ -65,7 +65,7 @@ void TutorialManager::start() {
 }
 
 void TutorialManager::onDestroy() {
-    if (instance.get() == this) Config::isTutorial = false;
+    if (_isInstance) Config::isTutorial = false;
 }
 
 void TutorialManager::reportStep(int stepIndex) {

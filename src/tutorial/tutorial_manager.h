@@ -63,6 +63,7 @@ public:
 private:
     int _stepIndex = 0;     // the step now expected
     bool _isOnHold = false;  // completed steps do not advance
+    bool _isInstance = false;  // this one claimed the instance (a second one gives way)
 
     void _activateFightPanel();  // shows the fight panel ("_activateFightPanel")
     // What entering step `step` does: reveal and retire buttons, panels, beans, the hand-over.
