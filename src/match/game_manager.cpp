@@ -227,6 +227,10 @@ void GameManager::updateUILevel() {
     label_ = "Level: ";
     levelText(currentSuperSaiyanLevel, label_);
     label->widget().text = label_;
+    if (shownPortraitLevel_ != currentSuperSaiyanLevel) {
+        shownPortraitLevel_ = currentSuperSaiyanLevel;
+        if (auto* pad = GamePadEventHandler::instance.get()) pad->showPortrait(currentSuperSaiyanLevel);
+    }
 }
 
 void GameManager::setInteractable(const sv::ObjectRef& button, bool on) {

@@ -97,5 +97,6 @@ private:
     // Sends an animation trigger to the fighter's animator.
     void fireTrigger(const std::string& trigger);
     std::string label_;    // reused text of the level label
+    int shownPortraitLevel_ = 0;  // the level whose look the pad's portrait shows
     std::string trigger_;  // reused trigger name
 };

@@ -217,6 +217,17 @@ void buildMatchCore(sv::Engine& e) {
                         sv::HAnchor::Left);
     pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", hud::kBarX, hud::kPowerY, hud::kBarW,
                          hud::kPowerH, sv::HAnchor::Left);
+    // The figures over the gauges, small and right-aligned, ink-dark on the bright fill.
+    auto figures = [&](const char* name, float y, float h) -> GameObject& {
+        GameObject& t = scenekit::widget(e, name, sv::WidgetKind::Label, hud::kBarX + hud::kBarW - 64, y, 120, h,
+                                         sv::HAnchor::Left);
+        t.widget().fontSize = int(h) - 3;
+        t.widget().textColor = {0.1f, 0.08f, 0.19f, 1};
+        t.widget().align = sv::TextAlign::Right;
+        return t;
+    };
+    pm->lifeTxt = &figures("PowerManager.lifeTxt", hud::kLifeY, hud::kLifeH);
+    pm->powerTxt = &figures("PowerManager.powerTxt", hud::kPowerY, hud::kPowerH);
     // The boss's bar, top centre beside its avatar, hidden until a boss shows.
     GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, hud::kBossBarX, hud::kTopY,
                               hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Center);

@@ -1,5 +1,7 @@
 #include "match/power_manager.h"
 
+#include <charconv>
+
 #include <algorithm>
 
 #include "audio/sound_manager.h"
@@ -15,6 +17,8 @@ sv::Handle<PowerManager> PowerManager::instance;
 const sv::ClassInfo& PowerManager::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("PowerManager", &sv::Behaviour::describe())
         .field("lifeLine", &PowerManager::lifeLine)
+        .field("lifeTxt", &PowerManager::lifeTxt)
+        .field("powerTxt", &PowerManager::powerTxt)
         .field("powerLine", &PowerManager::powerLine)
         .field("bossLife", &PowerManager::bossLife)
         .field("powerRestoreStep", &PowerManager::powerRestoreStep)
@@ -157,8 +161,26 @@ void PowerManager::setBarFraction(const sv::ObjectRef& bar, int current, int max
     }
 }
 
-void PowerManager::updateUILife() { setBarFraction(lifeLine, currentLife, maxLife); }
-void PowerManager::updateUIPower() { setBarFraction(powerLine, currentPower, maxPower); }
+void PowerManager::updateUILife() {
+    setBarFraction(lifeLine, currentLife, maxLife);
+    setGaugeText(lifeTxt, currentLife, maxLife);
+}
+
+void PowerManager::updateUIPower() {
+    setBarFraction(powerLine, currentPower, maxPower);
+    setGaugeText(powerTxt, currentPower, maxPower);
+}
+
+void PowerManager::setGaugeText(const sv::ObjectRef& label, int current, int max) {
+    sv::GameObject* o = label.get();
+    if (!o) return;
+    char buf[32];
+    auto end = std::to_chars(buf, buf + 12, std::max(current, 0)).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, buf + sizeof buf, max).ptr;
+    gaugeText_.assign(buf, end);
+    if (o->widget().text != gaugeText_) o->widget().text = gaugeText_;
+}
 
 void PowerManager::updateUI() {
     updateUILife();

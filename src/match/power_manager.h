@@ -3,6 +3,8 @@
 // level (base x (max(level, 0) + 1)); power restores once a second while the
 // run is playing. A hit the gauges cannot absorb first costs a transformation,
 // then offers the continue when the scene has one, and only then kills.
+#include <string>
+
 #include "platform/engine.h"
 
 class PowerManager : public sv::BehaviourOf<PowerManager> {
@@ -12,6 +14,8 @@ public:
     sv::ObjectRef lifeLine;          // life bar image (x scale = fraction)
     sv::ObjectRef powerLine;         // power bar image (x scale = fraction)
     sv::ObjectRef bossLife;          // current boss's life bar
+    sv::ObjectRef lifeTxt;           // "left/full" over the life bar
+    sv::ObjectRef powerTxt;          // "left/full" over the power bar
     int powerRestoreStep = 5;        // power restored per second
     int maxPower = 100;              // capacities at the current level
     int maxLife = 50;
@@ -69,4 +73,7 @@ private:
     void startUnlimitedLifeFor(float seconds);
     // Scales a bar image to current / max along x (0 when max is 0).
     static void setBarFraction(const sv::ObjectRef& bar, int current, int max);
+    // Writes "current/max" into a gauge's label through a reused buffer.
+    void setGaugeText(const sv::ObjectRef& label, int current, int max);
+    std::string gaugeText_;
 };

@@ -79,14 +79,18 @@ void GamePadEventHandler::awake() { sv::claimInstance(instance, this); }
 void GamePadEventHandler::start() {
     if (sv::GameObject* p = gamePausePanel.get()) p->setActive(false);
     if (!Config::isTutorial) setupCharacterSkillButtons();
-    int index = Config::getCharacterIndex();
-    if (index != 0) {
-        std::string path = "fightavatars/hero" + std::to_string(index);
-        int id = engine().assets().spriteId(path);
-        if (id < 0) engine().log().error("Sprite not found: " + path);
-        else if (sv::GameObject* a = heroAvatar.get()) a->widget().sprite = id;
-    }
+    showPortrait(0);
     engine().setTimeScale(1);
+}
+
+void GamePadEventHandler::showPortrait(int level) {
+    // One portrait per band of levels, as the fighter's hair and eyes change.
+    const char* band = level < 0 ? "_lvm1" : level == 0 ? "" : level <= 8 ? "_gold" : level <= 12 ? "_red"
+                     : level <= 16 ? "_blue" : level <= 20 ? "_silver" : level == 21 ? "_white" : "_dark";
+    std::string path = "fightavatars/hero" + std::to_string(Config::getCharacterIndex()) + band;
+    int id = engine().assets().spriteId(path);
+    if (id < 0) engine().log().error("Sprite not found: " + path);
+    else if (sv::GameObject* a = heroAvatar.get()) a->widget().sprite = id;
 }
 
 void GamePadEventHandler::setupCharacterSkillButtons() {

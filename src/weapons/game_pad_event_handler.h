@@ -28,6 +28,8 @@ public:
 
     // World position of the pad's left button (read once by the hero).
     sv::Vec3 getLeftButtonPos();
+    // Shows the fighter's portrait in the look of this transformation level.
+    void showPortrait(int level);
 
     // Skill buttons: each pays its weapon's price (some at a fixed discount) and fires when paid;
     // single shots add the fire sound and summons the summon sound. The beam refuses, paying

@@ -946,10 +946,15 @@ def hero_svg(k, level):
 
 # ---------------------------------------------------------------- portraits
 
-def portrait_svg(k):
+# The portrait's look for each band of levels: the hair and eyes change with
+# the band, so one portrait per band follows the fighter through its levels.
+PORTRAIT_LOOKS = [("lvm1", -1), ("gold", 1), ("red", 9), ("blue", 13), ("silver", 17), ("white", 21), ("dark", 22)]
+
+
+def portrait_svg(k, level=0):
     F = FIGHTERS[k]
     O = OUTFIT[k]
-    L = look_for(0)
+    L = look_for(level)
     svg = Svg(200, 200)
     bg = svg.radial([(0, light(F["suit"], 0.55), 1), (0.7, F["suit"], 1), (1, shade(F["suit"], 0.3), 1)], cx=0.4, cy=0.35, r=0.8)
     svg.rect(8, 8, 184, 184, rx=30, fill=bg)
@@ -996,7 +1001,7 @@ def portrait_svg(k):
         svg.line([(56, 162), (72, 146)], GOLD, 6)
     # neck
     svg.rect(84, 128, 26, 24, rx=6, fill=shade(F["skin"], 0.25), stroke=INK, sw=4)
-    draw_head(svg, F, L, hx, hy, R, spike_scale=0.78, tail_len=0.6)
+    draw_head(svg, F, L, hx, hy, R, tired=L["tired"], spike_scale=0.78, tail_len=0.6)
     svg.rect(8, 8, 184, 184, rx=30, fill=None, stroke=INK, sw=8)
     svg.rect(15, 15, 170, 170, rx=24, fill=None, stroke="#ffffff", sw=3, op=0.45)
     return svg
@@ -1496,6 +1501,8 @@ def main():
             name = "lvm1" if lv == -1 else "lv%d" % lv
             write(os.path.join(out, "heroes", "hero%d" % k, name + ".svg"), hero_svg(k, lv))
         write(os.path.join(out, "fightavatars", "hero%d.svg" % k), portrait_svg(k))
+        for band, lv in PORTRAIT_LOOKS:
+            write(os.path.join(out, "fightavatars", "hero%d_%s.svg" % (k, band)), portrait_svg(k, lv))
     for name, (w, h, paint) in WEAPONS.items():
         svg = Svg(w, h)
         paint(svg)
