@@ -134,7 +134,7 @@ void EnemyBoss::onTriggerEnter(sv::GameObject& other) {
     if (!isWeaponTag(tag)) return;
     sv::GameObject& go = gameObject();
     if (go.destroyed()) return;  // already dead this frame: a second shot finds nothing to kill
-    const int p = takePlayerShot(go, tag);
+    const int p = takePlayerShot(go, other, tag);
     auto* pm = PowerManager::instance.get();
     if (p < currentLife) {
         useUpPlayerShot(other, tag);

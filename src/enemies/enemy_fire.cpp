@@ -79,7 +79,7 @@ void EnemyFire::onTriggerEnter(sv::GameObject& other) {
     if (!isWeaponTag(tag)) return;
     if (other.position().x > Config::vBottomRight.x) return;  // the shot is not on screen yet
     sv::GameObject& go = gameObject();
-    const int p = takePlayerShot(go, tag);
+    const int p = takePlayerShot(go, other, tag);
     if (p >= currentLife) {
         dieEnemy();
         return;

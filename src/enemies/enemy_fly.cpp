@@ -73,7 +73,7 @@ void EnemyFly::onTriggerEnter(sv::GameObject& other) {
     const std::string& tag = other.tag();
     sv::GameObject& go = gameObject();
     if (isWeaponTag(tag)) {
-        const int p = takePlayerShot(go, tag);
+        const int p = takePlayerShot(go, other, tag);
         if (p < currentLife) {
             useUpPlayerShot(other, tag);
             currentLife -= p;

@@ -42,7 +42,7 @@ void EnemyWeapon::onTriggerEnter(sv::GameObject& other) {
     sv::GameObject& go = gameObject();
     if (isWeaponTag(tag)) {
         if (other.position().x > Config::vBottomRight.x) return;
-        const int p = takePlayerShot(go, tag);
+        const int p = takePlayerShot(go, other, tag);
         if (p < currentLife) {
             useUpPlayerShot(other, tag);
             currentLife -= p;

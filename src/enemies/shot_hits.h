@@ -5,9 +5,9 @@
 
 #include "platform/engine.h"
 
-// The explosion and its sound where `target` stands; returns the damage the
-// shot with this tag deals.
-int takePlayerShot(sv::GameObject& target, const std::string& tag);
+// The explosion and its sound where `target` stands, the target's flash and a
+// spark where the shot met it; returns the damage the shot with this tag deals.
+int takePlayerShot(sv::GameObject& target, const sv::GameObject& shot, const std::string& tag);
 
 // A shot whose target survived is used up: the beam stops, any other shot is destroyed.
 void useUpPlayerShot(sv::GameObject& shot, const std::string& tag);

@@ -101,6 +101,7 @@ bool PowerManager::decreaseLife(int val) {
     if (isInvoking("prepareToDie")) return false;
     if (isUnlimitedLife) return true;
     if (auto* s = SoundManager::instance.get()) s->playHeroHu();
+    feelHit(val);
     if (currentLife - val >= 0) {
         currentLife -= val;
         updateUILife();
@@ -169,6 +170,14 @@ void PowerManager::updateUILife() {
 void PowerManager::updateUIPower() {
     setBarFraction(powerLine, currentPower, maxPower);
     setGaugeText(powerTxt, currentPower, maxPower);
+}
+
+void PowerManager::feelHit(int val) {
+    EffectManager* fx = EffectManager::instance.get();
+    Hero* hero = Hero::instance.get();
+    if (!fx || !hero) return;
+    fx->flash(hero->gameObject());
+    if (val >= kHeavyHit) fx->shake(0.12f);
 }
 
 void PowerManager::setGaugeText(const sv::ObjectRef& label, int current, int max) {

@@ -73,6 +73,9 @@ private:
     void startUnlimitedLifeFor(float seconds);
     // Scales a bar image to current / max along x (0 when max is 0).
     static void setBarFraction(const sv::ObjectRef& bar, int current, int max);
+    // A hit the fighter feels: its picture flashes, and a heavy one shakes the view.
+    void feelHit(int val);
+    static constexpr int kHeavyHit = 14;
     // Writes "current/max" into a gauge's label through a reused buffer.
     void setGaugeText(const sv::ObjectRef& label, int current, int max);
     std::string gaugeText_;

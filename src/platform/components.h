@@ -29,6 +29,7 @@ struct SpriteRenderer {
     int order = 0;           // breaks ties within a layer and depth
     Vec2 size;               // world units; 0 means the picture's own size (100 px per unit)
     bool flipX = false;
+    float flash = 0;         // 0..1: the picture drawn again on top, added, towards white (a hit)
     // Sets the picture by resource path; a missing one logs "Sprite not found"
     // and keeps the old picture. Returns whether the picture was found.
     bool setSprite(const std::string& path);

@@ -392,6 +392,28 @@ void buildArsenal(sv::Engine& e) {
         p.sprite = spriteId(e, "effects/spark");
     }
     em->coinEffect = &coin;
+    // Hit sparks: a quick white-gold spray where a shot meets its target.
+    for (int i = 0; i < 8; ++i) {
+        GameObject& spark = e.create("EffectManager.sparks[" + std::to_string(i) + "]");
+        spark.transform().localPosition = {-30, 0, -1};
+        sv::ParticleEffect& p = spark.particles();
+        p.maxParticles = 10;
+        p.burst = 8;
+        p.duration = 0.05f;
+        p.lifetime = 0.22f;
+        p.lifetimeSpread = 0.08f;
+        p.speed = 4.5f;
+        p.speedSpread = 1.5f;
+        p.drag = 6;
+        p.startColor = kWhite;
+        p.endColor = fade(kGold);
+        p.startSize = 0.22f;
+        p.endSize = 0.0f;
+        p.additive = true;
+        p.layer = sv::SortingLayer::Foreground;
+        p.sprite = spriteId(e, "effects/spark");
+        em->sparks.push_back(&spark);
+    }
 }
 
 // --- The combat pad ---------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "world/effect_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -12,6 +15,9 @@ const sv::ClassInfo& EffectManager::describe() {
         .field("coinEffect", &EffectManager::coinEffect)
         .field("bompIndex", &EffectManager::bompIndex)
         .field("manyBompPos", &EffectManager::manyBompPos)
+        .field("sparks", &EffectManager::sparks)
+        .field("flashTime", &EffectManager::flashTime)
+        .field("shakeDecay", &EffectManager::shakeDecay)
         .op("showRandomBomp", &EffectManager::showRandomBomp)
         .instance(&EffectManager::instance);
     return info;
@@ -45,6 +51,52 @@ const std::string kBurstOnly[2] = {"flare", "ring"};
 
 void EffectManager::showBomp(const sv::Vec3& pos) { playSlot(pos, false); }
 
+void EffectManager::showSpark(const sv::Vec3& pos) {
+    if (sparks.empty()) return;
+    sparkIndex = _getNextIndex(sparkIndex, int(sparks.size()));
+    if (sv::GameObject* fx = sparks[size_t(sparkIndex)].get()) restart(*fx, pos);
+}
+
+void EffectManager::flash(sv::GameObject& struck) {
+    if (!struck.spriteIf()) return;
+    struck.sprite().flash = 1;
+    sv::ObjectRef* free = nullptr;
+    for (sv::ObjectRef& r : flashing_) {
+        if (r.get() == &struck) return;
+        if (!free && !r.get()) free = &r;
+    }
+    if (free) *free = sv::ObjectRef(&struck);
+}
+
+void EffectManager::shake(float amount) { shake_ = std::max(shake_, amount); }
+
+void EffectManager::update() {
+    const float dt = engine().deltaTime();
+    for (sv::ObjectRef& r : flashing_) {
+        sv::GameObject* o = r.get();
+        if (!o) continue;
+        float& f = o->sprite().flash;
+        f = flashTime > 0 ? f - dt / flashTime : 0;
+        if (f <= 0) f = 0, r = sv::ObjectRef();
+    }
+    sv::Camera& cam = engine().camera();
+    if (!viewKnown_) view_ = cam.position, viewKnown_ = true;
+    if (shake_ <= 0.001f) {
+        shake_ = 0;
+        cam.position = view_;
+        return;
+    }
+    // A seeded wobble, not the game's random generator: a shake changes nothing that plays.
+    float t = float(engine().time());
+    cam.position = {view_.x + shake_ * std::sin(t * 71.0f), view_.y + shake_ * std::sin(t * 53.0f + 1.3f), view_.z};
+    shake_ *= std::max(0.0f, 1.0f - shakeDecay * dt);
+    if (dt > 0 && shake_ < 0.01f) shake_ = 0;
+}
+
+void EffectManager::onDestroy() {
+    if (viewKnown_) engine().camera().position = view_;
+}
+
 void EffectManager::playSlot(const sv::Vec3& pos, bool inBurst) {
     if (bomps.empty()) return;
     bompIndex = _getNextIndex(bompIndex, int(bomps.size()));
@@ -59,6 +111,7 @@ void EffectManager::playSlot(const sv::Vec3& pos, bool inBurst) {
 
 void EffectManager::showManyBomp(const sv::Vec3& pos) {
     manyBompPos = pos;
+    shake(0.3f);
     for (int i = 0; i < 10; ++i) invoke("showRandomBomp", kBurstStep * float(i));
 }
 

@@ -15,6 +15,10 @@ public:
     sv::ObjectRef coinEffect;          // the one coin sparkle
     int bompIndex = 0;                 // slot of the latest explosion
     sv::Vec3 manyBompPos;              // centre of the current burst
+    std::vector<sv::ObjectRef> sparks; // small hit sparks, used in turn like the explosions
+    int sparkIndex = 0;                // slot of the latest spark
+    float flashTime = 0.09f;           // seconds a struck picture takes to fade back from white
+    float shakeDecay = 4;              // how fast a shake dies away (per second)
 
     // Claims the instance.
     void awake() override;
@@ -30,10 +34,25 @@ public:
     void showRandomBomp();
     // Restarts the coin sparkle at pos.
     void showCoinEffect(const sv::Vec3& pos);
+    // A small spark where a shot met its target.
+    void showSpark(const sv::Vec3& pos);
+    // The struck object's picture flashes white and fades back.
+    void flash(sv::GameObject& struck);
+    // Shakes the view by up to `amount` world units, dying away (the stronger shake wins).
+    void shake(float amount);
+    // Fades the flashes and moves the view for the shake, on game time.
+    void update() override;
+    // Puts the view back where the scene framed it.
+    void onDestroy() override;
 
     static const sv::ClassInfo& describe();
 
 private:
+    static constexpr int kMaxFlashes = 16;
+    sv::ObjectRef flashing_[kMaxFlashes];  // pictures fading back from a hit (fixed slots)
+    float shake_ = 0;                      // current shake amplitude
+    bool viewKnown_ = false;
+    sv::Vec3 view_;                        // the view's framed position, kept while shaking
     // Moves to the next pool slot and plays it at pos (with its burst-only pieces when in a burst).
     void playSlot(const sv::Vec3& pos, bool inBurst);
     // Hides, moves and shows an effect object, and replays its particles from scratch.

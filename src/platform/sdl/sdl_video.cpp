@@ -857,6 +857,11 @@ void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
     }
     SDL_BlendMode blend = opaque && sr.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), sr.color, blend);
+    if (sr.flash > 0) {
+        float f = std::min(sr.flash, 1.0f);
+        copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), {f, f, f, sr.color.a},
+             SDL_BLENDMODE_ADD);
+    }
 }
 
 void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
