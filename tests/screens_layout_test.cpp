@@ -50,6 +50,9 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
         {"Title", "title_quit", [&](ScreenScene& s) { s.obj(T + "quitPanel").setActive(true); }},
         {"Stage", "stage", {}},
         {"Stage", "stage_fighters", [&](ScreenScene& s) { s.obj(S + "playerSelectPanel").setActive(true); }},
+        {"Help", "help", {}},
+        {"Test", "test", {}},
+        {"AllSelection", "allselection", {}},
     };
     const char* shots = std::getenv("SV_SHOTS");
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {

@@ -1,4 +1,3 @@
 #include "screens/hand_over.h"
 
 std::string MarketEventHandler::fromScene = "title";
-std::string HelpEventHandler::fromScene = "title";

@@ -10,8 +10,5 @@ public:
     static std::string fromScene;  // "title" until a run opens the market ("main")
 };
 
-// The help screen's origin.
-class HelpEventHandler {
-public:
-    static std::string fromScene;  // "title" until a run opens help ("main")
-};
+// The help screen's origin lives on its controller.
+#include "screens/help_event_handler.h"

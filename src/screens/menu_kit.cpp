@@ -28,6 +28,17 @@ sv::GameObject& label(sv::Engine& e, const std::string& name, sv::GameObject* pa
     return o;
 }
 
+sv::GameObject& paragraph(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
+                          float h, int size, sv::Color color, const std::string& text, sv::TextAlign align) {
+    sv::GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Label, x, y, w, h, sv::HAnchor::Center, parent);
+    o.widget().fontSize = size;
+    o.widget().textColor = color;
+    o.widget().text = text;
+    o.widget().align = align;
+    o.widget().bold = false;
+    return o;
+}
+
 sv::GameObject& image(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
                       float h, const std::string& sprite, sv::HAnchor anchor) {
     sv::GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Image, x, y, w, h, anchor, parent);

@@ -21,6 +21,10 @@ constexpr sv::Color kShadow{0.08f, 0.06f, 0.16f, 0.9f};
 sv::GameObject& label(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
                       int size, sv::Color color, const std::string& text, sv::TextAlign align = sv::TextAlign::Center,
                       sv::HAnchor anchor = sv::HAnchor::Center, bool shadow = false);
+// A block of plain text wrapped to its width and centred in its box.
+sv::GameObject& paragraph(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
+                          float h, int size, sv::Color color, const std::string& text,
+                          sv::TextAlign align = sv::TextAlign::Left);
 // A picture by resource path.
 sv::GameObject& image(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
                       float h, const std::string& sprite, sv::HAnchor anchor = sv::HAnchor::Center);

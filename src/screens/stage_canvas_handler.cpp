@@ -48,6 +48,7 @@ const sv::ClassInfo& StageCanvasHandler::describe() {
                                           .op("ClickShowPlayerSelect", &S::ClickShowPlayerSelect)
                                           .op("ClickHidePlayerSelect", &S::ClickHidePlayerSelect)
                                           .op("ClickActivatePlayerBox", &S::ClickActivatePlayerBox)
+                                          .op("ClickHelp", &S::ClickHelp)
                                           .instance(&S::instance);
     return info;
 }
@@ -214,4 +215,10 @@ void StageCanvasHandler::ClickActivatePlayerBox(int iIndex) {
     playTouch();
     _currentPlayerBoxIndex = iIndex;
     activatePlayerBox(iIndex);
+}
+
+void StageCanvasHandler::ClickHelp() {
+    playTouch();
+    HelpEventHandler::fromScene = "stage";
+    engine().loadSceneWithScreen("Help");
 }

@@ -59,6 +59,7 @@ public:
     void ClickShowPlayerSelect();
     void ClickHidePlayerSelect();  // closes the panel; a new choice shows half a second later
     void ClickActivatePlayerBox(int iIndex);  // turns the panel to a page
+    void ClickHelp();              // the help pages (whose back comes here)
 
     // The page the panel shows, and the highlighted stage button (tests, dump).
     int currentPlayerBoxIndex() const { return _currentPlayerBoxIndex; }

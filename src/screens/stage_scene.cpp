@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "enemies/enemy_weapon_manager.h"
 #include "screens/menu_flyer.h"
+#include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"
 #include "screens/player_selection_box.h"
 #include "screens/stage_canvas_handler.h"
@@ -170,6 +171,7 @@ void buildStage(sv::Engine& e) {
     buildDisplays(e, *h);
 
     menukit::roundButton(e, kS + "homeBtn", kS + "ClickHome", "ui/icon_home", 56, 672, 76, nullptr, HAnchor::Left);
+    menukit::roundButton(e, kS + "helpBtn", kS + "ClickHelp", "", 146, 672, 76, nullptr, HAnchor::Left, "?");
     menukit::label(e, kS + "heading", nullptr, 0, 668, 600, 34, menukit::kWhite, "CHOOSE YOUR STAGE",
                    sv::TextAlign::Center, HAnchor::Center, true);
     GameObject& coins = scenekit::widget(e, kS + "coinBacking", sv::WidgetKind::Label, -210, 672, 210, 54, HAnchor::Right);
@@ -198,3 +200,4 @@ void buildStage(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Stage, 10, buildStage)
+SV_SCENE_PART(Stage, 99, buildLoaderScreenHelper)

@@ -8,6 +8,7 @@
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "screens/menu_flyer.h"
+#include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"
 #include "screens/title_canvas_event_handler.h"
 
@@ -110,3 +111,4 @@ void buildTitle(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Title, 10, buildTitle)
+SV_SCENE_PART(Title, 99, buildLoaderScreenHelper)

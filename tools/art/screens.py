@@ -2,8 +2,7 @@
 """Stormvane art generator: the menu screens' pieces.
 
 Glyph icons for the round buttons (gift, gear, trophy, medal, power, lock,
-arrows, close, cart, book, hand), the stage row's tile and its selection ring,
-the help pages' illustrations, in the storm-cel look of world.py, whose
+arrows, close, cart) and the help pages' touching hand, the stage row's tile and its selection ring, in the storm-cel look of world.py, whose
 helpers it reuses (ink outlines, two tones and a highlight, soft glows).
 
 Usage: python3 tools/art/screens.py            (writes its pictures under assets/)
@@ -122,6 +121,16 @@ def icon_cart():
     s.save('ui/icon_cart')
 
 
+def icon_touch():
+    s = SVG(96, 96)
+    for r, op in ((30, 0.35), (20, 0.6)):
+        strokepath(s, path_d(_arc(36, 30, r, r, 200, 340, 10), False, True), WHITE, 5, opacity=op)
+    finger = [(30, 30), (30, 62), (22, 56), (14, 60), (28, 82), (40, 90), (66, 90), (76, 76), (76, 54),
+              (70, 48), (62, 50), (58, 46), (50, 46), (44, 48), (42, 30), (36, 24)]
+    glyph(s, path_d(finger, True, True), 6)
+    s.save('ui/icon_touch')
+
+
 def stage_button():
     s = SVG(120, 140)
     fillpath(s, rrect_d(6, 12, 108, 124, 20), '#2a1f5a', stroke=INK, sw=6)
@@ -144,11 +153,11 @@ def stage_select():
 
 def ui():
     icon_gift(); icon_gear(); icon_trophy(); icon_medal(); icon_power(); icon_lock(); icon_arrows()
-    icon_close(); icon_cart(); stage_button(); stage_select()
+    icon_close(); icon_cart(); icon_touch(); stage_button(); stage_select()
 
 
 ICONS = ['ui/icon_gift', 'ui/icon_gear', 'ui/icon_trophy', 'ui/icon_medal', 'ui/icon_power', 'ui/icon_lock',
-         'ui/icon_left', 'ui/icon_right', 'ui/icon_close', 'ui/icon_cart', 'ui/stage_button', 'ui/stage_select']
+         'ui/icon_left', 'ui/icon_right', 'ui/icon_close', 'ui/icon_cart', 'ui/icon_touch', 'ui/stage_button', 'ui/stage_select']
 
 if __name__ == '__main__':
     ui()

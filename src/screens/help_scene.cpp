@@ -1,0 +1,154 @@
+// "Help": six instruction pages in a row that slides (arrows or a swipe),
+// drawn with the game's own pictures: flying, the skill pad and its prices,
+// power and life, transforming, the beans and their modes, bosses and stages.
+// Back top left (to the stage select), home top right, play bottom right.
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/scene_kit.h"
+#include "core/scenes.h"
+#include "screens/help_event_handler.h"
+#include "screens/loader_screen_helper.h"
+#include "screens/menu_kit.h"
+#include "screens/privacy_open.h"
+
+namespace {
+
+using sv::GameObject;
+using sv::HAnchor;
+
+constexpr float kPageW = 1100, kPageH = 470;
+const std::string kH = "HelpEventHandler.";
+
+// One picture of a page, with an optional caption under it.
+struct Pic {
+    const char* sprite;
+    float x, y, size;
+    const char* caption;
+    sv::Color tint;
+};
+
+struct Page {
+    const char* heading;
+    const char* text;
+    std::vector<Pic> pics;
+};
+
+constexpr sv::Color kPlain{1, 1, 1, 1};
+
+std::vector<Page> pages() {
+    const float L = -300;  // the pictures' column
+    return {
+        {"FLYING",
+         "Hold your finger on the screen (or the mouse button in a window) and your fighter flies to it. "
+         "Lift it and the fighter holds its place. Enemies stream in from the right on three lanes: "
+         "keep clear of them and of their shots.",
+         {{"heroes/hero0/lv0", L - 40, 10, 230, "", kPlain}, {"ui/icon_touch", L + 120, -70, 110, "", kPlain}}},
+        {"THE SKILL PAD",
+         "The buttons in the bottom-right corner fire your skills. Each press takes its price from your "
+         "blue power bar; without enough power nothing fires. Power comes back a little every second. "
+         "Every fighter has skills of its own: quick shots, bursts, beams and summoned dragons.",
+         {{"ui/skills/kiblast", L - 90, 80, 110, "Ki blast  5", kPlain},
+          {"ui/skills/conkameha", L + 90, 80, 110, "Burst  24", kPlain},
+          {"ui/skills/kameha", L - 90, -90, 110, "Beam  30", kPlain},
+          {"ui/skills/summon", L + 90, -90, 110, "Dragon  70", kPlain}}},
+        {"POWER AND LIFE",
+         "Life, the red to green bar, goes down when an enemy, a shot or a boss hits you; when it is empty the "
+         "run is over. Power, the blue bar, pays for the skills and fills up again by itself. While a boss "
+         "fights, its violet bar shows at the top of the screen.",
+         {{"ui/bar_life", L, 100, 300, "Life", kPlain},
+          {"ui/bar_power", L, 0, 300, "Power", kPlain},
+          {"ui/bar_boss", L, -100, 300, "Boss", kPlain}}},
+        {"TRANSFORMING",
+         "The transform button climbs one level at a time, as high as you have bought for that fighter. "
+         "Every level makes both bars bigger and fills them. A hit you cannot take while transformed "
+         "throws you back to an exhausted look with full bars instead of ending the run. "
+         "Buy higher levels in the store.",
+         {{"heroes/hero0/lv0", L - 140, 40, 150, "Level 0", kPlain},
+          {"heroes/hero0/lv5", L + 10, 40, 150, "Level 5", kPlain},
+          {"heroes/hero0/lv13", L + 160, 40, 150, "Level 13", kPlain},
+          {"ui/skills/transform", L + 10, -130, 90, "", kPlain}}},
+        {"MAGIC BEANS",
+         "Magic beans drift in along the lanes: fly into one to take it. Its badge says what it does. "
+         "The last two make you untouchable or give you endless power for a few seconds.",
+         {{"Sprites/dragonbean/0", L - 177, 90, 76, "Both bars", kPlain},
+          {"Sprites/dragonbean/1", L - 59, 90, 76, "Life", kPlain},
+          {"Sprites/dragonbean/2", L + 59, 90, 76, "Power", kPlain},
+          {"Sprites/dragonbean/3", L + 177, 90, 76, "2 dragons", kPlain},
+          {"Sprites/dragonbean/4", L - 177, -60, 76, "10 coins", kPlain},
+          {"Sprites/dragonbean/5", L - 59, -60, 76, "Magnet", kPlain},
+          {"Sprites/dragonbean/6", L + 59, -60, 76, "Life 10 s", kPlain},
+          {"Sprites/dragonbean/7", L + 177, -60, 76, "Power 5 s", kPlain}}},
+        {"BOSSES AND STAGES",
+         "Each stage ends with its bosses, one after another. Beat the last one and the stage is won: the "
+         "next one unlocks on the stage select. Every run, won or lost, pays coins and experience. Spend "
+         "the coins in the store on new fighters and higher levels.",
+         {{"fightavatars/bossavar1", L - 120, 70, 120, "", kPlain},
+          {"fightavatars/bossavar7", L + 20, 70, 120, "", kPlain},
+          {"fightavatars/bossavar14", L + 160, 70, 120, "", kPlain},
+          {"ui/icon_coin", L + 20, -100, 90, "", kPlain}}},
+    };
+}
+
+void buildPage(sv::Engine& e, GameObject& row, int k, const Page& p, float contentW) {
+    const std::string name = "Help.page" + std::to_string(k);
+    const float x = -contentW * 0.5f + kPageW * (float(k) + 0.5f);
+    GameObject& page = scenekit::widget(e, name, sv::WidgetKind::Panel, x, 0, kPageW, kPageH, HAnchor::Center, &row);
+    page.widget().color = {1, 1, 1, 0};
+    menukit::label(e, name + ".heading", &page, 230, 180, 600, 40, menukit::kGold, p.heading, sv::TextAlign::Left,
+                   HAnchor::Center, true);
+    menukit::paragraph(e, name + ".text", &page, 230, 20, 600, 260, 25, menukit::kWhite, p.text);
+    for (size_t i = 0; i < p.pics.size(); ++i) {
+        const Pic& pic = p.pics[i];
+        const bool bar = std::string(pic.sprite).rfind("ui/bar_", 0) == 0;
+        const float h = bar ? pic.size * 0.1f : pic.size;
+        const std::string n = name + ".pic" + std::to_string(i);
+        if (bar) menukit::image(e, n + ".frame", &page, pic.x, pic.y, pic.size, h, "ui/bar_frame");
+        menukit::image(e, n, &page, pic.x, pic.y, pic.size, h, pic.sprite).widget().color = pic.tint;
+        if (*pic.caption)
+            menukit::label(e, n + ".caption", &page, pic.x, pic.y - h * 0.5f - 18, 160, 18, menukit::kSoft,
+                           pic.caption);
+    }
+}
+
+void buildHelp(sv::Engine& e) {
+    Config::bind(e);
+    GameObject& root = e.create("HelpEventHandler");
+    auto* h = root.add<HelpEventHandler>();
+    h->touchSound = menukit::audioSource(e, root, "touchSound", "button_touch", 0.9f);
+    menukit::backdrop(e, 3);
+
+    menukit::roundButton(e, kH + "backBtn", kH + "ClickBack", "ui/icon_left", 56, 672, 76, nullptr, HAnchor::Left);
+    menukit::label(e, "Help.heading", nullptr, 0, 668, 600, 34, menukit::kWhite, "HOW TO PLAY", sv::TextAlign::Center,
+                   HAnchor::Center, true);
+    menukit::roundButton(e, kH + "titleBtn", kH + "ClickToTitle", "ui/icon_home", -56, 672, 76, nullptr,
+                         HAnchor::Right);
+
+    const std::vector<Page> all = pages();
+    const float contentW = kPageW * float(all.size());
+    GameObject& row = scenekit::widget(e, kH + "pageScroll", sv::WidgetKind::ScrollView, 0, 370, kPageW, kPageH);
+    row.widget().contentWidth = contentW;
+    row.widget().fill = true;
+    row.widget().color = {0.07f, 0.06f, 0.14f, 0.82f};
+    h->pageScroll = &row;
+    h->pageCount = int(all.size());
+    for (size_t k = 0; k < all.size(); ++k) buildPage(e, row, int(k), all[k], contentW);
+
+    h->prevBtn = &menukit::roundButton(e, kH + "prevBtn", kH + "ClickPrevPage", "ui/icon_left", -130, 70, 76);
+    h->pageTxt = &menukit::label(e, kH + "pageTxt", nullptr, 0, 70, 140, 26, menukit::kWhite, "1 / 6");
+    h->nextBtn = &menukit::roundButton(e, kH + "nextBtn", kH + "ClickNextPage", "ui/icon_right", 130, 70, 76);
+    GameObject& pp = menukit::button(e, "PrivacyOpen", "PrivacyOpen.OpenPP", "Privacy policy", 140, 66, 220, 56,
+                                     nullptr, HAnchor::Left);
+    pp.widget().fontSize = 20;
+    pp.widget().target = "PrivacyOpen";
+    pp.add<PrivacyOpen>();
+    GameObject& play = menukit::button(e, kH + "playBtn", kH + "ClickPlay", "PLAY", -160, 68, 260, 84, nullptr,
+                                       HAnchor::Right);
+    play.widget().fontSize = 38;
+}
+
+}  // namespace
+
+SV_SCENE_PART(Help, 10, buildHelp)
+SV_SCENE_PART(Help, 99, buildLoaderScreenHelper)

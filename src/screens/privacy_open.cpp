@@ -1,0 +1,11 @@
+#include "screens/privacy_open.h"
+
+const sv::ClassInfo& PrivacyOpen::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("PrivacyOpen", &sv::Behaviour::describe())
+                                          .field("privacyPolicyURL", &PrivacyOpen::privacyPolicyURL)
+                                          .op("OpenPP", &PrivacyOpen::OpenPP);
+    return info;
+}
+SV_BEHAVIOUR(PrivacyOpen)
+
+void PrivacyOpen::OpenPP() { engine().openURL(privacyPolicyURL); }
