@@ -176,7 +176,7 @@ void HouseAds::step(Engine& engine, const Input& input) {
 void HouseAds::buildCard() {
     Engine& e = engine_;
     const HouseAdCard& c = cards_[size_t(nextCard_)];
-    GameObject& root = overlay::root(e, "HouseAd", {0.02f, 0.02f, 0.07f, 0.95f});
+    GameObject& root = overlay::root(e, "HouseAd", {0.02f, 0.02f, 0.07f, 0.97f});
     auto* action = root.get<OverlayAction>();
     action->onClose = [this] { closeCard(); };
     action->onLink = [this] { openCardLink(); };
