@@ -1,12 +1,15 @@
 #include "platform/automation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/engine.h"
+#include "platform/http.h"
 #include "platform/tuning.h"
 #include "platform/ui.h"
 
@@ -310,6 +313,15 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         double v;
         if (!numberOf(rest, v) || v < 0) return fail("needs a number");
         frames(cmd == "frames" ? long(v) : long(std::ceil(v * 60.0 - 1e-6)));
+        return 0;
+    }
+    if (cmd == "http-wait") {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (engine_.http().inFlight() > 0 && std::chrono::steady_clock::now() < until);
+        frames(1);  // the routine that waited resumes in the frame after the answer
         return 0;
     }
     Input& input = engine_.input();

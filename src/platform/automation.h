@@ -7,6 +7,8 @@
 //   scene NAME            load NAME directly and run one frame
 //   frames N              run N logic frames
 //   seconds S             run S seconds of frames (whole frames, rounded up)
+//   http-wait             run frames, a millisecond apart, until no web request is in
+//                         flight (at most 20 s of real time)
 //   touch X Y | release   one finger at viewport point (0..1, origin bottom left)
 //   mouse X Y down|move|up
 //   click TARGET [ARG]    press and release the button bound to operation TARGET

@@ -1,6 +1,11 @@
 #pragma once
 // The HTTP client: URL-encoded form posts answered without ever blocking the
 // frame. Requests advance when the engine polls, once per frame.
+//
+// Every request has a time limit, goes only to an HTTPS address (certificates
+// checked) or to plain HTTP on this machine's loopback, and is dropped as soon
+// as nobody holds its result any more, so a screen that goes away takes its
+// request with it.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,15 +26,30 @@ struct HttpResult {
 
 class HttpClient {
 public:
+    static constexpr long kDefaultTimeoutMs = 15000;  // a whole request, connection included
+
     virtual ~HttpClient() = default;
-    // Posts the fields as application/x-www-form-urlencoded.
+    // Posts the fields as application/x-www-form-urlencoded. An address the
+    // client refuses (see refusalOf) comes back done and failed at once.
     virtual std::shared_ptr<HttpResult> postForm(const std::string& url,
                                                  const std::vector<std::pair<std::string, std::string>>& fields) = 0;
-    // Advances requests in flight; called once per frame.
+    // Advances requests in flight and drops those whose result nobody holds; called once per frame.
     virtual void poll() = 0;
+    // Abandons a request: it ends as failed with "Request cancelled" and nothing more is sent.
+    virtual void cancel(const std::shared_ptr<HttpResult>& result) = 0;
     // Requests not yet done.
     virtual int inFlight() const = 0;
+    // The time limit of requests posted from now on (tests shorten it).
+    void setTimeoutMs(long ms) { timeoutMs_ = ms > 0 ? ms : kDefaultTimeoutMs; }
+    long timeoutMs() const { return timeoutMs_; }
+
+private:
+    long timeoutMs_ = kDefaultTimeoutMs;
 };
+
+// Why the client will not send to this address ("" when it will): only
+// https://, or http:// to a loopback host (localhost, 127.x.x.x, [::1]).
+std::string refusalOf(const std::string& url);
 
 // co_await waitForResult(r) in a routine: resumes in the first frame after the
 // request is done (answered or failed), without ever blocking the frame.

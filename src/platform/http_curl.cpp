@@ -2,9 +2,11 @@
 // only queues a transfer, and poll() lets curl do whatever it can without
 // blocking (names are resolved on curl's own resolver thread), then hands out
 // the results of the transfers that finished.
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -14,7 +16,6 @@ namespace sv {
 
 namespace {
 
-constexpr long kTimeoutMs = 10000;
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
 void initCurlOnce() {
@@ -108,6 +109,10 @@ public:
                                          const std::vector<std::pair<std::string, std::string>>& fields) override {
         auto req = std::make_unique<Request>();
         req->result = std::make_shared<HttpResult>();
+        if (std::string why = refusalOf(url); !why.empty()) {
+            finish(*req, std::move(why), 0, false);
+            return req->result;
+        }
         req->easy = curl_easy_init();
         if (!multi_ || !req->easy) {
             finish(*req, "Cannot start the request", 0, false);
@@ -135,8 +140,11 @@ public:
         curl_easy_setopt(e, CURLOPT_HEADERDATA, req.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, req->errbuf);
         curl_easy_setopt(e, CURLOPT_PRIVATE, req.get());
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, kTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs());
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs());
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Stormvane/" SV_VERSION);
 #if LIBCURL_VERSION_NUM >= 0x075500
@@ -154,6 +162,8 @@ public:
     }
 
     void poll() override {
+        if (requests_.empty()) return;
+        dropUnheld();
         if (requests_.empty()) return;
         int running = 0;
         CURLMcode mc = curl_multi_perform(multi_, &running);
@@ -180,9 +190,35 @@ public:
         }
     }
 
+    void cancel(const std::shared_ptr<HttpResult>& result) override {
+        for (auto& r : requests_)
+            if (r->result == result) {
+                finish(*r, "Request cancelled", 0, false);
+                release(*r);
+            }
+        requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                       [](const std::unique_ptr<Request>& p) { return !p->easy; }),
+                        requests_.end());
+    }
+
     int inFlight() const override { return static_cast<int>(requests_.size()); }
 
 private:
+    // Requests whose result only the client still holds: nobody waits for
+    // their answer, so the transfer stops here.
+    void dropUnheld() {
+        bool any = false;
+        for (auto& r : requests_)
+            if (r->result.use_count() == 1) {
+                release(*r);
+                any = true;
+            }
+        if (!any) return;
+        requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                       [](const std::unique_ptr<Request>& p) { return !p->easy; }),
+                        requests_.end());
+    }
+
     static void appendEscaped(CURL* e, const std::string& s, std::string& out) {
         if (s.empty()) return;
         char* esc = curl_easy_escape(e, s.data(), static_cast<int>(s.size()));
@@ -236,6 +272,32 @@ private:
 };
 
 }  // namespace
+
+std::string refusalOf(const std::string& url) {
+    static const std::string kRule = "Refused: the address must start with https:// (or http:// on this computer)";
+    initCurlOnce();
+    CURLU* u = curl_url();
+    if (!u) return "Cannot start the request";
+    std::string scheme, host;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = part;
+        curl_free(part);
+        part = nullptr;
+        if (curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) host = part;
+        curl_free(part);
+    }
+    curl_url_cleanup(u);
+    if (scheme.empty() || host.empty()) return "Not a web address: " + url;
+    for (auto& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == "https") return {};
+    if (scheme != "http") return kRule;
+    if (host == "localhost" || host == "[::1]") return {};
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127) return {};
+    return kRule;
+}
 
 std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
 

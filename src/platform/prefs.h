@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace sv {
 
@@ -39,6 +41,8 @@ public:
     void setInt(const std::string& key, int32_t v);
     void setFloat(const std::string& key, float v);
     void setString(const std::string& key, const std::string& v);
+    // Stores several integers with one write of the file, so they land together or not at all.
+    void setInts(const std::vector<std::pair<std::string, int32_t>>& values);
     // Remove one key, or every key, and write the file.
     void deleteKey(const std::string& key);
     void deleteAll();

@@ -1,0 +1,165 @@
+// The embedded store: one SQLite file in WAL mode with a full sync on every
+// commit, so a backup that was acknowledged survives a crash or a power cut.
+// Writes go through one connection in turn (SQLite has one writer at a time
+// anyway); reads use a few connections of their own and never wait for a
+// write to be synced.
+#include <sqlite3.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/backup_store.h"
+#include "server/connection_pool.h"
+
+namespace backup {
+
+namespace {
+
+constexpr int kReaders = 4;
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS backups ("
+    " id_hash TEXT PRIMARY KEY,"
+    " total_coin INTEGER NOT NULL,"
+    " supersaiyanlevel INTEGER NOT NULL,"
+    " supersaiyanlevel_1 INTEGER NOT NULL,"
+    " is_double_coin INTEGER NOT NULL,"
+    " updated_at INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS server_key ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " key TEXT NOT NULL);";
+
+const char* kPut =
+    "INSERT INTO backups (id_hash, total_coin, supersaiyanlevel, supersaiyanlevel_1, is_double_coin, updated_at)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, strftime('%s', 'now'))"
+    " ON CONFLICT (id_hash) DO UPDATE SET total_coin = excluded.total_coin,"
+    " supersaiyanlevel = excluded.supersaiyanlevel, supersaiyanlevel_1 = excluded.supersaiyanlevel_1,"
+    " is_double_coin = excluded.is_double_coin, updated_at = excluded.updated_at";
+
+const char* kGet =
+    "SELECT total_coin, supersaiyanlevel, supersaiyanlevel_1, is_double_coin FROM backups WHERE id_hash = ?1";
+
+// One connection with its prepared statements.
+struct Conn {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* get = nullptr;
+};
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    throw StoreError("SQLite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "failed";
+        sqlite3_free(err);
+        throw StoreError("SQLite: " + msg);
+    }
+}
+
+void closeConn(Conn* c) {
+    sqlite3_finalize(c->put);
+    sqlite3_finalize(c->get);
+    sqlite3_close(c->db);
+    delete c;
+}
+
+Conn* openConn(const std::string& path, bool writer) {
+    auto* c = new Conn;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    try {
+        if (sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr) != SQLITE_OK) fail(c->db, "cannot open " + path);
+        sqlite3_busy_timeout(c->db, 5000);
+        exec(c->db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+        if (writer) exec(c->db, kSchema);
+        if (sqlite3_prepare_v2(c->db, kPut, -1, &c->put, nullptr) != SQLITE_OK) fail(c->db, "prepare");
+        if (sqlite3_prepare_v2(c->db, kGet, -1, &c->get, nullptr) != SQLITE_OK) fail(c->db, "prepare");
+    } catch (...) {
+        closeConn(c);
+        throw;
+    }
+    return c;
+}
+
+// Resets a statement when the call that used it is over, whatever happened.
+struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+class SqliteStore final : public BackupStore {
+public:
+    explicit SqliteStore(const std::string& path)
+        : writer_(openConn(path, true), closeConn), readers_(openReaders(path), closeConn) {}
+
+    void put(const std::string& idHash, const Backup& b) override {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        sqlite3_stmt* s = writer_->put;
+        Reset r{s};
+        sqlite3_bind_text(s, 1, idHash.data(), int(idHash.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, b.totalCoin);
+        sqlite3_bind_int(s, 3, b.level0);
+        sqlite3_bind_int(s, 4, b.level1);
+        sqlite3_bind_int(s, 5, b.doubleCoin);
+        if (sqlite3_step(s) != SQLITE_DONE) fail(writer_->db, "write");
+    }
+
+    std::optional<Backup> get(const std::string& idHash) override {
+        auto lease = readers_.borrow();
+        sqlite3_stmt* s = lease.get()->get;
+        Reset r{s};
+        sqlite3_bind_text(s, 1, idHash.data(), int(idHash.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) fail(lease.get()->db, "read");
+        return Backup{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int(s, 2),
+                      sqlite3_column_int(s, 3)};
+    }
+
+    std::string keyOrStore(const std::string& fresh) override {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO server_key (id, key) VALUES (1, ?1)", -1, &s, nullptr) !=
+            SQLITE_OK)
+            fail(db, "prepare");
+        sqlite3_bind_text(s, 1, fresh.data(), int(fresh.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) fail(db, "key");
+        if (sqlite3_prepare_v2(db, "SELECT key FROM server_key WHERE id = 1", -1, &s, nullptr) != SQLITE_OK)
+            fail(db, "prepare");
+        std::string key;
+        if (sqlite3_step(s) == SQLITE_ROW) key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        if (key.empty()) fail(db, "key");
+        return key;
+    }
+
+private:
+    static std::vector<Conn*> openReaders(const std::string& path) {
+        std::vector<Conn*> out;
+        try {
+            for (int i = 0; i < kReaders; ++i) out.push_back(openConn(path, false));
+        } catch (...) {
+            for (Conn* c : out) closeConn(c);
+            throw;
+        }
+        return out;
+    }
+    std::unique_ptr<Conn, void (*)(Conn*)> writer_;
+    std::mutex writeMutex_;
+    ConnectionPool<Conn> readers_;
+};
+
+}  // namespace
+
+std::unique_ptr<BackupStore> openSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+
+}  // namespace backup

@@ -1,0 +1,15 @@
+#pragma once
+// Secrets the game keeps on the device only as verifiers: a salted, slow hash
+// that can check a typed code but does not give the code back.
+#include <string>
+
+namespace sv {
+
+// A new verifier of `secret` ("pbkdf2-sha256$<rounds>$<salt>$<hash>").
+std::string makeVerifier(const std::string& secret);
+// Whether `secret` is the one `verifier` was made from.
+bool matchesVerifier(const std::string& secret, const std::string& verifier);
+// Whether a text has the form of a verifier (anything else is a secret kept in clear).
+bool isVerifier(const std::string& text);
+
+}  // namespace sv

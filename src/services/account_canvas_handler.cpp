@@ -1,0 +1,187 @@
+#include "services/account_canvas_handler.h"
+
+#include "core/config.h"
+#include "platform/digest.h"
+#include "platform/http.h"
+#include "platform/prefs.h"
+#include "services/backup_answer.h"
+
+namespace {
+const char* kNoServer = "No backup server set: add \"apiURL\": \"https://your.server/\" to settings.json";
+}
+
+const sv::ClassInfo& AccountCanvasHandler::describe() {
+    static sv::ClassInfo c = [] {
+        sv::ClassInfo ci("AccountCanvasHandler", &Behaviour::describe());
+        ci.field("apiURL", &AccountCanvasHandler::apiURL)
+            .field("accessCode", &AccountCanvasHandler::accessCode)
+            .field("infoTxt", &AccountCanvasHandler::infoTxt)
+            .field("msgTxt", &AccountCanvasHandler::msgTxt)
+            .field("passcodeInput", &AccountCanvasHandler::passcodeInput)
+            .field("confirmInput", &AccountCanvasHandler::confirmInput)
+            .field("serverTxt", &AccountCanvasHandler::serverTxt)
+            .field("transferRow", &AccountCanvasHandler::transferRow)
+            .field("chooseRow", &AccountCanvasHandler::chooseRow)
+            .field("isSubmitting", &AccountCanvasHandler::isSubmitting)
+            .op("ClickBackup", &AccountCanvasHandler::ClickBackup)
+            .op("ClickRestore", &AccountCanvasHandler::ClickRestore)
+            .op("ClickSetCode", &AccountCanvasHandler::ClickSetCode)
+            .op("ClickHome", &AccountCanvasHandler::ClickHome)
+            .op("updateUI", &AccountCanvasHandler::updateUI)
+            .instance(&AccountCanvasHandler::instance);
+        return ci;
+    }();
+    return c;
+}
+SV_BEHAVIOUR(AccountCanvasHandler)
+
+sv::Handle<AccountCanvasHandler> AccountCanvasHandler::instance;
+
+void AccountCanvasHandler::awake() { sv::claimInstance(instance, this); }
+
+bool AccountCanvasHandler::validCode(const std::string& code) {
+    if (code.size() < 4 || code.size() > 64) return false;
+    for (char c : code) {
+        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void AccountCanvasHandler::setText(const sv::ObjectRef& label, const std::string& text) {
+    if (sv::GameObject* o = label.get()) o->widget().text = text;
+}
+
+std::string AccountCanvasHandler::typed() const {
+    sv::GameObject* o = passcodeInput.get();
+    return o ? o->widget().text : std::string();
+}
+
+void AccountCanvasHandler::start() {
+    Config::bind(engine());
+    sv::PrefsStore& settings = engine().settings();
+    apiURL = settings.getString(kApiUrlSetting);
+    accessCode = settings.getString(kAccessCodeSetting);
+    if (!accessCode.empty() && !sv::isVerifier(accessCode)) {
+        // A code the player wrote into the settings: kept from now on as a verifier only.
+        std::string verifier = validCode(accessCode) ? sv::makeVerifier(accessCode) : std::string();
+        if (verifier.empty()) {
+            engine().log().error("settings: the access code must be 4 to 64 digits, letters, '-' or '_'; choose one again");
+            settings.deleteKey(kAccessCodeSetting);
+        } else {
+            settings.setString(kAccessCodeSetting, verifier);
+        }
+        accessCode = verifier;
+    }
+    setText(serverTxt, apiURL.empty() ? kNoServer : "Backup server: " + apiURL);
+    showRows();
+    updateUI();
+}
+
+void AccountCanvasHandler::showRows() {
+    bool chosen = !accessCode.empty();
+    if (sv::GameObject* o = transferRow.get()) o->setActive(chosen);
+    if (sv::GameObject* o = chooseRow.get()) o->setActive(!chosen);
+    if (!chosen) setText(msgTxt, "Choose an access code (4 or more letters or digits) and type it twice");
+}
+
+void AccountCanvasHandler::updateUI() {
+    setText(infoTxt, "Coin: " + std::to_string(Config::getTotalCoin()) +
+                         " | Zor.o: " + std::to_string(Config::getMaxSuperSaiyanLevelByIndex(0)) +
+                         " | Duzav.e: " + std::to_string(Config::getMaxSuperSaiyanLevelByIndex(1)));
+}
+
+bool AccountCanvasHandler::mayTransfer() {
+    if (accessCode.empty()) {
+        setText(msgTxt, "Choose an access code first");
+        return false;
+    }
+    if (!sv::matchesVerifier(typed(), accessCode)) {
+        setText(msgTxt, "WRONG PASS");
+        return false;
+    }
+    if (isSubmitting) return false;
+    if (apiURL.empty()) {
+        setText(msgTxt, kNoServer);
+        return false;
+    }
+    setText(msgTxt, "Please wait...");
+    isSubmitting = true;
+    return true;
+}
+
+void AccountCanvasHandler::ClickBackup() {
+    if (mayTransfer()) startRoutine(ProcessBackup());
+}
+
+void AccountCanvasHandler::ClickRestore() {
+    if (mayTransfer()) startRoutine(ProcessRestore());
+}
+
+void AccountCanvasHandler::ClickSetCode() {
+    std::string code = typed();
+    sv::GameObject* confirm = confirmInput.get();
+    std::string again = confirm ? confirm->widget().text : std::string();
+    if (!validCode(code)) {
+        setText(msgTxt, "The code needs 4 to 64 letters, digits, '-' or '_'");
+        return;
+    }
+    if (code != again) {
+        setText(msgTxt, "The two codes differ: type the same code twice");
+        return;
+    }
+    std::string verifier = sv::makeVerifier(code);
+    engine().settings().setString(kAccessCodeSetting, verifier);
+    if (verifier.empty() || !engine().settings().lastWriteOk()) {
+        setText(msgTxt, "The access code could not be saved");
+        return;
+    }
+    accessCode = verifier;
+    if (confirm) confirm->widget().text.clear();
+    showRows();
+    setText(msgTxt, "Access code saved. Type it to back up or restore; keep it safe");
+}
+
+void AccountCanvasHandler::ClickHome() { engine().loadScene("Title"); }
+
+sv::Task AccountCanvasHandler::ProcessBackup() {
+    const std::string id = typed();
+    auto r = engine().http().postForm(
+        apiURL, {{"id", id},
+                 {"supersaiyanlevel", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(0))},
+                 {"supersaiyanlevel_1", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(1))},
+                 {"is_double_coin", std::to_string(engine().prefs().getInt("is_double_coin", 0))},
+                 {"total_coin", std::to_string(engine().prefs().getInt("total_coin", 0))}});
+    co_await sv::waitForResult(r);
+    isSubmitting = false;
+    if (!r->ok) setText(msgTxt, r->text);
+    else if (r->text == "disabled") setText(msgTxt, "This feature was disabled!");
+    else setText(msgTxt, "Backup Successfully!");
+}
+
+sv::Task AccountCanvasHandler::ProcessRestore() {
+    auto r = engine().http().postForm(apiURL + "?act=restore", {{"id", typed()}});
+    co_await sv::waitForResult(r);
+    isSubmitting = false;
+    if (!r->ok) {
+        setText(msgTxt, r->text);
+        co_return;
+    }
+    if (r->text == "Data not found") {
+        setText(msgTxt, "Data not found! Did you backup?");
+        co_return;
+    }
+    RestoredProgress p;
+    std::string error;
+    if (!readRestoreAnswer(r->text, p, error)) {
+        setText(msgTxt, error);
+        co_return;
+    }
+    sv::PrefsStore& prefs = engine().prefs();
+    prefs.setInts({{"total_coin", p.totalCoin},
+                   {"supersaiyanlevel", p.level0},
+                   {"supersaiyanlevel_1", p.level1},
+                   {"is_double_coin", p.doubleCoin}});
+    setText(msgTxt, prefs.lastWriteOk() ? "Restore Successfully!" : "Restored, but the progress file could not be written");
+    updateUI();
+}

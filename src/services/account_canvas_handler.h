@@ -1,0 +1,66 @@
+#pragma once
+// The "Account" screen: copies the coin total, the first two fighters' owned
+// transformation levels and the double-coin flag to the player's backup server
+// and back. Each transfer is one form post run as a routine over the engine's
+// HTTP client, so the frame never waits; `isSubmitting` lets one transfer run
+// at a time. The server address and the access code are the player's
+// settings (settings.json), never built in. The code is kept only as a
+// verifier: a code the player wrote there in clear is replaced by one when the
+// screen opens, and one chosen on the screen (typed twice) is stored as one.
+// Leaving the screen ends the routine with its object, and with it the request.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+
+class AccountCanvasHandler : public sv::BehaviourOf<AccountCanvasHandler> {
+public:
+    // The settings the screen reads and writes.
+    static constexpr const char* kApiUrlSetting = "apiURL";
+    static constexpr const char* kAccessCodeSetting = "accessCode";
+
+    static sv::Handle<AccountCanvasHandler> instance;  // the one live instance (claimed on wake)
+
+    std::string apiURL;              // the backup server's address (from the settings)
+    std::string accessCode;          // the access code's verifier (from the settings); "" none chosen yet
+    sv::ObjectRef infoTxt;           // progress summary
+    sv::ObjectRef msgTxt;            // status line
+    sv::ObjectRef passcodeInput;     // where the access code is typed
+    sv::ObjectRef confirmInput;      // the code typed again, while one is being chosen
+    sv::ObjectRef serverTxt;         // which server backups go to, or how to set one
+    sv::ObjectRef transferRow;       // the backup and restore buttons (shown once a code is chosen)
+    sv::ObjectRef chooseRow;         // the second field and its button (shown until then)
+    bool isSubmitting = false;       // a transfer is under way
+
+    // Claims the instance.
+    void awake() override;
+    // Reads the settings (sealing a code kept in clear) and shows the summary.
+    void start() override;
+    // Check the typed code and start a transfer.
+    void ClickBackup();
+    void ClickRestore();
+    // Stores the code typed twice as the access code.
+    void ClickSetCode();
+    // Back to the title screen, directly.
+    void ClickHome();
+    // Writes the summary line.
+    void updateUI();
+    // The two transfers.
+    sv::Task ProcessBackup();
+    sv::Task ProcessRestore();
+
+    // Whether a code may be chosen: 4 to 64 digits, letters, '-' or '_' (what the server accepts).
+    static bool validCode(const std::string& code);
+    static const sv::ClassInfo& describe();
+
+private:
+    // The checks both buttons share; true when a transfer may start.
+    bool mayTransfer();
+    // Shows the rows that fit whether a code has been chosen.
+    void showRows();
+    // Sets a label's text when the label is there.
+    static void setText(const sv::ObjectRef& label, const std::string& text);
+    // The typed code.
+    std::string typed() const;
+};
