@@ -104,6 +104,7 @@ private:
                 for (PGconn* o : out) PQfinish(o);
                 throw StoreError(why);
             }
+            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // "already exists, skipping"
             out.push_back(c);
         }
         return out;

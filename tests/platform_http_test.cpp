@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "fault_server.h"
 #include "platform/http.h"
 
 namespace {
@@ -274,6 +275,66 @@ TEST_F(HttpClientTest, SeveralRequestsInFlightAtOnce) {
         EXPECT_EQ(rs[i]->text, std::to_string(i));
     }
     EXPECT_EQ(client->inFlight(), 0);
+}
+
+TEST(HttpClientRules, OnlyHttpsOrLoopbackHttpIsSent) {
+    const struct {
+        const char* url;
+        bool sent;
+    } cases[] = {
+        {"https://backup.example/", true},      {"HTTPS://backup.example:8443/x?y=1", true},
+        {"http://127.0.0.1:8787/", true},        {"http://127.8.9.10/", true},
+        {"http://localhost:8787/", true},        {"http://[::1]:8787/", true},
+        {"http://backup.example/", false},       {"http://10.0.0.7:8787/", false},
+        {"http://127.0.0.1.evil.example/", false}, {"http://[::ffff:10.0.0.1]/", false},
+        {"ftp://127.0.0.1/", false},             {"file:///etc/passwd", false},
+        {"not a url", false},                    {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sv::refusalOf(c.url).empty(), c.sent) << c.url;
+    auto client = sv::makeCurlHttpClient();
+    auto r = client->postForm("http://backup.example/", {{"id", "4816"}});
+    EXPECT_TRUE(r->done) << "refused before anything is sent";
+    EXPECT_FALSE(r->ok);
+    EXPECT_EQ(client->inFlight(), 0);
+}
+
+// Polls until the server has the request (or a second went by).
+void pollUntilReceived(sv::HttpClient& c, const FaultServer& fs) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fs.requests() == 0 && std::chrono::steady_clock::now() < until) {
+        c.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(HttpClientRules, TimeLimitsAndCancelling) {
+    FaultServer fs(FaultServer::Mode::Silent);
+    auto client = sv::makeCurlHttpClient();
+    EXPECT_EQ(client->timeoutMs(), 15000);
+    client->setTimeoutMs(300);
+    auto start = std::chrono::steady_clock::now();
+    auto timed = client->postForm(fs.url(), {{"id", "1"}});
+    while (!timed->done) {
+        client->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(timed->ok);
+    EXPECT_NE(timed->text.find("imed out"), std::string::npos) << timed->text;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    client->setTimeoutMs(0);  // back to the default
+    auto cancelled = client->postForm(fs.url(), {{"id", "2"}});
+    client->cancel(cancelled);
+    EXPECT_TRUE(cancelled->done);
+    EXPECT_EQ(cancelled->text, "Request cancelled");
+    EXPECT_EQ(client->inFlight(), 0);
+
+    auto dropped = client->postForm(fs.url(), {{"id", "3"}});
+    pollUntilReceived(*client, fs);
+    EXPECT_EQ(client->inFlight(), 1);
+    dropped.reset();
+    client->poll();
+    EXPECT_EQ(client->inFlight(), 0) << "nobody holds the result: the transfer ends";
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ void buildAccount(sv::Engine& e) {
     h->confirmInput = &codeField(e, "AccountCanvasHandler.confirmInput", 40, "The same code again", &choose);
     button(e, "AccountCanvasHandler.setCodeBtn", 0, -50, "SET CODE", "ClickSetCode", &choose);
     h->chooseRow = &choose;
-    label(e, "Account.carries", -170, 720, 18, kSoft, &panel,
+    label(e, "Account.carries", -88, 720, 18, kSoft, &transfer,
           "A backup keeps your coins, the first two fighters' levels and double coins");
 
     h->msgTxt = &label(e, "AccountCanvasHandler.msgTxt", 100, 1100, 26, kCyan, nullptr);

@@ -1,0 +1,309 @@
+// The "Account" screen against the real backup server (started here on a free
+// loopback port) and against misbehaving servers: what the player sees in the
+// status line, what reaches the progress store (all four values or nothing),
+// when nothing is sent at all, and that leaving the screen ends its request.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "backup_server_process.h"
+#include "core/scenes.h"
+#include "fault_server.h"
+#include "platform/engine.h"
+#include "platform/http.h"
+#include "platform/ui.h"
+#include "scene_probe.h"
+#include "services/account_canvas_handler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AccountTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine.reset();
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+
+    // A backup server of this test's own, on SQLite in a temporary folder.
+    testsrv::ServerProcess& server(std::vector<std::string> more = {}) {
+        dir = fs::temp_directory_path() / ("sv-account-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        more.insert(more.begin(), {"--db", (dir / "backups.sqlite").string()});
+        srv = std::make_unique<testsrv::ServerProcess>(more);
+        EXPECT_TRUE(srv->ok()) << srv->output();
+        return *srv;
+    }
+
+    // Opens the screen with these settings ("" leaves a setting out).
+    AccountCanvasHandler& open(const std::string& url, const std::string& code = "4816") {
+        sv::EngineOptions o;
+        o.quietLog = true;
+        o.recordEvents = true;
+        engine = std::make_unique<sv::Engine>(o);
+        scenes::registerAll(*engine);
+        engine->registerScene({"Title", -1, [](sv::Engine& e) { e.create("TitleMarker"); }});
+        if (!url.empty()) engine->settings().setString("apiURL", url);
+        if (!code.empty()) engine->settings().setString("accessCode", code);
+        engine->loadScene("Account");
+        engine->applyPendingLoad();
+        AccountCanvasHandler* h = AccountCanvasHandler::instance.get();
+        EXPECT_NE(h, nullptr);
+        return *h;
+    }
+
+    sv::GameObject& widget(const std::string& name) {
+        sv::GameObject* o = probe::first(*engine, "AccountCanvasHandler." + name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    void type(const std::string& text, const std::string& field = "passcodeInput") {
+        engine->ui().type(widget(field), text);
+    }
+    void click(const std::string& button) { engine->ui().click(widget(button)); }
+    std::string msg() { return widget("msgTxt").widget().text; }
+    std::string info() { return widget("infoTxt").widget().text; }
+
+    // Runs frames, a millisecond apart, until the transfer is over.
+    void settle() {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (AccountCanvasHandler::instance->isSubmitting && std::chrono::steady_clock::now() < until) {
+            engine->runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(AccountCanvasHandler::instance->isSubmitting) << "the transfer never ended";
+    }
+
+    // Changes the stored progress, as a run or the market would, and redraws the summary.
+    void setProgress(int coins, int l0, int l1, int dc) {
+        engine->prefs().setInt("total_coin", coins);
+        engine->prefs().setInt("supersaiyanlevel", l0);
+        engine->prefs().setInt("supersaiyanlevel_1", l1);
+        engine->prefs().setInt("is_double_coin", dc);
+        AccountCanvasHandler::instance->updateUI();
+    }
+    std::vector<int> progress() {
+        auto& p = engine->prefs();
+        return {p.getInt("total_coin", -9), p.getInt("supersaiyanlevel", -9), p.getInt("supersaiyanlevel_1", -9),
+                p.getInt("is_double_coin", -9)};
+    }
+
+    fs::path dir;
+    std::unique_ptr<testsrv::ServerProcess> srv;
+    std::unique_ptr<sv::Engine> engine;
+};
+
+TEST_F(AccountTest, BackupChangeRestoreReplacesTheFourValuesAndTheSummaryFollows) {
+    auto& s = server();
+    open(s.url(), "my-code-2024");
+    setProgress(1500, 5, 3, 1);
+    engine->prefs().setInt("exp_total", 777);
+    EXPECT_EQ(info(), "Coin: 1500 | Zor.o: 5 | Duzav.e: 3");
+    type("my-code-2024");
+    click("backupBtn");
+    EXPECT_EQ(msg(), "Please wait...");
+    settle();
+    EXPECT_EQ(msg(), "Backup Successfully!");
+
+    setProgress(999999, 1, 7, 0);
+    engine->prefs().setInt("exp_total", 778);
+    click("restoreBtn");
+    settle();
+    EXPECT_EQ(msg(), "Restore Successfully!");
+    EXPECT_EQ(progress(), (std::vector<int>{1500, 5, 3, 1})) << "replaced, not added to";
+    EXPECT_EQ(engine->prefs().getInt("exp_total"), 778) << "only the four values are carried";
+    EXPECT_EQ(info(), "Coin: 1500 | Zor.o: 5 | Duzav.e: 3");
+
+    // Another player's code has no backup.
+    open(s.url(), "other-code");
+    setProgress(3, 2, 1, 0);
+    type("other-code");
+    click("restoreBtn");
+    settle();
+    EXPECT_EQ(msg(), "Data not found! Did you backup?");
+    EXPECT_EQ(progress(), (std::vector<int>{3, 2, 1, 0}));
+}
+
+TEST_F(AccountTest, ServerWithBackupsSwitchedOff) {
+    auto& s = server({"--disabled"});
+    open(s.url());
+    type("4816");
+    click("backupBtn");
+    settle();
+    EXPECT_EQ(msg(), "This feature was disabled!");
+}
+
+TEST_F(AccountTest, WrongCodesSendNothingAndADoublePressSendsOneRequest) {
+    FaultServer fs(FaultServer::Mode::Answer, FaultServer::answer("200 OK", ""));
+    open(fs.url());
+    for (const char* wrong : {"", "4817", " 4816", "4816 "}) {
+        type(wrong);
+        click("backupBtn");
+        EXPECT_EQ(msg(), "WRONG PASS") << "'" << wrong << "'";
+        click("restoreBtn");
+        EXPECT_EQ(msg(), "WRONG PASS");
+    }
+    type("4816");
+    click("backupBtn");
+    click("backupBtn");
+    click("restoreBtn");
+    EXPECT_EQ(engine->http().inFlight(), 1);
+    type("nope");
+    click("restoreBtn");
+    EXPECT_EQ(msg(), "WRONG PASS") << "the code is checked before the pending transfer";
+    EXPECT_TRUE(AccountCanvasHandler::instance->isSubmitting);
+    settle();
+    EXPECT_EQ(msg(), "Backup Successfully!") << "an empty answer is a success";
+    EXPECT_EQ(fs.requests(), 1);
+    EXPECT_EQ(fs.lastBody(), "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=0");
+}
+
+TEST_F(AccountTest, ThePlayerChoosesACodeTypedTwiceAndItIsKeptOnlyAsAVerifier) {
+    FaultServer fs(FaultServer::Mode::Answer, FaultServer::answer("200 OK", "OK"));
+    auto& h = open(fs.url(), "");
+    EXPECT_FALSE(widget("transferRow").activeSelf());
+    EXPECT_TRUE(widget("chooseRow").activeSelf());
+    h.ClickBackup();
+    EXPECT_EQ(msg(), "Choose an access code first");
+    h.ClickRestore();
+    EXPECT_EQ(msg(), "Choose an access code first");
+
+    type("481");
+    type("481", "confirmInput");
+    click("setCodeBtn");
+    EXPECT_EQ(msg(), "The code needs 4 to 64 letters, digits, '-' or '_'");
+    type("long-code-1");
+    type("long-code-2", "confirmInput");
+    click("setCodeBtn");
+    EXPECT_EQ(msg(), "The two codes differ: type the same code twice");
+    EXPECT_FALSE(engine->settings().hasKey("accessCode"));
+    type("long-code-1", "confirmInput");
+    click("setCodeBtn");
+    const std::string kept = engine->settings().getString("accessCode");
+    EXPECT_EQ(kept.rfind("pbkdf2-sha256$", 0), 0u) << kept;
+    EXPECT_EQ(kept.find("long-code-1"), std::string::npos);
+    EXPECT_TRUE(widget("transferRow").activeSelf());
+    EXPECT_FALSE(widget("chooseRow").activeSelf());
+    click("backupBtn");
+    settle();
+    EXPECT_EQ(msg(), "Backup Successfully!");
+    EXPECT_EQ(fs.requests(), 1);
+
+    // A code the player wrote into the settings in clear is sealed when the screen opens.
+    open(fs.url(), "4816");
+    EXPECT_NE(engine->settings().getString("accessCode"), "4816");
+    type("4816");
+    click("backupBtn");
+    settle();
+    EXPECT_EQ(msg(), "Backup Successfully!");
+}
+
+TEST_F(AccountTest, AddressesOffThisComputerNeedHttps) {
+    for (const std::string& url : {std::string("http://example.com/backup"), std::string("http://192.168.1.2:8787/"),
+                                   std::string("ftp://127.0.0.1/")}) {
+        SCOPED_TRACE(url);
+        open(url);
+        type("4816");
+        click("backupBtn");
+        EXPECT_EQ(msg(), "Refused: the address must start with https:// (or http:// on this computer)");
+        EXPECT_FALSE(AccountCanvasHandler::instance->isSubmitting);
+        EXPECT_EQ(engine->http().inFlight(), 0);
+    }
+    open("");
+    type("4816");
+    click("restoreBtn");
+    EXPECT_NE(msg().find("No backup server set"), std::string::npos) << msg();
+}
+
+TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {
+    const std::string huge(9 * 1024 * 1024, 'x');
+    const struct {
+        const char* what;
+        FaultServer::Mode mode;
+        std::string raw, expect;  // expect: the status line, or "" for any error text
+    } cases[] = {
+        {"404", FaultServer::Mode::Answer, FaultServer::answer("404 Not Found", "<html>no</html>"), "HTTP 404 Not Found"},
+        {"500", FaultServer::Mode::Answer, FaultServer::answer("500 Internal Server Error", ""),
+         "HTTP 500 Internal Server Error"},
+        {"never answers", FaultServer::Mode::Silent, "", ""},
+        {"slow drip", FaultServer::Mode::Drip, FaultServer::answer("200 OK", "{\"total_coin\": 5}"), ""},
+        {"huge body", FaultServer::Mode::Answer, FaultServer::answer("200 OK", huge), "Response too large"},
+        {"invalid JSON", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": 5"),
+         "Restore refused: the server's answer is not a backup"},
+        {"a JSON array", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "[1500, 5, 3, 1]"),
+         "Restore refused: the server's answer is not a backup"},
+        {"past 32 bits", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": 2147483648}"),
+         "Restore refused: the backup holds numbers the game cannot store"},
+        {"negative coins", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": -1}"),
+         "Restore refused: the backup holds numbers the game cannot store"},
+        {"level 23", FaultServer::Mode::Answer,
+         FaultServer::answer("200 OK", "{\"total_coin\": 1, \"supersaiyanlevel_1\": 23}"),
+         "Restore refused: the backup holds numbers the game cannot store"},
+        {"a fraction", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": 2.5}"),
+         "Restore refused: the backup holds numbers the game cannot store"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultServer fs(c.mode, c.raw);
+        open(fs.url());
+        engine->http().setTimeoutMs(400);
+        setProgress(120, 4, 2, 1);
+        type("4816");
+        click("restoreBtn");
+        settle();
+        if (c.expect.empty()) {
+            EXPECT_NE(msg(), "Please wait...");
+            EXPECT_EQ(msg().find("Success"), std::string::npos) << msg();
+            EXPECT_NE(msg().find("imed out"), std::string::npos) << msg();
+        } else {
+            EXPECT_EQ(msg(), c.expect);
+        }
+        EXPECT_EQ(progress(), (std::vector<int>{120, 4, 2, 1}));
+        EXPECT_EQ(info(), "Coin: 120 | Zor.o: 4 | Duzav.e: 2");
+    }
+    // Refused connection.
+    open("http://127.0.0.1:" + std::to_string(testsrv::freePort()) + "/");
+    setProgress(120, 4, 2, 1);
+    type("4816");
+    click("backupBtn");
+    settle();
+    EXPECT_FALSE(msg().empty());
+    EXPECT_EQ(msg().find("Success"), std::string::npos) << msg();
+}
+
+TEST_F(AccountTest, MissingMembersRestoreAsZero) {
+    FaultServer fs(FaultServer::Mode::Answer,
+                   FaultServer::answer("200 OK", "{\"total_coin\": 7, \"is_double_coin\": \"yes\", \"extra\": 1}"));
+    open(fs.url());
+    setProgress(120, 4, 2, 1);
+    type("4816");
+    click("restoreBtn");
+    settle();
+    EXPECT_EQ(msg(), "Restore Successfully!");
+    EXPECT_EQ(progress(), (std::vector<int>{7, 0, 0, 0}));
+    EXPECT_EQ(info(), "Coin: 7 | Zor.o: 0 | Duzav.e: 0");
+}
+
+TEST_F(AccountTest, LeavingTheScreenEndsItsRequestAndHomeOpensTheTitle) {
+    FaultServer fs(FaultServer::Mode::Silent);
+    auto& h = open(fs.url());
+    type("4816");
+    click("backupBtn");
+    EXPECT_EQ(engine->http().inFlight(), 1);
+    EXPECT_EQ(engine->routineCount(), 1);
+    h.ClickHome();
+    engine->runFrame();
+    EXPECT_EQ(engine->sceneName(), "Title");
+    engine->runFrame();
+    EXPECT_EQ(engine->routineCount(), 0);
+    EXPECT_EQ(engine->http().inFlight(), 0) << "nobody waits for the answer any more";
+    EXPECT_EQ(probe::count(*engine, "TitleMarker"), 1);
+}
+
+}  // namespace
