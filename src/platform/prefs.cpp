@@ -402,15 +402,15 @@ void PrefsStore::set(const std::string& rawKey, Value v) {
 }
 
 void PrefsStore::setInts(const std::vector<std::pair<std::string, int32_t>>& values) {
-    bool changed = !lastWriteOk_;
+    bool any = !lastWriteOk_;
     for (const auto& [rawKey, v] : values) {
         const std::string key = validUtf8(rawKey);
         auto it = values_.find(key);
         if (it != values_.end() && sameValue(it->second, Value(v))) continue;
         values_[key] = v;
-        changed = true;
+        any = true;
     }
-    if (changed) save();
+    if (any) changed();
 }
 
 bool PrefsStore::save() {

@@ -132,7 +132,7 @@ void AccountCanvasHandler::ClickSetCode() {
     }
     std::string verifier = sv::makeVerifier(code);
     engine().settings().setString(kAccessCodeSetting, verifier);
-    if (verifier.empty() || !engine().settings().lastWriteOk()) {
+    if (verifier.empty() || !engine().settings().flush()) {
         setText(msgTxt, "The access code could not be saved");
         return;
     }
@@ -182,6 +182,8 @@ sv::Task AccountCanvasHandler::ProcessRestore() {
                    {"supersaiyanlevel", p.level0},
                    {"supersaiyanlevel_1", p.level1},
                    {"is_double_coin", p.doubleCoin}});
-    setText(msgTxt, prefs.lastWriteOk() ? "Restore Successfully!" : "Restored, but the progress file could not be written");
+    // A restore is told as done only once it is on the disk.
+    bool saved = prefs.flush() && prefs.lastWriteOk();
+    setText(msgTxt, saved ? "Restore Successfully!" : "Restored, but the progress file could not be written");
     updateUI();
 }
