@@ -10,12 +10,15 @@
 #include "core/scenes.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
+#include "platform/game_files.h"
 #include "platform/picture_cache.h"
+#include "platform/window_options.h"
 
 namespace {
 
 const char* kUsage =
     "usage: stormvane [--headless] [--platform desktop|android|iphone] [--seed N] [--data-dir DIR]\n"
+    "                 [--window WxH] [--fullscreen]\n"
     "                 [--scene NAME] [--script FILE|-] [--frames N --screenshot FILE] [--autoplay]\n"
     "                 [--version] [--help]\n";
 
@@ -26,6 +29,9 @@ const char* kHelp =
     "  --seed N              seed the game's random generator, so a run replays exactly\n"
     "  --data-dir DIR        where progress and the log are kept\n"
     "                        (default $XDG_DATA_HOME/stormvane or ~/.local/share/stormvane)\n"
+    "  --window WxH          the window's size (or the offscreen picture's with --headless), e.g. 2400x1080;\n"
+    "                        without it the window opens as it was last left\n"
+    "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it; the choice is remembered)\n"
     "  --scene NAME          start in this scene instead of the first one\n"
     "  --script FILE|-       run an automation script (see src/platform/automation.h) and exit:\n"
     "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
@@ -35,10 +41,15 @@ const char* kHelp =
     "                        exactly); the progress is read but nothing is written\n"
     "  --version             print the version\n"
     "\n"
-    "In the window: Escape is the back key, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.\n";
+    "In the window: arrows or WASD fly and move the focus in menus, 1 to 4 fire the skills, Q transforms,\n"
+    "E summons, Enter or Space presses, Escape or P is the back key (pause); a gamepad works the same\n"
+    "(stick or d-pad, A B X Y fire, shoulders transform and summon, Start pauses, A presses and B goes\n"
+    "back in menus). Keys are listed in data/bindings.json. F11 or Alt+Enter toggles fullscreen, F12\n"
+    "saves a screenshot.\n";
 
 struct Args {
     sv::EngineOptions opts;
+    sv::WindowOptions window;
     std::string scene, script, screenshot;
     long frames = -1;
     bool seedGiven = false;
@@ -85,6 +96,15 @@ int parse(int argc, char** argv, Args& a) {
             a.autoplay = true;
         } else if (s == "--data-dir" && next(v)) {
             a.opts.dataDir = v;
+        } else if (s == "--window" && next(v)) {
+            if (!sv::WindowOptions::parseSize(v, a.window.width, a.window.height)) {
+                std::cerr << "--window needs WIDTHxHEIGHT, each side " << sv::WindowOptions::kMinSide << " to "
+                          << sv::WindowOptions::kMaxSide << " (e.g. 2400x1080), not " << v << "\n";
+                return 2;
+            }
+            a.window.sizeGiven = true;
+        } else if (s == "--fullscreen") {
+            a.window.fullscreen = a.window.fullscreenGiven = true;
         } else if (s == "--scene" && next(v)) {
             a.scene = v;
         } else if (s == "--script" && next(v)) {
@@ -101,7 +121,10 @@ int parse(int argc, char** argv, Args& a) {
     if (!a.seedGiven) a.opts.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     if (a.opts.dataDir.empty()) a.opts.dataDir = defaultDataDir();
     if (!a.script.empty()) a.opts.recordEvents = true;
-    a.opts.soundDir = SV_SOUND_DIR;
+    sv::GameFiles files = sv::GameFiles::locate(SV_SOURCE_DIR "/assets", SV_SOURCE_DIR "/data", SV_SOUND_DIR);
+    a.opts.assetDir = files.assets;
+    a.opts.dataFiles = files.data;
+    a.opts.soundDir = files.sounds;
     a.opts.cacheDir = sv::PictureCache::defaultFolder();
     return -1;
 }
@@ -123,7 +146,9 @@ int main(int argc, char** argv) {
         Config::autoPlay = true;
         if (a.scene.empty()) a.scene = "Main";
     }
-    engine.setVideo(sv::makeSdlVideo(a.opts.headless, 1280, 720));
+    // A window opens as the player left it; an offscreen run only takes the command line's size.
+    sv::WindowOptions window = a.opts.headless ? a.window : sv::WindowOptions::resolve(a.window, engine.settings());
+    engine.setVideo(sv::makeSdlVideo(a.opts.headless, window.width, window.height, window.fullscreen));
     engine.setAudio(sv::makeSdlAudio(a.opts.headless, a.opts.soundDir));
     engine.camera().pixelWidth = engine.video().width();
     engine.camera().pixelHeight = engine.video().height();

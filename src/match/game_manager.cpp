@@ -73,8 +73,8 @@ void GameManager::update() {
     // the pause panel's continue restart a finished run.
     if (Config::isEndGame()) return;
     bool back = in.backPressed() && !engine().isLoading();
-    // Leaving the app mid-run pauses it just as the back key does.
-    bool lostFocus = in.focusLost && Config::isPlayingGame();
+    // Leaving the app mid-run pauses it just as the back key does; so does unplugging the gamepad.
+    bool lostFocus = (in.focusLost || in.padRemoved) && Config::isPlayingGame();
     if (back || lostFocus) {
         if (auto* pad = GamePadEventHandler::instance.get()) pad->ClickPause();
     }

@@ -1,5 +1,8 @@
 #include "match/hero.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "match/game_manager.h"
@@ -24,6 +27,7 @@ const sv::ClassInfo& Hero::describe() {
         .field("unlimitedLifeEffect", &Hero::unlimitedLifeEffect)
         .field("isMoving", &Hero::isMoving)
         .field("leftGamePadPos", &Hero::leftGamePadPos)
+        .field("keyFlightSpeed", &Hero::keyFlightSpeed)
         .op("fireDragonRecall", &Hero::fireDragonRecall)
         .op("startUnlimitedPowerEffect", &Hero::startUnlimitedPowerEffect)
         .op("startUnlimitedLifeEffect", &Hero::startUnlimitedLifeEffect)
@@ -85,7 +89,12 @@ void Hero::fixedUpdate() {
     sv::GameObject& go = gameObject();
     go.setPosition(sv::moveTowards(go.position(), target, speed * float(sv::Engine::kFrameSeconds)));
 
-    if (platform == sv::Platform::Android || platform == sv::Platform::IPhone) {
+    // The device used last steers: keys or a pad take over from a held mouse
+    // button until the pointer is pressed again.
+    if (in.lastDevice != sv::Device::Pointer) {
+        isMoving = false;
+        if (steer(flightDirection(in), float(sv::Engine::kFrameSeconds))) reportFlight();
+    } else if (platform == sv::Platform::Android || platform == sv::Platform::IPhone) {
         if (in.touchCount() > 0) {
             processMove(in.touch(0).position, "");
             reportFlight();
@@ -102,10 +111,38 @@ void Hero::fixedUpdate() {
 
 void Hero::reportFlight() { TutorialManager::reportStep(0); }
 
+sv::Vec2 Hero::flightDirection(const sv::Input& in) {
+    if (in.stick.x != 0 || in.stick.y != 0) return in.stick;
+    float x = float(in.held(sv::Action::Right)) - float(in.held(sv::Action::Left));
+    float y = float(in.held(sv::Action::Up)) - float(in.held(sv::Action::Down));
+    float len = std::sqrt(x * x + y * y);
+    return len > 0 ? sv::Vec2{x / len, y / len} : sv::Vec2{};
+}
+
+bool Hero::steer(sv::Vec2 direction, float seconds) {
+    if (direction.x == 0 && direction.y == 0) return false;
+    // The keys move the point a finger would touch (the target sits 0.7 ahead
+    // of it), kept on the screen and in the flight area like a touch; at the
+    // pad corner it slides along the corner's edge instead of stopping dead.
+    const float step = keyFlightSpeed * seconds;
+    sv::Vec3 from{target.x - kAimAhead, target.y, -1};
+    sv::Vec3 to{from.x + direction.x * step, from.y + direction.y * step, -1};
+    to.x = std::max(Config::vBottomLeft.x, std::min(to.x, Config::vTopRight.x - 5));
+    to.y = std::max(Config::vBottomLeft.y, std::min(to.y, Config::vTopRight.y));
+    if (!isInFlyScreen(to)) {
+        sv::Vec3 alongX{to.x, from.y, -1}, alongY{from.x, to.y, -1};
+        if (isInFlyScreen(alongX)) to = alongX;
+        else if (isInFlyScreen(alongY)) to = alongY;
+        else return true;
+    }
+    target = {to.x + kAimAhead, to.y, -1};
+    return true;
+}
+
 void Hero::processMove(const sv::Vec2& pos, const std::string& /*statusStr*/) {
     sv::Camera& cam = engine().camera();
     sv::Vec3 world = cam.screenToWorld({pos.x, pos.y, cam.nearClip});
-    if (isInFlyScreen(world)) target = {world.x + 0.7f, world.y, -1};
+    if (isInFlyScreen(world)) target = {world.x + kAimAhead, world.y, -1};
 }
 
 bool Hero::isInFlyScreen(const sv::Vec3& pos) const {

@@ -20,9 +20,12 @@ public:
     sv::ObjectRef unlimitedLifeEffect;    // while unlimited life lasts
     bool isMoving = false;                // the mouse button is held (desktop)
     sv::Vec3 leftGamePadPos;              // world position of the pad's left button
+    float keyFlightSpeed = 8;             // keys or a full stick move the target this fast, units per second
 
     // X where the run places the fighter and where it glides in to.
     static constexpr float kEntryX = -10, kGlideX = -6;
+    // The fighter aims this far right of the point the player steers to.
+    static constexpr float kAimAhead = 0.7f;
 
     // Claims the instance.
     void awake() override;
@@ -36,6 +39,9 @@ public:
     // The player steers the fighter (a finger down, the mouse pressed, or any other way of
     // flying): in a tutorial run this is the first step of the script.
     static void reportFlight();
+    // Keys, d-pad or stick: moves the target at a steady speed in `direction` (length up to 1),
+    // staying inside the flight area the pointer obeys. False when the direction is nil.
+    bool steer(sv::Vec2 direction, float seconds);
     // Screen point (pixels) to a new target when it lies in the flight area.
     void processMove(const sv::Vec2& pos, const std::string& statusStr);
     // False near the pad corner and within 5 units of the right edge.
@@ -62,6 +68,8 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // Where the keys, d-pad or stick want to fly this step: the stick when it is pushed, else the held directions.
+    static sv::Vec2 flightDirection(const sv::Input& in);
     // Applies the bean's mode (refills, dragon, coins, magnet, unlimited life or power) and sends it off.
     void applyBean(sv::GameObject& bean);
 };

@@ -12,6 +12,7 @@
 #include "platform/http.h"
 #include "platform/tuning.h"
 #include "platform/ui.h"
+#include "platform/virtual_pad.h"
 
 namespace sv {
 
@@ -91,6 +92,13 @@ json dumpState(Engine& e, bool clearEvents) {
     for (const ClassInfo* c : ClassInfo::all())
         if (Behaviour* b = c->liveInstance()) inst[c->name()] = behaviourFields(b);
     d["instances"] = inst;
+    const Input& in = e.input();
+    const char* device = in.lastDevice == Device::Keyboard  ? "keyboard"
+                         : in.lastDevice == Device::Gamepad ? "gamepad"
+                                                            : "pointer";
+    GameObject* focus = e.ui().keyFocus();
+    d["input"] = {{"device", device}, {"pads", in.padCount}, {"stickX", in.stick.x}, {"stickY", in.stick.y},
+                  {"focus", focus ? focus->name() : std::string()}};
     json objects = json::array(), ui = json::array();
     for (const auto& up : e.objects()) {
         GameObject& o = *up;
@@ -124,6 +132,8 @@ json dumpState(Engine& e, bool clearEvents) {
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::string startScene)
     : engine_(engine), out_(out), startScene_(std::move(startScene)) {}
 
+ScriptRunner::~ScriptRunner() = default;
+
 int ScriptRunner::run(std::istream& in) {
     std::string line;
     int no = 0;
@@ -151,8 +161,53 @@ void ScriptRunner::ensureScene() {
 
 void ScriptRunner::frames(long n) {
     for (long i = 0; i < n && !engine_.quitRequested(); ++i) {
+        // With a virtual pad the pad's events come through the video back end, as in a window.
+        if (pad_) engine_.video().pollEvents(engine_, engine_.input());
         engine_.runFrame();
+        for (Action a : tappedKeys_) engine_.input().setAction(a, false, Device::Keyboard);
+        tappedKeys_.clear();
+        if (pad_)
+            for (const std::string& b : tappedButtons_) pad_->setButton(b, false);
+        tappedButtons_.clear();
     }
+}
+
+std::string ScriptRunner::keyOrPad(const std::string& cmd, const std::string& rest) {
+    std::istringstream args(rest);
+    auto fail = [](const std::string& why) { return why; };
+    if (cmd == "pad") {
+        std::string what, name;
+        args >> what;
+        if (what == "attach") {
+            if (!pad_) pad_ = std::make_unique<VirtualPad>();
+            if (!pad_->attach()) return fail(pad_->error());
+            return {};
+        }
+        if (!pad_ || !pad_->attached()) return fail("no pad attached");
+        if (what == "detach") {
+            pad_->detach();
+            return {};
+        }
+        if (what == "stick") {
+            float x, y;
+            if (!(args >> x >> y)) return fail("stick needs X Y");
+            pad_->setStick(x, y);
+            return {};
+        }
+        args >> name;
+        if (what != "press" && what != "hold" && what != "up") return fail("pad needs attach, detach, press, hold, up or stick");
+        if (!pad_->setButton(name, what != "up")) return fail("no pad button " + name);
+        if (what == "press") tappedButtons_.push_back(name);
+        return {};
+    }
+    int index = -1;
+    for (int i = 0; i < int(Action::Count); ++i)
+        if (rest == Bindings::name(Action(i))) index = i;
+    if (index < 0) return fail("unknown key");
+    Action a = Action(index);
+    engine_.input().setAction(a, cmd != "key-up", Device::Keyboard);
+    if (cmd == "key") tappedKeys_.push_back(a);
+    return {};
 }
 
 
@@ -330,6 +385,7 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         float x, y;
         if (!(args >> x >> y)) return fail("touch needs X Y");
         Vec2 p{x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
+        input.lastDevice = Device::Pointer;
         if (input.touches.empty()) input.touches.push_back({0, p, Touch::Phase::Began});
         else {
             input.touches[0].position = p;
@@ -347,6 +403,7 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         if (!(args >> x >> y >> what)) return fail("mouse needs X Y down|move|up");
         input.mousePosition = {x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
         if (what == "down") {
+            input.lastDevice = Device::Pointer;
             input.mouseDown[0] = true;
             input.mouseHeld[0] = true;
         } else if (what == "up") {
@@ -357,11 +414,13 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         }
         return 0;
     }
-    if (cmd == "key") {
-        if (rest == "back") input.keyDown[int(Key::Back)] = true;
-        else if (rest == "enter") input.keyDown[int(Key::Enter)] = true;
-        else return fail("unknown key");
+    if (cmd == "key" && rest == "enter") {
+        input.keyDown[int(Key::Enter)] = true;
         return 0;
+    }
+    if (cmd == "key" || cmd == "key-hold" || cmd == "key-up" || cmd == "pad") {
+        std::string problem = keyOrPad(cmd, rest);
+        return problem.empty() ? 0 : fail(problem);
     }
     if (cmd == "focus") {
         if (rest != "lost") return fail("focus needs 'lost'");

@@ -15,6 +15,13 @@
 //                         ("Class.Op" or "Op") or the object named TARGET
 //   toggle TARGET | type TARGET TEXT | scroll TARGET POS
 //   key back | key enter  a key press in the next frame
+//   key ACTION            a key bound to ACTION (up down left right skill1..skill4 transform
+//                         summon back confirm cancel) pressed in the next frame, released after it
+//   key-hold ACTION | key-up ACTION   hold the key down across frames, or let it go
+//   pad attach|detach     plug in or unplug a virtual gamepad (SDL's virtual joystick)
+//   pad press BUTTON | pad hold BUTTON | pad up BUTTON   a game controller button ("a",
+//                         "start", "dpup", ...): pressed for one frame, held, or let go
+//   pad stick X Y         the left stick (each -1..1, y up) until moved again
 //   focus lost            the window loses focus (the app goes to the background)
 //   pref KEY int|real|text VALUE | pref-delete KEY | setting KEY int|real|text VALUE
 //   tune Class.field VALUE
@@ -31,7 +38,9 @@
 // a name that does not exist (the message names the line). Failed expectations
 // do not stop the script; each prints its FAIL line.
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +48,8 @@ namespace sv {
 
 class Engine;
 class GameObject;
+class VirtualPad;
+enum class Action : int;
 
 // The dump: frame, time, speed, scene, loading, config, prefs, instances,
 // objects, ui and the events since the last dump (which it clears).
@@ -50,6 +61,7 @@ class ScriptRunner {
 public:
     // Prints dumps and messages to `out`; `startScene` empty: the build's first scene.
     ScriptRunner(Engine& engine, std::ostream& out, std::string startScene);
+    ~ScriptRunner();
     // Runs every line; returns the exit code.
     int run(std::istream& in);
     // Runs one line; returns 0, or the exit code to stop with.
@@ -70,6 +82,12 @@ private:
     std::string startScene_;
     bool sceneLoaded_ = false;
     int failures_ = 0;          // failed expectations so far
+    // Keys and the virtual gamepad.
+    // Runs a `key`, `key-hold`, `key-up` or `pad` line; "" or what is wrong with it.
+    std::string keyOrPad(const std::string& cmd, const std::string& rest);
+    std::unique_ptr<VirtualPad> pad_;     // made by the first `pad attach`
+    std::vector<Action> tappedKeys_;      // released after the next frame
+    std::vector<std::string> tappedButtons_;
 };
 
 }  // namespace sv

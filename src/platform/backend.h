@@ -81,7 +81,8 @@ public:
 
 // The SDL back ends. Headless: SDL's dummy drivers and an offscreen software
 // renderer of the given size, so screenshots show exactly what a window would.
-std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height);
+// The video back end also reads the keys and the gamepads (hot-plugged).
+std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height, bool fullscreen = false);
 std::unique_ptr<AudioBackend> makeSdlAudio(bool headless, const std::string& soundDir);
 // Reads a PNG (a screenshot) as 0xAARRGGBB pixels, rows top to bottom.
 bool readPng(const std::string& file, std::vector<uint32_t>& argb, int& w, int& h);

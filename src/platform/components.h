@@ -212,6 +212,7 @@ struct Widget {
     bool bold = true;
     // Buttons, toggles, input fields, event triggers.
     bool interactable = true;
+    bool focusable = true;       // keys and gamepad may move the focus here (buttons with shortcuts of their own say no)
     std::string operation;       // "Class.Operation" run on click / change / end of edit
     std::string arg;             // optional argument of the operation
     std::string downOperation;   // event trigger: pointer down

@@ -58,6 +58,8 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     ui_ = std::make_unique<UiSystem>(*this);
     tuning_ = std::make_unique<Tuning>();
     loadTuningFiles();
+    if (std::error_code ec; std::filesystem::exists(dataFile("bindings.json"), ec))
+        bindings_.loadFile(dataFile("bindings.json"), log_);
     http_ = makeCurlHttpClient();
     gameService_ = std::make_unique<LocalGameService>(
         *this, opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/game_service.json",

@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/behaviour.h"
+#include "platform/bindings.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -156,6 +157,8 @@ public:
     // `settings.json` beside the progress file, kept the same crash-safe way.
     PrefsStore& settings() { return *settings_; }
     Events& events() { return events_; }
+    // Which keys and gamepad buttons give each action (data/bindings.json).
+    Bindings& bindings() { return bindings_; }
     UiSystem& ui() { return *ui_; }
     Tuning& tuning() { return *tuning_; }
     HttpClient& http() { return *http_; }
@@ -258,6 +261,7 @@ private:
     Random random_;
     Assets assets_;
     Events events_;
+    Bindings bindings_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Tuning> tuning_;
     std::unique_ptr<HttpClient> http_;

@@ -27,6 +27,8 @@ void Input::beginFrame() {
     for (bool& k : keyDown) k = false;
     textTyped.clear();
     focusLost = false;
+    padRemoved = false;
+    for (bool& a : actionDown) a = false;
     std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : touches) t.phase = Touch::Phase::Stationary;
 }
@@ -36,6 +38,16 @@ void Input::blank() {
     for (int i = 0; i < 3; ++i) mouseHeld[i] = mouseDown[i] = mouseUp[i] = false;
     for (bool& k : keyDown) k = false;
     textTyped.clear();
+    for (int i = 0; i < int(Action::Count); ++i) actionHeld[i] = actionDown[i] = false;
+    stick = {};
+}
+
+void Input::setAction(Action a, bool down, Device from) {
+    bool& h = actionHeld[int(a)];
+    if (down && !h) actionDown[int(a)] = true;
+    h = down;
+    if (down) lastDevice = from;
+    if (a == Action::Back && down) keyDown[int(Key::Back)] = true;
 }
 
 float Random::range(float a, float b) {

@@ -36,6 +36,21 @@ struct Camera {
 // The keys the game reads; Back is the phone's back key (Escape on the desktop).
 enum class Key { Back, Enter, Backspace, F11, F12, Left, Right, Up, Down, Space, Count };
 
+// What a key, a gamepad button or the stick means to the game. The bindings
+// table (data/bindings.json) says which keys and buttons give each action.
+enum class Action : int {
+    Up, Down, Left, Right,                 // flight in a run, focus movement in menus
+    Skill1, Skill2, Skill3, Skill4,        // the shown skill buttons, left to right
+    Transform, Summon,                     // the pad's transform and summon buttons
+    Back,                                  // the back key: pause in a run, the back action on a screen
+    Confirm,                               // presses the focused button
+    Cancel,                                // the back action in menus only (a fire button in a run)
+    Count
+};
+
+// The kind of device the player used last; it decides who steers and which hints show.
+enum class Device : int { Pointer, Keyboard, Gamepad };
+
 // One finger on the screen.
 struct Touch {
     int id = 0;
@@ -53,6 +68,13 @@ struct Input {
     bool keyDown[int(Key::Count)] = {};         // pressed this frame
     std::string textTyped;  // text entered this frame
     bool focusLost = false;  // the window lost focus or the app went to the background this frame
+    // Keyboard and gamepad, through the bindings table.
+    bool actionHeld[int(Action::Count)] = {};   // held now (a key, a pad button, or the stick past half way)
+    bool actionDown[int(Action::Count)] = {};   // went down this frame
+    Vec2 stick;                  // left stick, each axis -1..1 (y up), 0 inside the dead zone
+    Device lastDevice = Device::Pointer;
+    bool padRemoved = false;     // a gamepad was unplugged this frame
+    int padCount = 0;            // gamepads plugged in
 
     Input() { touches.reserve(10); textTyped.reserve(64); }  // reserved so a frame never allocates
     // Read access in the shapes the behaviours use.
@@ -63,6 +85,10 @@ struct Input {
     bool getMouseButtonUp(int b) const { return mouseUp[b]; }
     bool getKeyDown(Key k) const { return keyDown[int(k)]; }
     bool backPressed() const { return keyDown[int(Key::Back)]; }
+    bool held(Action a) const { return actionHeld[int(a)]; }
+    bool pressed(Action a) const { return actionDown[int(a)]; }
+    // Sets an action held or released, as a key would (a press also counts as this frame's down).
+    void setAction(Action a, bool down, Device from);
     // Forgets this frame's presses, keeps what is held; lifted fingers go, the rest become stationary.
     void beginFrame();
     // No finger, button, key or text at all (what the game sees under a covering screen).

@@ -194,16 +194,26 @@ static bool usable(Engine& engine, GameObject& obj) {
     return true;
 }
 
+// Whether a pointer at the centre of a shown widget reaches it (or a widget it
+// belongs to) rather than something on top of it (a modal panel); `top` gets
+// what it reaches.
+static bool reachable(const UiSystem& ui, const GameObject& obj, GameObject*& top) {
+    top = nullptr;
+    if (!ui.visible(obj)) return true;
+    Rect r = ui.rectOf(obj);
+    top = ui.hit({r.x + r.w / 2, r.y + r.h / 2});
+    for (GameObject* t = top; t; t = t->parent())
+        if (t == &obj) return true;
+    for (GameObject* p = obj.parent(); p; p = p->parent())
+        if (p == top) return true;
+    return false;
+}
+
 // A shown widget whose centre lies under another one (a modal panel) cannot be
 // reached by a pointer; the log says so, as for a hidden one.
 static bool covered(const UiSystem& ui, Engine& engine, GameObject& obj) {
-    if (!ui.visible(obj)) return false;
-    Rect r = ui.rectOf(obj);
-    GameObject* top = ui.hit({r.x + r.w / 2, r.y + r.h / 2});
-    for (GameObject* t = top; t; t = t->parent())
-        if (t == &obj) return false;
-    for (GameObject* p = obj.parent(); p; p = p->parent())
-        if (p == top) return false;
+    GameObject* top = nullptr;
+    if (reachable(ui, obj, top)) return false;
     engine.log().info("click ignored: " + obj.name() + " (covered by " + (top ? top->name() : std::string("a panel")) + ")");
     return true;
 }
@@ -342,6 +352,7 @@ void UiSystem::handleInput(Input& input) {
     const float dt = engine_.unscaledDeltaTime();
 
     // Typing into the focused field.
+    bool editEnded = false;
     if (GameObject* f = focused_.get()) {
         Widget* w = f->widgetIf();
         if (!w || !w->focused || !f->activeInHierarchy()) {
@@ -352,6 +363,7 @@ void UiSystem::handleInput(Input& input) {
             if (!input.textTyped.empty()) appendLimited(w->text, input.textTyped, w->characterLimit);
             if (input.getKeyDown(Key::Backspace)) utf8PopBack(w->text);
             if (input.getKeyDown(Key::Enter) || input.focusLost) {
+                editEnded = true;
                 w->focused = false;
                 focused_ = ObjectRef();
                 engine_.video().stopTextInput();
@@ -359,6 +371,8 @@ void UiSystem::handleInput(Input& input) {
             }
         }
     }
+
+    navigate(input, editEnded);
 
     auto findPointer = [this](int id) -> Pointer* {
         for (Pointer& p : pointers_)
@@ -485,6 +499,168 @@ void UiSystem::step(float realDt) {
         w->velocity *= std::pow(kFlingKeepPerSecond, realDt);
         if (std::fabs(w->velocity) < kFlingStop) w->velocity = 0;
     }
+}
+
+}  // namespace sv
+
+namespace sv {
+
+// --- Keyboard and gamepad focus ----------------------------------------------------
+
+namespace {
+// The scroll view a widget sits in, or nullptr.
+GameObject* scrollViewOf(const GameObject& obj) {
+    for (GameObject* p = widgetParent(obj); p; p = widgetParent(*p))
+        if (p->widgetIf()->kind == WidgetKind::ScrollView) return p;
+    return nullptr;
+}
+
+bool focusKind(const Widget& w) {
+    switch (w.kind) {
+        case WidgetKind::Button:
+        case WidgetKind::Toggle:
+        case WidgetKind::InputField: return true;
+        case WidgetKind::EventTrigger: return !w.operation.empty() || !w.downOperation.empty() || !w.upOperation.empty();
+        default: return false;
+    }
+}
+
+Vec2 centreOf(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+}  // namespace
+
+bool UiSystem::focusable(const GameObject& obj) const {
+    const Widget* w = obj.widgetIf();
+    if (!w || !focusKind(*w) || !w->focusable || !w->interactable) return false;
+    if (obj.isTemplate() || obj.destroyed() || !obj.activeInHierarchy()) return false;
+    GameObject* top = nullptr;
+    // Scrolled out of sight is still reachable: the view scrolls it in. What
+    // counts then is whether the view itself can be reached.
+    if (GameObject* view = scrollViewOf(obj); view && !visible(obj))
+        return visible(*view) && reachable(*this, *view, top);
+    return visible(obj) && reachable(*this, obj, top);
+}
+
+void UiSystem::gatherFocusable() {
+    candidates_.clear();
+    for (const auto& up : engine_.objects()) {
+        GameObject& o = *up;
+        if (o.widgetIf() && focusable(o)) candidates_.push_back(&o);
+    }
+}
+
+bool UiSystem::anyFocusable() {
+    gatherFocusable();
+    return !candidates_.empty();
+}
+
+GameObject* UiSystem::defaultFocus() const {
+    const Vec2 mid{canvasWidth() / 2, kRefHeight / 2};
+    GameObject* best = nullptr;
+    float bestD = 0;
+    for (GameObject* c : candidates_) {
+        Vec2 p = centreOf(rectOf(*c));
+        float d = (p.x - mid.x) * (p.x - mid.x) + (p.y - mid.y) * (p.y - mid.y);
+        if (!best || d < bestD - 1e-3f) {
+            best = c;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+GameObject* UiSystem::keyFocus() const {
+    GameObject* f = keyFocus_.get();
+    return keyed_ && f && f->activeInHierarchy() ? f : nullptr;
+}
+
+void UiSystem::setKeyFocus(GameObject* obj) {
+    keyFocus_ = obj ? ObjectRef(obj) : ObjectRef();
+    if (obj) scrollIntoView(*obj);
+}
+
+void UiSystem::scrollIntoView(GameObject& obj) {
+    GameObject* view = scrollViewOf(obj);
+    if (!view) return;
+    Widget& vw = *view->widgetIf();
+    Rect vr = rectOf(*view), r = rectOf(obj);
+    float range = std::max(vw.contentWidth * std::fabs(view->lossyScale().x), vr.w) - vr.w;
+    if (range <= 0) return;
+    constexpr float kMargin = 16;
+    float shift = 0;
+    if (r.x < vr.x + kMargin) shift = r.x - vr.x - kMargin;
+    else if (r.x + r.w > vr.x + vr.w - kMargin) shift = r.x + r.w - (vr.x + vr.w - kMargin);
+    if (shift != 0) scrollTo(*view, vw.value + shift / range);
+}
+
+bool UiSystem::moveFocus(Action dir) {
+    gatherFocusable();
+    GameObject* cur = keyFocus_.get();
+    if (!cur || std::find(candidates_.begin(), candidates_.end(), cur) == candidates_.end()) {
+        setKeyFocus(defaultFocus());
+        return keyFocus_.get() != nullptr;
+    }
+    Vec2 from = centreOf(rectOf(*cur));
+    const float dx = dir == Action::Right ? 1.f : dir == Action::Left ? -1.f : 0.f;
+    const float dy = dir == Action::Up ? 1.f : dir == Action::Down ? -1.f : 0.f;
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* c : candidates_) {
+        if (c == cur) continue;
+        Vec2 p = centreOf(rectOf(*c));
+        float ox = p.x - from.x, oy = p.y - from.y;
+        float along = ox * dx + oy * dy;           // how far that way
+        float across = std::fabs(ox * dy - oy * dx);  // how far off the line
+        if (along <= 1) continue;
+        float score = along + 2 * across;
+        if (!best || score < bestScore - 1e-3f) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    setKeyFocus(best);
+    return true;
+}
+
+void UiSystem::navigate(Input& input, bool editEnded) {
+    keyed_ = input.lastDevice != Device::Pointer;
+    if (focused_.get() || editEnded) return;  // a field is being typed into: keys are text
+    const Action dirs[4] = {Action::Up, Action::Down, Action::Left, Action::Right};
+    bool dirPressed = false;
+    for (Action a : dirs) dirPressed = dirPressed || input.pressed(a);
+    const bool confirm = input.pressed(Action::Confirm), cancel = input.pressed(Action::Cancel);
+    GameObject* cur = keyFocus_.get();
+    const bool curOk = cur && focusable(*cur);
+    if (!dirPressed && !confirm && !cancel) {
+        // Nothing pressed: keep a valid focus; otherwise look for one now and then
+        // (a panel that just opened takes the focus without a key press).
+        if (!keyed_ || curOk) return;
+        if (rescanCountdown_ > 0) {
+            --rescanCountdown_;
+            return;
+        }
+        rescanCountdown_ = 10;
+        gatherFocusable();
+        setKeyFocus(defaultFocus());
+        return;
+    }
+    gatherFocusable();
+    if (candidates_.empty()) {
+        keyFocus_ = ObjectRef();
+        return;  // nothing to focus: a run's keys belong to the flight and the pad
+    }
+    if (cancel) input.keyDown[int(Key::Back)] = true;
+    if (!curOk) {
+        setKeyFocus(defaultFocus());
+        return;  // the first key shows where the focus is
+    }
+    for (Action a : dirs)
+        if (input.pressed(a)) moveFocus(a);
+    if (!confirm) return;
+    GameObject* f = keyFocus_.get();
+    if (!f) return;
+    if (f->widgetIf()->kind == WidgetKind::InputField) pointerDown(*f);
+    else click(*f);
 }
 
 }  // namespace sv

@@ -8,6 +8,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/services.h"
 
 namespace sv {
 
@@ -67,6 +68,22 @@ public:
     // The button bound to this operation ("Class.Op" or just "Op"), or nullptr.
     GameObject* findBound(const std::string& operation) const;
 
+    // --- Keyboard and gamepad ---------------------------------------------------
+    // Every button, toggle or field a pointer could press now (shown, interactable, not under
+    // a modal panel) takes the focus; arrows or the d-pad move it to the nearest one that way,
+    // Confirm presses it and Cancel is the back key. Inside a scroll view the focus reaches
+    // children scrolled out of sight and scrolls them in.
+    // The focused widget while a keyboard or gamepad is in use (drawn with a ring), or nullptr.
+    GameObject* keyFocus() const;
+    // Whether a key could focus this widget now.
+    bool focusable(const GameObject& obj) const;
+    // Focuses a widget (nullptr clears the focus).
+    void setKeyFocus(GameObject* obj);
+    // Moves the focus one step in a direction (Up, Down, Left or Right); false when nothing lies that way.
+    bool moveFocus(Action direction);
+    // Whether any widget could take the focus now (a menu or a panel is up).
+    bool anyFocusable();
+
 private:
     Engine& engine_;
     // One finger or the mouse, from down to up.
@@ -79,6 +96,20 @@ private:
     std::vector<Pointer> pointers_;
     ObjectRef focused_;  // weak: the focused field may be destroyed
     std::vector<GameObject*> order_;  // reused hit-test buffer
+
+    // Keys and pad: the focus and its candidates.
+    // Gathers the focusable widgets into `candidates_`.
+    void gatherFocusable();
+    // The candidate nearest the canvas centre (where a screen's main button sits), or nullptr.
+    GameObject* defaultFocus() const;
+    // Scrolls the scroll view holding `obj`, if any, so that it is in sight.
+    void scrollIntoView(GameObject& obj);
+    // Reads the directions, Confirm and Cancel of this frame.
+    void navigate(Input& input, bool editEnded);
+    ObjectRef keyFocus_;                   // weak: the focused widget may be destroyed
+    std::vector<GameObject*> candidates_;  // reused
+    bool keyed_ = false;                   // a keyboard or gamepad was used last
+    unsigned rescanCountdown_ = 0;         // frames until the next look for a focus when there is none
 };
 
 }  // namespace sv

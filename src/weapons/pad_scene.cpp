@@ -13,6 +13,7 @@
 #include "core/scenes.h"
 #include "platform/engine.h"
 #include "weapons/game_pad_event_handler.h"
+#include "weapons/pad_shortcuts.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_manager.h"
 #include "world/effect_manager.h"
@@ -477,6 +478,7 @@ const Skill kGroups[6][4] = {
 void buildPad(sv::Engine& e) {
     GameObject& padObj = e.create("GamePadEventHandler");
     GamePadEventHandler* pad = padObj.add<GamePadEventHandler>();
+    padObj.add<PadShortcuts>();  // keys and gamepad buttons press the pad's buttons
     // The pad's buttons belong to the match core's pad panel, shown when a run starts.
     GameObject* padPanel = e.find("GameManager.gamePadPanel");
 

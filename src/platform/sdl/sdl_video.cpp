@@ -49,6 +49,8 @@
 #include "platform/engine.h"
 #include "platform/picture_cache.h"
 #include "platform/sdl/render_probe.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/window_options.h"
 #include "platform/ui.h"
 
 // Builds without threads (a browser build without workers) set this to 0.
@@ -182,7 +184,7 @@ SDL_Texture* makeAlphaTexture(SDL_Renderer* r, int w, int h, F&& alpha) {
 
 class SdlVideo final : public VideoBackend {
 public:
-    SdlVideo(bool headless, int width, int height) : headless_(headless) {
+    SdlVideo(bool headless, int width, int height, bool fullscreen) : headless_(headless), fullscreen_(fullscreen) {
         if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -198,8 +200,9 @@ public:
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         } else {
-            window_ = SDL_CreateWindow("Stormvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            window_ = SDL_CreateWindow("Stormvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
             if (window_) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
                 if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -230,6 +233,7 @@ public:
             error_ = std::string("SDL renderer: ") + SDL_GetError();
         }
         if (videoUp_) SDL_StopTextInput();
+        if (videoUp_) keysAndPads_ = std::make_unique<SdlInput>();
         items_.reserve(1024);
         recorded_.reserve(4096);
     }
@@ -242,6 +246,7 @@ public:
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         for (SDL_Texture* t : {white_, dot_, round_})
             if (t) SDL_DestroyTexture(t);
+        keysAndPads_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         if (window_) SDL_DestroyWindow(window_);
@@ -298,6 +303,25 @@ private:
     static constexpr int kCorner = 16;
     static constexpr int kRegular = 1 << 16;
 
+    // Toggles fullscreen and remembers the choice.
+    void toggleFullscreen(Engine& engine) {
+        fullscreen_ = !fullscreen_;
+        if (!window_) return;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        WindowOptions::rememberFullscreen(engine.settings(), fullscreen_);
+    }
+    // Notes the windowed size the player dragged the window to.
+    void noteResize() {
+        if (!window_ || headless_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
+        SDL_GetWindowSize(window_, &pendingW_, &pendingH_);
+        resizedAt_ = SDL_GetTicks();
+    }
+    // Writes a noted size once the window has kept it for half a second (or now, at the end).
+    void rememberSize(Engine& engine, bool now) {
+        if (pendingW_ <= 0 || (!now && SDL_GetTicks() - resizedAt_ < 500)) return;
+        WindowOptions::rememberSize(engine.settings(), pendingW_, pendingH_);
+        pendingW_ = pendingH_ = 0;
+    }
     void updateSize() {
         int w = 0, h = 0;
         if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
@@ -315,6 +339,7 @@ private:
     void drawSprite(Engine& engine, GameObject& o);
     void drawParticles(Engine& engine, GameObject& o);
     void drawWidgets(Engine& engine);
+    void drawFocusRing(Engine& engine, const Rect& rect);
     void drawWidget(Engine& engine, GameObject& o, const Rect& r);
     void drawLoading(Engine& engine, float progress);
     // Shows the loading screen on its own while a scene's pictures are prepared.
@@ -385,6 +410,9 @@ private:
     SDL_Texture* round_ = nullptr;
     int width_ = 1280, height_ = 720;
     bool fullscreen_ = false;
+    std::unique_ptr<SdlInput> keysAndPads_;  // keys and gamepads through the bindings
+    int pendingW_ = 0, pendingH_ = 0;        // a window size the player gave, not yet remembered
+    Uint32 resizedAt_ = 0;                   // when it last changed (remembered once it settles)
     bool software_ = false;
     uint64_t frame_ = 0;
 
@@ -444,9 +472,14 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
     const float sy = winH > 0 ? float(height_) / float(winH) : 1.0f;
     auto mousePos = [&](int x, int y) { return Vec2{float(x) * sx, float(height_) - float(y) * sy}; };
     auto buttonIndex = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
     while (SDL_PollEvent(&ev)) {
+        if (keysAndPads_ && keysAndPads_->handle(ev, engine, input, typing) && ev.type != SDL_KEYDOWN) continue;
         switch (ev.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                rememberSize(engine, true);
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 input.focusLost = true;
@@ -461,6 +494,7 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                     engine.audio().pauseAll(false);
                 } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     updateSize();
+                    noteResize();
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -468,18 +502,12 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                 bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
                 if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.keyDown[int(Key::Back)] = true;
                 else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) {
-                    if (!ev.key.repeat) {
-                        fullscreen_ = !fullscreen_;
-                        if (window_) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    }
+                    if (!ev.key.repeat) toggleFullscreen(engine);
                 } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.keyDown[int(Key::Enter)] = true;
                 else if (k == SDLK_BACKSPACE) input.keyDown[int(Key::Backspace)] = true;
                 else if (k == SDLK_F11) {
                     input.keyDown[int(Key::F11)] = true;
-                    if (!ev.key.repeat) {
-                        fullscreen_ = !fullscreen_;
-                        if (window_) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    }
+                    if (!ev.key.repeat) toggleFullscreen(engine);
                 } else if (k == SDLK_F12) {
                     input.keyDown[int(Key::F12)] = true;
                     if (!ev.key.repeat) {
@@ -508,6 +536,7 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                 if (b < 0) break;
                 input.mousePosition = mousePos(ev.button.x, ev.button.y);
                 bool downNow = ev.type == SDL_MOUSEBUTTONDOWN;
+                if (downNow) input.lastDevice = Device::Pointer;
                 (downNow ? input.mouseDown : input.mouseUp)[b] = true;
                 input.mouseHeld[b] = downNow;
                 break;
@@ -521,6 +550,7 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                 for (Touch& each : input.touches)
                     if (each.id == id) t = &each;
                 if (ev.type == SDL_FINGERDOWN) {
+                    input.lastDevice = Device::Pointer;
                     if (!t) {
                         input.touches.push_back({});
                         t = &input.touches.back();
@@ -538,6 +568,8 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
             default: break;
         }
     }
+    if (keysAndPads_) keysAndPads_->finishEvents(engine, input);
+    rememberSize(engine, false);
     engine.camera().pixelWidth = width_;
     engine.camera().pixelHeight = height_;
     return open;
@@ -942,6 +974,7 @@ void SdlVideo::drawFrame(Engine& engine) {
 
 void SdlVideo::drawWidgets(Engine& engine) {
     UiSystem& ui = engine.ui();
+    const GameObject* focus = ui.keyFocus();
     SDL_Rect currentClip{0, 0, 0, 0};
     bool clipped = false;
     for (const auto& up : engine.objects()) {
@@ -970,9 +1003,24 @@ void SdlVideo::drawWidgets(Engine& engine) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipped = false;
         }
+        if (&o == focus) drawFocusRing(engine, ui.rectOf(o));
         drawWidget(engine, o, ui.rectOf(o));
     }
     if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The key focus: a bright sky-blue, gently pulsing frame just outside the widget, drawn
+// under it so only the frame shows; round buttons get a round one.
+void SdlVideo::drawFocusRing(Engine& engine, const Rect& rect) {
+    const float s = float(height_) / UiSystem::kRefHeight;
+    SDL_FRect d = toScreen(rect);
+    float pulse = 0.75f + 0.25f * float(std::sin(engine.realTime() * 6.0));
+    auto grow = [&](float px) { return SDL_FRect{d.x - px * s, d.y - px * s, d.w + 2 * px * s, d.h + 2 * px * s}; };
+    bool round = std::fabs(d.w - d.h) < 0.15f * std::max(d.w, d.h);
+    auto radius = [&](const SDL_FRect& r, float squareRadius) { return round ? std::min(r.w, r.h) * 0.5f : squareRadius * s; };
+    SDL_FRect outer = grow(11), inner = grow(7);
+    roundRect(outer, {0.1f, 0.08f, 0.19f, 0.9f}, radius(outer, 22));
+    roundRect(inner, {0.55f, 0.95f, 1.0f, pulse}, radius(inner, 19));
 }
 
 void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
@@ -1403,8 +1451,8 @@ void SdlVideo::replay() {
 
 }  // namespace
 
-std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height) {
-    return std::make_unique<SdlVideo>(headless, width, height);
+std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height, bool fullscreen) {
+    return std::make_unique<SdlVideo>(headless, width, height, fullscreen);
 }
 
 bool readPng(const std::string& file, std::vector<uint32_t>& argb, int& w, int& h) {
