@@ -50,6 +50,7 @@ const char* kHelp =
 struct Args {
     sv::EngineOptions opts;
     sv::WindowOptions window;
+    sv::GameFiles files;
     std::string scene, script, screenshot;
     long frames = -1;
     bool seedGiven = false;
@@ -121,10 +122,10 @@ int parse(int argc, char** argv, Args& a) {
     if (!a.seedGiven) a.opts.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     if (a.opts.dataDir.empty()) a.opts.dataDir = defaultDataDir();
     if (!a.script.empty()) a.opts.recordEvents = true;
-    sv::GameFiles files = sv::GameFiles::locate(SV_SOURCE_DIR "/assets", SV_SOURCE_DIR "/data", SV_SOUND_DIR);
-    a.opts.assetDir = files.assets;
-    a.opts.dataFiles = files.data;
-    a.opts.soundDir = files.sounds;
+    a.files = sv::GameFiles::locate(SV_SOURCE_DIR "/assets", SV_SOURCE_DIR "/data", SV_SOUND_DIR);
+    a.opts.assetDir = a.files.assets;
+    a.opts.dataFiles = a.files.data;
+    a.opts.soundDir = a.files.sounds;
     a.opts.cacheDir = sv::PictureCache::defaultFolder();
     return -1;
 }
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     Args a;
     if (int rc = parse(argc, argv, a); rc >= 0) return rc;
     sv::Engine engine(a.opts);
+    engine.log().info("Game files: " + a.files.assets + (a.files.installed ? " (installed)" : " (build tree)"));
     if (a.autoplay) {
         // A demo is not the player's run: it earns and stores nothing.
         engine.prefs().keepInMemory();

@@ -130,10 +130,11 @@ bool Hero::steer(sv::Vec2 direction, float seconds) {
     to.x = std::max(Config::vBottomLeft.x, std::min(to.x, Config::vTopRight.x - 5));
     to.y = std::max(Config::vBottomLeft.y, std::min(to.y, Config::vTopRight.y));
     if (!isInFlyScreen(to)) {
-        sv::Vec3 alongX{to.x, from.y, -1}, alongY{from.x, to.y, -1};
-        if (isInFlyScreen(alongX)) to = alongX;
-        else if (isInFlyScreen(alongY)) to = alongY;
-        else return true;
+        // Into the pad corner: rest on the edge it was crossed at, and slide along it.
+        const float edgeX = leftGamePadPos.x - 2, edgeY = leftGamePadPos.y + 2;
+        if (from.y >= edgeY) to.y = std::max(to.y, edgeY);
+        else if (from.x <= edgeX) to.x = std::min(to.x, edgeX);
+        if (!isInFlyScreen(to)) return true;  // nowhere to go: stay
     }
     target = {to.x + kAimAhead, to.y, -1};
     return true;

@@ -568,6 +568,8 @@ GameObject* UiSystem::defaultFocus() const {
     return best;
 }
 
+bool UiSystem::tookKeys() const { return tookKeysFrame_ == engine_.frameCount(); }
+
 GameObject* UiSystem::keyFocus() const {
     GameObject* f = keyFocus_.get();
     return keyed_ && f && f->activeInHierarchy() ? f : nullptr;
@@ -649,6 +651,7 @@ void UiSystem::navigate(Input& input, bool editEnded) {
         keyFocus_ = ObjectRef();
         return;  // nothing to focus: a run's keys belong to the flight and the pad
     }
+    tookKeysFrame_ = engine_.frameCount();
     if (cancel) input.keyDown[int(Key::Back)] = true;
     if (!curOk) {
         setKeyFocus(defaultFocus());

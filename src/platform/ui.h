@@ -3,6 +3,7 @@
 // pointer input on widgets (touch and mouse) and the operations buttons are
 // bound to. It runs on real time, so the pad and the panels keep working while
 // the game speed is 0.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
     bool moveFocus(Action direction);
     // Whether any widget could take the focus now (a menu or a panel is up).
     bool anyFocusable();
+    // Whether the focus used this frame's keys (so nothing else acts on the same press).
+    bool tookKeys() const;
 
 private:
     Engine& engine_;
@@ -110,6 +113,7 @@ private:
     std::vector<GameObject*> candidates_;  // reused
     bool keyed_ = false;                   // a keyboard or gamepad was used last
     unsigned rescanCountdown_ = 0;         // frames until the next look for a focus when there is none
+    uint64_t tookKeysFrame_ = ~uint64_t(0);  // the frame whose keys the focus used
 };
 
 }  // namespace sv

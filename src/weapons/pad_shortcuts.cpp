@@ -117,7 +117,7 @@ void PadShortcuts::update() {
     for (sv::Action a : kSkillActions) any = any || in.pressed(a);
     // While a panel with buttons is up (pause, result) the pad's keys are the
     // panel's: the gamepad's A presses the focused button there, not a skill.
-    if (any && !engine().ui().anyFocusable()) {
+    if (any && !engine().ui().tookKeys() && !engine().ui().anyFocusable()) {
         for (int i = 0; i < 4; ++i)
             if (in.pressed(kSkillActions[i])) pressSkill(i);
         if (in.pressed(sv::Action::Transform)) pressTransform();

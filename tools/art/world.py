@@ -2058,8 +2058,25 @@ def ui_banners():
         s.save('ui/' + name)
 
 
+def ui_app_icon():
+    # The program's icon for desktops and menus: the logo's lightning vane on a
+    # violet tile, legible from 16 to 512 pixels.
+    s = SVG(256, 256)
+    fillpath(s, rrect_d(10, 16, 236, 232, 52), INK, opacity=0.45)
+    g = s.linear(0, 8, 0, 248, [(0, '#6a4bc8', 1), (1, '#2a1f5a', 1)])
+    fillpath(s, rrect_d(8, 8, 240, 236, 52), g, stroke=INK, sw=8)
+    glow(s, 136, 124, 100, CYAN, 0.45)
+    bolt = [(160, 26), (92, 118), (136, 121), (70, 230), (196, 104), (150, 101), (204, 26)]
+    cel(s, bolt, CYAN, '#2a8fb8', WHITE, sw=8, smooth=False, k=0.8)
+    line(s, [(40, 214), (200, 214)], INK, 16)
+    line(s, [(40, 214), (200, 214)], GOLD, 6)
+    glyph(s, path_d([(198, 198), (230, 214), (198, 230)], True, False), 6)
+    fillpath(s, 'M60 28 H196', 'none', stroke=WHITE, sw=4)
+    s.save('ui/app_icon')
+
+
 def ui():
-    ui_panel(); ui_button(); ui_bars(); ui_icons(); ui_logo(); ui_banners()
+    ui_panel(); ui_button(); ui_bars(); ui_icons(); ui_logo(); ui_banners(); ui_app_icon()
 
 
 def main_part1():
