@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     if (a.autoplay) {
         // A demo is not the player's run: it earns and stores nothing.
         engine.prefs().keepInMemory();
-        Config::autoPlay = true;
+        Config::autoPlay = Config::kBot;
         if (a.scene.empty()) a.scene = "Main";
     }
     // A window opens as the player left it; an offscreen run only takes the command line's size.

@@ -30,7 +30,7 @@ TEST(AutoPlayer, OneSeedReplaysTheSameRun) {
     balance::RunResult first = balance::playRun(s);
     EXPECT_TRUE(first.won);
     EXPECT_GT(first.coins, 0);
-    EXPECT_FALSE(Config::autoPlay);  // a run leaves the process as it found it
+    EXPECT_EQ(Config::autoPlay, 0);  // a run leaves the process as it found it
 }
 
 TEST(BalanceTool, PlaysTwoStagesAndReportsThem) {

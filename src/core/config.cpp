@@ -28,7 +28,7 @@ bool Config::isMagnet = false;
 std::string Config::fromSceneToFree = "title";
 int Config::characterFromStageIndex = 100;
 bool Config::isTutorial = false;
-bool Config::autoPlay = false;
+int Config::autoPlay = 0;
 
 sv::PrefsStore* Config::prefs = nullptr;
 sv::Engine* Config::engine = nullptr;

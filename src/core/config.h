@@ -46,7 +46,8 @@ public:
     static std::string fromSceneToFree;       // "title" or "market"
     static int characterFromStageIndex;       // fighter the market opens on; 100 = none
     static bool isTutorial;                   // a tutorial run is under way
-    static bool autoPlay;                     // runs are flown by the built-in player (demo, balance)
+    static int autoPlay;                      // who flies: 0 the player, kBot the built-in player, kDemo its attract demo
+    static constexpr int kBot = 1, kDemo = 2;
 
     // The store and the engine every operation uses (set by `bind`).
     static sv::PrefsStore* prefs;

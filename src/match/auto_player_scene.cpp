@@ -1,14 +1,30 @@
 // The built-in player joins a run when the game plays itself (the attract
 // demo, `--autoplay`, the balance tool); otherwise the run has no trace of it.
+// In the attract demo a caption says how to play for real, and a watcher
+// brings the title back on the player's first touch.
 #include "core/config.h"
+#include "core/hud_layout.h"
+#include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "match/auto_player.h"
 #include "platform/engine.h"
+#include "screens/attract_demo.h"
 
 namespace {
 void buildAutoPlayer(sv::Engine& e) {
     if (!Config::autoPlay) return;
     e.create("AutoPlayer").add<AutoPlayer>();
+    if (Config::autoPlay != Config::kDemo) return;
+    e.create("AttractDemo").add<AttractDemo>()->inRun = true;
+    bool touch = e.platform() != sv::Platform::Desktop;
+    sv::GameObject& caption = scenekit::widget(e, "AttractDemo.caption", sv::WidgetKind::Label, 250, hud::kPadY, 440, 40,
+                                               sv::HAnchor::Left);
+    sv::Widget& w = caption.widget();
+    w.text = touch ? "DEMO  -  tap to play" : "DEMO  -  click or press a key to play";
+    w.fontSize = 24;
+    w.textColor = {1.0f, 0.82f, 0.25f, 1};
+    w.fill = true;
+    w.color = {0.06f, 0.04f, 0.14f, 0.72f};
 }
 }  // namespace
 

@@ -143,7 +143,7 @@ void GameManager::endGame() {
     // An interstitial when one is ready, over the result panel that opens beneath it;
     // the run neither waits for it nor asks for another here.
     sv::InterstitialAds& ads = engine().ads();
-    if (ads.isLoaded()) {
+    if (ads.isLoaded() && Config::autoPlay == 0) {
         engine().log().info("GameManager: showing the loaded interstitial at the end of the run");
         ads.show();
     }

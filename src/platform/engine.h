@@ -176,6 +176,8 @@ public:
     void setAudio(std::unique_ptr<AudioBackend> a);
     // Records and logs a link, and opens it in the browser unless headless.
     void openURL(const std::string& url);
+    // The progress file ("" for an engine whose progress lives in memory only).
+    std::string progressFile() const { return opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/prefs.json"; }
     // Where the data files (tuning, settings) live.
     std::string dataFile(const std::string& name) const;
 

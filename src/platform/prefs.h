@@ -56,9 +56,18 @@ public:
     // Whole-file writes attempted so far (tests and benchmarks count them).
     uint64_t writeCount() const { return writes_; }
     // From now on changes stay in memory: the file keeps what it held (a demo run).
+    // Pending changes are written first, so nothing the player did is lost.
     void keepInMemory() {
+        flush();
         file_.clear();
         dirty_ = false;
+    }
+    // Back to the file after keepInMemory(): what changed in memory is dropped and the file read again.
+    void returnToFile(const std::string& file) {
+        file_ = file;
+        dirty_ = false;
+        values_.clear();
+        load();
     }
 
     // Every stored value (for the dump); the file behind the store ("" when memory only).

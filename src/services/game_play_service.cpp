@@ -15,7 +15,8 @@ sv::Engine* engine() { return g_engine ? g_engine : Config::engine; }
 // The engine's service when the player is signed in, else nullptr.
 sv::GameService* signedIn() {
     sv::Engine* e = engine();
-    if (!e || !e->gameService().isAuthenticated()) return nullptr;
+    // A run the built-in player flies is nobody's result: it reports nothing.
+    if (!e || Config::autoPlay != 0 || !e->gameService().isAuthenticated()) return nullptr;
     return &e->gameService();
 }
 }  // namespace

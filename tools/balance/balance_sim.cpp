@@ -41,7 +41,7 @@ AutoPlayer* findBot(sv::Engine& e) {
 
 RunResult playRun(const RunSetup& s) {
     resetConfig();
-    Config::autoPlay = true;
+    Config::autoPlay = Config::kBot;
     sv::EngineOptions opts;
     opts.seed = s.seed;
     opts.quietLog = true;
@@ -71,7 +71,7 @@ RunResult playRun(const RunSetup& s) {
     if (AutoPlayer* bot = findBot(e)) r.hits = bot->hitsTaken;
     if (auto* m = EnemyWeaponManager::instance.get()) r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
     engine.reset();
-    Config::autoPlay = false;
+    Config::autoPlay = 0;
     resetConfig();
     return r;
 }
