@@ -1,6 +1,8 @@
 // The preference store on disk: values survive a reopen, a corrupt file is kept
-// aside and never overwritten, a failed write keeps the values and says so, and
-// a writer killed at any moment leaves the old or the new complete state.
+// aside and never overwritten, a bad entry costs only its own key, whatever sits
+// at the file's or a temporary file's place is handled, a failed write keeps the
+// values and says so, and writers killed at any moment (or two at once) leave
+// one complete state.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -63,6 +65,13 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
+    // Temporary files of any writer ("<file>.tmp.<pid>.<n>").
+    std::vector<std::string> tempFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("progress.json.tmp.", 0) == 0) out.push_back(e.path().string());
+        return out;
+    }
     std::vector<std::string> setAsideFiles() const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir))
@@ -115,15 +124,16 @@ TEST_F(PrefsFileTest, ValuesOfAllThreeTypesSurviveReopen) {
     EXPECT_EQ(s.getString("empty", "x"), "");
     EXPECT_FALSE(s.hasKey("gone"));
     EXPECT_EQ(s.getString("retyped"), "three");
-    EXPECT_EQ(s.getInt("retyped", -1), -1);
     EXPECT_EQ(errorLines(), 0);
+    EXPECT_EQ(s.getInt("retyped", -1), -1);
+    EXPECT_EQ(errorLines(), 1);  // read as another type: said once
 
     // The file is the documented JSON shape.
     auto doc = nlohmann::json::parse(readRaw(file));
     EXPECT_EQ(doc["total_coin"], nlohmann::json({{"int", 1234567}}));
     EXPECT_EQ(doc["sound_on"], nlohmann::json({{"text", "off"}}));
     EXPECT_EQ(doc["volume"]["real"].get<float>(), 0.1f);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_TRUE(tempFiles().empty());
 
     s.deleteAll();
     PrefsStore again(file, &log);
@@ -147,6 +157,20 @@ TEST_F(PrefsFileTest, ReadingAsAnotherTypeYieldsTheDefault) {
     EXPECT_EQ(r.getInt("missing", 42), 42);
     EXPECT_EQ(r.getString("sound_on", "empty"), "empty");
     EXPECT_TRUE(r.hasKey("i"));
+    // One line per key read as another type, however often it is read, naming the key.
+    EXPECT_EQ(errorLines(), 3);
+    EXPECT_NE(lastLine().find("\"t\""), std::string::npos) << lastLine();
+    EXPECT_TRUE(r.setAsideFile().empty());
+
+    // Replacing a value by one of another type keeps the file as loaded aside first.
+    r.setInt("t", 8);
+    EXPECT_EQ(r.getInt("t"), 8);
+    ASSERT_FALSE(r.setAsideFile().empty());
+    PrefsStore old(r.setAsideFile(), &log);
+    ASSERT_TRUE(old.load());
+    EXPECT_EQ(old.getString("t"), "7");
+    r.setFloat("i", 1.0f);  // once per load
+    EXPECT_EQ(setAsideFiles().size(), 1u);
 }
 
 TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithOneErrorAndDefaults) {
@@ -162,15 +186,7 @@ TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithOneErrorAndDefaults) {
         {"invalid UTF-8 in a text", "{\"name\": {\"text\": \"\xff\xfe\"}}"},
         {"trailing garbage", valid + "}"},
         {"array at top", "[{\"int\": 1}]"},
-        {"bare number entry", "{\"total_coin\": 500}"},
-        {"int given as text", "{\"total_coin\": {\"int\": \"500\"}}"},
-        {"fractional int", "{\"total_coin\": {\"int\": 1.5}}"},
-        {"int out of 32-bit range", "{\"total_coin\": {\"int\": 4294967296}}"},
-        {"two types in one entry", "{\"total_coin\": {\"int\": 1, \"text\": \"1\"}}"},
-        {"unknown type", "{\"total_coin\": {\"blob\": 1}}"},
-        {"empty entry", "{\"total_coin\": {}}"},
-        {"text given as number", "{\"name\": {\"text\": 5}}"},
-        {"real given as word", "{\"volume\": {\"real\": \"loud\"}}"},
+        {"text at top", "\"total_coin\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,6 +241,157 @@ TEST_F(PrefsFileTest, SecondCorruptionNeverOverwritesTheFirstSetAside) {
     for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(readRaw(taken[i]), "earlier " + std::to_string(now + i));
     EXPECT_EQ(setAsideFiles().size(), taken.size() + 2);
     EXPECT_EQ(errorLines(), 2);
+}
+
+// A file that parses but holds bad entries keeps every good key: the bad keys
+// read as their defaults, one line names them, the file as it was is kept aside
+// once and the store on disk is clean again.
+TEST_F(PrefsFileTest, BadEntriesCostOnlyTheirOwnKeys) {
+    const std::string good = "\"total_coin\": {\"int\": 500}, \"name\": {\"text\": \"hero\"}, \"volume\": {\"real\": 0.5}";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        const char* what;
+        std::string entries;  // beside the good ones
+        std::vector<std::string> dropped;
+    } cases[] = {
+        {"bare number entry", "\"current_stage\": 5", {"current_stage"}},
+        {"int given as text", "\"current_stage\": {\"int\": \"5\"}", {"current_stage"}},
+        {"fractional int", "\"current_stage\": {\"int\": 1.5}", {"current_stage"}},
+        {"int out of 32-bit range", "\"exp_total\": {\"int\": 4294967296}", {"exp_total"}},
+        {"int far out of range", "\"exp_total\": {\"int\": -1e30}", {"exp_total"}},
+        {"two types in one entry", "\"is_rated\": {\"int\": 1, \"text\": \"1\"}", {"is_rated"}},
+        {"unknown type", "\"is_rated\": {\"blob\": 1}", {"is_rated"}},
+        {"empty entry", "\"is_rated\": {}", {"is_rated"}},
+        {"null entry", "\"is_rated\": null", {"is_rated"}},
+        {"text given as number", "\"music_on\": {\"text\": 5}", {"music_on"}},
+        {"real given as word", "\"stage_pos_selection\": {\"real\": \"far\"}", {"stage_pos_selection"}},
+        {"deeply nested value", "\"is_liked\": {\"int\": " + deep + "}", {"is_liked"}},
+        {"two bad keys", "\"a\": 1, \"b\": {\"int\": true}", {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : setAsideFiles()) fs::remove(f);
+        log.recorded().clear();
+        const std::string bytes = "{" + good + ", " + c.entries + "}";
+        writeRaw(file, bytes);
+
+        PrefsStore s(file, &log);
+        EXPECT_FALSE(s.load());
+        EXPECT_EQ(s.getInt("total_coin"), 500);
+        EXPECT_EQ(s.getString("name"), "hero");
+        EXPECT_EQ(s.getFloat("volume"), 0.5f);
+        EXPECT_EQ(s.all().size(), 3u);
+        ASSERT_EQ(errorLines(), 1);
+        for (const auto& k : c.dropped) EXPECT_NE(lastLine().find("\"" + k + "\""), std::string::npos) << lastLine();
+        EXPECT_NE(lastLine().find(file), std::string::npos) << lastLine();
+        ASSERT_EQ(setAsideFiles().size(), 1u);
+        EXPECT_EQ(s.setAsideFile(), setAsideFiles()[0]);
+        EXPECT_EQ(readRaw(s.setAsideFile()), bytes);
+
+        // Already rewritten with the good keys: the next start reads it cleanly.
+        PrefsStore r(file, &log);
+        EXPECT_TRUE(r.load());
+        EXPECT_EQ(r.all().size(), 3u);
+        EXPECT_EQ(r.getInt("total_coin"), 500);
+        EXPECT_EQ(errorLines(), 1);
+        EXPECT_EQ(setAsideFiles().size(), 1u);
+    }
+}
+
+// Whatever stands at the file's place or at a temporary file's place: the game
+// starts at once, never writes through a link, and saves again.
+TEST_F(PrefsFileTest, HostileThingsAtTheFilesPlaces) {
+    const std::string victim = dir + "/victim.txt";
+    const std::string saved = R"({"total_coin": {"int": 77}})";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        int coinsAfterLoad;  // -1: starts from defaults, set aside
+        bool setAside;
+    } cases[] = {
+        {"folder as the file", [&] { fs::create_directory(file); }, -1, true},
+        {"named pipe as the file", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, -1, true},
+        {"link to a device as the file", [&] { fs::create_symlink("/dev/zero", file); }, -1, true},
+        {"link to a good file as the file",
+         [&] {
+             writeRaw(victim, saved);
+             fs::create_symlink(victim, file);
+         },
+         77, false},
+        {"link to a missing file as the file", [&] { fs::create_symlink(dir + "/nowhere", file); }, -1, false},
+        {"folder at the old temporary name", [&] { fs::create_directory(file + ".tmp"); }, -1, false},
+        {"links and folders at this process's next temporary names",
+         [&] {
+             for (int n = 0; n < 50; ++n) {
+                 std::string t = file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(n);
+                 if (n % 2) fs::create_symlink(victim, t);
+                 else fs::create_directory(t);
+             }
+         },
+         -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        log.recorded().clear();
+        writeRaw(victim, "do not touch");
+        c.plant();
+
+        PrefsStore s(file, &log);
+        s.load();  // returns at once, even for the pipe
+        EXPECT_EQ(s.getInt("total_coin", -1), c.coinsAfterLoad);
+        EXPECT_EQ(!s.setAsideFile().empty(), c.setAside) << s.setAsideFile();
+        EXPECT_EQ(errorLines(), c.setAside ? 1 : 0) << lastLine();
+        s.setInt("NoOfPlay", 3);
+        EXPECT_TRUE(s.lastWriteOk()) << lastLine();
+
+        // The file is now a plain file of ours and nothing outside was written.
+        struct stat st {};
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(readRaw(victim), c.coinsAfterLoad == 77 ? saved : "do not touch");
+        PrefsStore r(file, &log);
+        EXPECT_TRUE(r.load());
+        EXPECT_EQ(r.getInt("NoOfPlay"), 3);
+    }
+}
+
+// Two writers on one folder at once (no game lock in between): a reader only
+// ever finds one writer's complete state, never an empty or half file.
+TEST_F(PrefsFileTest, TwoWritersAtOnceNeverLeaveAHalfFile) {
+    {
+        PrefsStore s(file, &log);
+        s.setString("pad", std::string(4000, 'p'));
+    }
+    pid_t kids[2];
+    for (int k = 0; k < 2; ++k) {
+        kids[k] = fork();
+        ASSERT_GE(kids[k], 0);
+        if (kids[k] == 0) {
+            alarm(20);
+            PrefsStore s(file, nullptr);
+            s.load();
+            for (int i = 0; i < 300; ++i) s.setInt("writer_" + std::to_string(k), i);
+            _exit(s.lastWriteOk() ? 0 : 3);
+        }
+    }
+    int reads = 0;
+    for (bool running = true; running; ++reads) {
+        PrefsStore r(file, &log);
+        ASSERT_TRUE(r.load()) << lastLine();
+        ASSERT_EQ(r.getString("pad").size(), 4000u);
+        int done = 0;
+        for (pid_t k : kids) done += waitpid(k, nullptr, WNOHANG) == k ? 1 : 0;
+        running = done < 2;
+        if (done > 0) {  // reap the other one too and stop
+            for (pid_t k : kids) waitpid(k, nullptr, 0);
+            running = false;
+        }
+    }
+    EXPECT_EQ(errorLines(), 0);
+    EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_GT(reads, 0);
 }
 
 TEST_F(PrefsFileTest, MissingFileGivesDefaultsWithoutError) {
@@ -327,7 +494,7 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
     int totalWrites = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int trial = 0; trial < 200; ++trial) {
-        fs::remove(file + ".tmp");  // so a temporary file after the kill means a write was under way
+        for (const auto& t : tempFiles()) fs::remove(t);  // so a temporary file after the kill means a write was under way
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -365,7 +532,7 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
         }
         close(fds[0]);
         totalWrites += writes;
-        if (writes > 0 || fs::exists(file + ".tmp")) ++trialsMidWrite;
+        if (writes > 0 || !tempFiles().empty()) ++trialsMidWrite;
 
         PrefsStore r(file, &log);
         ASSERT_TRUE(r.load()) << "trial " << trial << ": " << lastLine();
@@ -379,6 +546,7 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
     }
     EXPECT_EQ(errorLines(), 0);
     EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_TRUE(tempFiles().empty());  // the killed writers' temporary files went with the next start
     // Many kills must land while the writer is writing, not before it starts.
     EXPECT_GT(trialsMidWrite, 20) << "total writes " << totalWrites << ", delays up to " << maxDelayUs << " us";
     RecordProperty("writes", totalWrites);

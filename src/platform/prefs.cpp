@@ -1,24 +1,34 @@
 // The preference store on disk: one JSON object mapping each key to a typed
 // entry, {"int": n}, {"real": x} or {"text": "..."}.
 //
-// A write never edits the file in place. The whole state goes to "<file>.tmp",
-// which is flushed to the disk and renamed over the file; the folder is then
-// flushed so the rename itself survives a power cut. A reader therefore sees
-// either the old or the new complete state, never a mix.
+// A write never edits the file in place. The whole state goes to a temporary
+// file of a name no other writer uses ("<file>.tmp.<process>.<n>", created
+// exclusively and never through a link), which is flushed to the disk and
+// renamed over the file; the folder is then flushed so the rename itself
+// survives a power cut. A reader therefore sees either the old or the new
+// complete state, never a mix, even with two writers on one folder.
+//
+// Damage is handled per key: an entry that cannot be read drops that key only,
+// the file as it was is kept aside once, and every good key stays.
 #include "platform/prefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/log.h"
 
 namespace sv {
@@ -28,7 +38,9 @@ namespace {
 using nlohmann::json;
 
 // A progress file is a few kilobytes; anything far larger is not ours.
-constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+// Tries at a fresh temporary name before a write gives up.
+constexpr int kTempNameTries = 100;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -37,6 +49,11 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Flushes a folder so that renames inside it are on the disk.
@@ -67,31 +84,47 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// The temporary files of every writer of `path` begin with this.
+std::string tempPrefix(const std::string& path) { return path + ".tmp."; }
+
+// Creates a temporary file no one else has: O_EXCL refuses a name that exists
+// (another copy's file, a folder, a planted link), O_NOFOLLOW never writes through a link.
+int createTemp(const std::string& path, std::string& tmp, std::string& why) {
+    static std::atomic<unsigned> sequence{0};
+    const std::string prefix = tempPrefix(path) + std::to_string(::getpid()) + ".";
+    int err = 0;
+    for (int i = 0; i < kTempNameTries; ++i) {
+        tmp = prefix + std::to_string(sequence.fetch_add(1));
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        err = errno;
+        if (err != EEXIST) break;
+    }
+    why = "cannot create " + tmp + ": " + errnoText(err);
+    return -1;
+}
+
+// Writes, flushes and closes `fd`; on failure removes `tmp` and says why.
+bool finishTemp(int fd, const std::string& tmp, const std::string& data, std::string& why) {
+    const char* failed = nullptr;
+    if (!writeAll(fd, data)) failed = "cannot write ";
+    else if (::fsync(fd) != 0) failed = "cannot flush ";
+    int err = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "cannot close ";
+        err = errno;
+    }
+    if (!failed) return true;
+    why = failed + tmp + ": " + errnoText(err);
+    ::unlink(tmp.c_str());
+    return false;
+}
+
 // Replaces `path` with `data`: temporary file, flush, rename, flush the folder.
 bool replaceFile(const std::string& path, const std::string& data, std::string& why) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot create " + tmp + ": " + errnoText(errno);
-        return false;
-    }
-    if (!writeAll(fd, data)) {
-        why = "cannot write " + tmp + ": " + errnoText(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::fsync(fd) != 0) {
-        why = "cannot flush " + tmp + ": " + errnoText(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        why = "cannot close " + tmp + ": " + errnoText(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    std::string tmp;
+    int fd = createTemp(path, tmp, why);
+    if (fd < 0 || !finishTemp(fd, tmp, data, why)) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         why = "cannot rename " + tmp + " to " + path + ": " + errnoText(errno);
         ::unlink(tmp.c_str());
@@ -100,53 +133,39 @@ bool replaceFile(const std::string& path, const std::string& data, std::string& 
     return syncFolder(folderOf(path), why);
 }
 
-enum class ReadResult { Ok, Missing, Unreadable };
-
-ReadResult readFile(const std::string& path, std::string& out, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Writes `data` to a new file at `path`, never replacing or following anything there.
+bool writeNewFile(const std::string& path, const std::string& data, int& err) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        // ENOTDIR: a part of the path is a plain file, so there is no file here either.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        why = "cannot open: " + errnoText(errno);
-        return ReadResult::Unreadable;
+        err = errno;
+        return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = "cannot stat: " + errnoText(errno);
-        ::close(fd);
-        return ReadResult::Unreadable;
+    std::string why;
+    if (finishTemp(fd, path, data, why)) return true;
+    err = EIO;
+    return false;
+}
+
+// Removes the temporary files that writers no longer running left behind
+// (killed mid-write). A running process's file is never touched.
+void removeStaleTemps(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = baseName(tempPrefix(path));
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* rest = name.c_str() + prefix.size();
+        char* end = nullptr;
+        long pid = std::strtol(rest, &end, 10);
+        if (pid <= 0 || end == rest || *end != '.') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(full.c_str());
     }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        ::close(fd);
-        return ReadResult::Unreadable;
-    }
-    if (st.st_size > kMaxFileBytes) {
-        why = "file too large (" + std::to_string(st.st_size) + " bytes)";
-        ::close(fd);
-        return ReadResult::Unreadable;
-    }
-    out.clear();
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = "cannot read: " + errnoText(errno);
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > static_cast<size_t>(kMaxFileBytes)) {
-            why = "file too large";
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-    }
-    ::close(fd);
-    return ReadResult::Ok;
+    ::closedir(d);
 }
 
 // Non-finite reals have no JSON number; they are stored as these words.
@@ -214,7 +233,10 @@ json entryToJson(const PrefsStore::Value& v) {
     return e;
 }
 
-bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value>& out, std::string& why) {
+// Reads a parsed file's entries; an entry that cannot be read drops its key only.
+// False (with `why`) when the text is not a JSON object at all.
+bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value>& out,
+                std::vector<std::string>& dropped, std::string& why) {
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         why = text.empty() ? "empty file" : "not valid JSON";
@@ -225,13 +247,11 @@ bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value
         return false;
     }
     out.clear();
+    dropped.clear();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         PrefsStore::Value v;
-        if (!entryFromJson(it.value(), v)) {
-            why = "bad entry for key \"" + it.key() + "\"";
-            return false;
-        }
-        out.emplace(it.key(), std::move(v));
+        if (entryFromJson(it.value(), v)) out.emplace(it.key(), std::move(v));
+        else dropped.push_back(it.key());
     }
     return true;
 }
@@ -286,6 +306,33 @@ bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
     return false;
 }
 
+// Tries fresh set-aside names ("<file>.corrupt-<time>[-n]") until `keep` takes one.
+template <class Keep>
+std::string keepUnderNewName(const std::string& file, int& err, Keep keep) {
+    const std::string base = file + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 0; n < 10000; ++n) {
+        std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
+        if (keep(candidate)) return candidate;
+        if (err != EEXIST) break;
+    }
+    return {};
+}
+
+const char* typeName(const PrefsStore::Value& v) {
+    if (std::holds_alternative<int32_t>(v)) return "an integer";
+    if (std::holds_alternative<float>(v)) return "a real";
+    return "a text";
+}
+
+std::string quotedList(const std::vector<std::string>& keys) {
+    std::string s;
+    for (const auto& k : keys) {
+        if (!s.empty()) s += ", ";
+        s += json(k).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    return s;
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore(std::string file, Log* log) : file_(std::move(file)), log_(log) {}
@@ -296,33 +343,55 @@ void PrefsStore::error(const std::string& line) const {
 
 bool PrefsStore::load() {
     setAside_.clear();
+    loadedText_.clear();
+    typeWarned_.clear();
     writesBlocked_ = false;
     if (file_.empty()) return true;  // memory only: nothing to read
+    removeStaleTemps(file_);
 
     std::string text, why;
-    ReadResult r = readFile(file_, text, why);
-    if (r == ReadResult::Missing) {
+    FileRead r = readRegularFile(file_, kMaxFileBytes, text, why);
+    if (r == FileRead::Missing) {
         values_.clear();
         return false;
     }
     std::map<std::string, Value> loaded;
-    if (r == ReadResult::Ok && parseState(text, loaded, why)) {
+    std::vector<std::string> dropped;
+    if (r == FileRead::Ok && parseState(text, loaded, dropped, why)) {
         values_ = std::move(loaded);
-        return true;
+        if (dropped.empty()) {
+            loadedText_ = std::move(text);
+            return true;
+        }
+        keepDamagedCopy(text, dropped);
+        return false;
     }
+    setAsideWholeFile(why);
+    return false;
+}
 
+void PrefsStore::keepDamagedCopy(const std::string& text, const std::vector<std::string>& dropped) {
+    int err = 0;
+    setAside_ = keepUnderNewName(file_, err, [&](const std::string& name) { return writeNewFile(name, text, err); });
+    const std::string what = "Progress file " + file_ + " has unreadable entries for " + quotedList(dropped) +
+                             "; those keys read as their defaults, the other " + std::to_string(values_.size()) +
+                             " keys are kept";
+    if (setAside_.empty()) {
+        // The damaged entries stay on disk until a copy can be kept: nothing is written over them.
+        writesBlocked_ = true;
+        error(what + "; the file could not be copied aside (" + errnoText(err) +
+              "), progress will not be saved over it");
+        return;
+    }
+    error(what + "; the file as it was is kept as " + setAside_);
+    save();  // the good keys alone, so the damage is not read again
+}
+
+void PrefsStore::setAsideWholeFile(const std::string& why) {
     // Keep the unreadable file for inspection under a name nobody uses yet.
     values_.clear();
-    const std::string base = file_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     int err = 0;
-    for (int n = 0; n < 10000; ++n) {
-        std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
-        if (renameNoReplace(file_, candidate, err)) {
-            setAside_ = candidate;
-            break;
-        }
-        if (err != EEXIST) break;
-    }
+    setAside_ = keepUnderNewName(file_, err, [&](const std::string& name) { return renameNoReplace(file_, name, err); });
     if (!setAside_.empty()) {
         std::string ignored;
         syncFolder(folderOf(file_), ignored);
@@ -333,27 +402,31 @@ bool PrefsStore::load() {
         error("Progress file " + file_ + " is unreadable (" + why + ") and could not be set aside (" +
               errnoText(err) + "); starting from defaults, progress will not be saved over it");
     }
-    return false;
+}
+
+template <class T>
+const T* PrefsStore::typed(const std::string& key, const char* wanted) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (auto p = std::get_if<T>(&it->second)) return p;
+    if (typeWarned_.insert(key).second)
+        error("Progress key " + quotedList({key}) + " holds " + typeName(it->second) + ", not " + wanted +
+              "; read as the default");
+    return nullptr;
 }
 
 int32_t PrefsStore::getInt(const std::string& key, int32_t def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    auto p = std::get_if<int32_t>(&it->second);
+    auto p = typed<int32_t>(key, "an integer");
     return p ? *p : def;
 }
 
 float PrefsStore::getFloat(const std::string& key, float def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    auto p = std::get_if<float>(&it->second);
+    auto p = typed<float>(key, "a real");
     return p ? *p : def;
 }
 
 std::string PrefsStore::getString(const std::string& key, const std::string& def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    auto p = std::get_if<std::string>(&it->second);
+    auto p = typed<std::string>(key, "a text");
     return p ? *p : def;
 }
 
@@ -394,6 +467,7 @@ void PrefsStore::set(const std::string& rawKey, Value v) {
     if (it != values_.end()) {
         // Writing the value already on the disk changes nothing.
         if (sameValue(it->second, v) && lastWriteOk_) return;
+        if (it->second.index() != v.index()) keepOriginalBeforeRetype(key);
         it->second = std::move(v);
     } else {
         values_.emplace(key, std::move(v));
@@ -407,10 +481,25 @@ void PrefsStore::setInts(const std::vector<std::pair<std::string, int32_t>>& val
         const std::string key = validUtf8(rawKey);
         auto it = values_.find(key);
         if (it != values_.end() && sameValue(it->second, Value(v))) continue;
+        if (it != values_.end() && !std::holds_alternative<int32_t>(it->second)) keepOriginalBeforeRetype(key);
         values_[key] = v;
         any = true;
     }
     if (any) changed();
+}
+
+void PrefsStore::keepOriginalBeforeRetype(const std::string& key) {
+    // A key of another type in the loaded file is about to be replaced: the file
+    // as it was loaded is kept aside first, so the old value is never lost.
+    if (loadedText_.empty() || !setAside_.empty()) return;
+    int err = 0;
+    setAside_ = keepUnderNewName(file_, err, [&](const std::string& n) { return writeNewFile(n, loadedText_, err); });
+    if (setAside_.empty())
+        error("Progress key " + quotedList({key}) + " changes type; the file as loaded could not be kept aside (" +
+              errnoText(err) + ")");
+    else if (log_)
+        log_->info("Progress key " + quotedList({key}) + " changes type; the file as loaded is kept as " + setAside_);
+    loadedText_.clear();
 }
 
 bool PrefsStore::save() {

@@ -1,15 +1,20 @@
 #pragma once
 // The persistent preference store: the player's progress.
 //
-// Every write goes to disk through a temporary file that is flushed and
-// renamed over the old one, so a crash at any moment leaves either the old or
-// the new complete state. In the game the store writes behind: the changes of
+// Every write goes to disk through a temporary file of its own that is flushed
+// and renamed over the old one, so a crash at any moment leaves either the old
+// or the new complete state. In the game the store writes behind: the changes of
 // one frame are written together once, at the end of that frame (the end of a
-// run changes several keys at once); `flush()` writes at once for a caller
-// that must know its change is on the disk before it goes on. A file that cannot be read is set aside under a new
-// name (never overwritten) and the game starts from defaults.
+// run changes several keys at once); `flush()` writes at once for a caller that
+// must know its change is on the disk before it goes on. Only a regular file is
+// ever read, without waiting on it. A file that cannot be read at all is set
+// aside under a new name (never overwritten) and the game starts from defaults;
+// a file with some bad entries keeps every good key and a copy of it as it was
+// is kept aside. A value read as another type than it holds gives the default,
+// logged once.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,7 +32,7 @@ public:
     // `file` empty: memory only (tests). `log` may be null.
     PrefsStore(std::string file, Log* log);
 
-    // Reads the file; false when it was missing or had to be set aside.
+    // Reads the file; false when it was missing, damaged or had to be set aside.
     bool load();
 
     // The value under `key`, or `def` when it is missing or of another type.
@@ -75,7 +80,7 @@ public:
     const std::string& file() const { return file_; }
     // Whether the last write reached the disk.
     bool lastWriteOk() const { return lastWriteOk_; }
-    // Where a corrupt file was set aside by the last load ("" if none).
+    // Where a damaged file (or the file before a key changed type) was kept aside ("" if none).
     const std::string& setAsideFile() const { return setAside_; }
 
 private:
@@ -87,11 +92,22 @@ private:
     bool save();
     // Logs an error line when there is a log.
     void error(const std::string& line) const;
+    // Keeps a copy of a file with bad entries aside, then saves the good keys.
+    void keepDamagedCopy(const std::string& text, const std::vector<std::string>& dropped);
+    // Moves a file that cannot be read at all aside; blocks writes when that fails.
+    void setAsideWholeFile(const std::string& why);
+    // Keeps the file as loaded aside once before a key of it takes another type.
+    void keepOriginalBeforeRetype(const std::string& key);
+    // The value under `key` when it has type T; another type is logged once per key.
+    template <class T>
+    const T* typed(const std::string& key, const char* wanted) const;
     std::string file_;
     Log* log_;
     std::map<std::string, Value> values_;
     bool lastWriteOk_ = true;
     std::string setAside_;
+    std::string loadedText_;                     // the file as loaded, until a key changes type
+    mutable std::set<std::string> typeWarned_;   // keys already logged as read with another type
     // A corrupt file that could not be moved aside is never written over:
     // values then live in memory only until the next successful load.
     bool writesBlocked_ = false;
