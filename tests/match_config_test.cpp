@@ -1,6 +1,9 @@
 // The progress store: key names and defaults on a fresh install, values of the
 // wrong type falling back to the defaults, the stage storing rules, and the
 // link settings read from the data file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,7 +163,8 @@ TEST_F(ConfigTest, LinkSettingsComeFromTheDataFile) {
     EXPECT_FALSE(Config::googlePlusShareURL.empty());
 
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "sv_links_test";
+    fs::path dir = fs::temp_directory_path() / ("sv_links_test_" + std::to_string(getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     std::string before = Config::facebookPageURL;
     {
@@ -168,6 +172,15 @@ TEST_F(ConfigTest, LinkSettingsComeFromTheDataFile) {
     }
     EXPECT_FALSE(Config::loadLinks((dir / "bad.json").string()));
     EXPECT_FALSE(Config::loadLinks((dir / "missing.json").string()));
+    // A folder or a pipe in the file's place and deep nesting are refused, not thrown or waited on.
+    fs::create_directories(dir / "folder.json");
+    EXPECT_FALSE(Config::loadLinks((dir / "folder.json").string()));
+    ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0644), 0);
+    EXPECT_FALSE(Config::loadLinks((dir / "pipe.json").string()));
+    {
+        std::ofstream(dir / "deep.json") << "{\"facebookPageURL\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+    }
+    EXPECT_FALSE(Config::loadLinks((dir / "deep.json").string()));
     EXPECT_EQ(Config::facebookPageURL, before);
     {
         std::ofstream(dir / "one.json") << R"({"facebookPageURL": "https://example.org/page"})";

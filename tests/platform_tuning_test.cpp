@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "platform/engine.h"
 #include "platform/tuning.h"
@@ -19,13 +22,22 @@ public:
     std::string label = "base";
     Vec3 offset;
     std::vector<int> rows;
+    std::vector<float> lanes{1, 2, 3};
+    int count = 4;
+    bool on = false;
     static const ClassInfo& describe() {
         static const ClassInfo info = ClassInfo("TunedBase", &Behaviour::describe())
                                           .field("speed", &TunedBase::speed)
+                                          .range(0, 50)
                                           .field("life", &TunedBase::life)
                                           .field("label", &TunedBase::label)
                                           .field("offset", &TunedBase::offset)
-                                          .field("rows", &TunedBase::rows);
+                                          .field("rows", &TunedBase::rows)
+                                          .field("lanes", &TunedBase::lanes)
+                                          .count(3, 3)
+                                          .field("count", &TunedBase::count)
+                                          .range(0, 64)
+                                          .field("on", &TunedBase::on);
         return info;
     }
 };
@@ -65,6 +77,16 @@ struct TuningFixture : ::testing::Test {
         e.loadScene("Main");
         e.applyPendingLoad();
     }
+    static std::string logText(Engine& e) {
+        std::string log;
+        for (auto& l : e.log().recorded()) log += l + "\n";
+        return log;
+    }
+    static int errorLines(Engine& e) {
+        int n = 0;
+        for (auto& l : e.log().recorded()) n += l.rfind("ERROR: ", 0) == 0 ? 1 : 0;
+        return n;
+    }
 };
 }  // namespace
 
@@ -93,24 +115,93 @@ TEST_F(TuningFixture, BadFilesAndUnknownNamesAreReportedAndChangeNothing) {
     auto e = boot();
     load(*e);
     EXPECT_EQ(e->find("Base")->get<TunedBase>()->life, 10);
-    std::string log;
-    for (auto& l : e->log().recorded()) log += l + "\n";
-    EXPECT_NE(log.find("bad.json is not a JSON object"), std::string::npos) << log;
+    std::string log = logText(*e);
+    EXPECT_NE(log.find("bad.json is not read (not valid JSON)"), std::string::npos) << log;
     EXPECT_NE(log.find("no field NoSuchClass.speed"), std::string::npos) << log;
     EXPECT_NE(log.find("no field TunedBase.nope"), std::string::npos) << log;
-    EXPECT_NE(log.find("TunedBase.life"), std::string::npos) << log;
+    EXPECT_NE(log.find("TunedBase.life needs a number"), std::string::npos) << log;
+}
+
+// Whatever a data file holds or is, the game starts: each bad thing gives one
+// line naming the file (and the key and range for a value), the field keeps its
+// value and every good value of the same file still applies.
+TEST_F(TuningFixture, HostileFilesAndValuesGiveOneLineEachAndKeepTheDefault) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        const char* what;
+        std::function<void(TuningFixture&)> plant;
+        const char* line;  // expected in the log
+    } cases[] = {
+        {"folder named like a file", [](TuningFixture& f) { std::filesystem::create_directory(f.dir + "/tuning/x.json"); },
+         "x.json is not read (a folder, not a file)"},
+        {"named pipe", [](TuningFixture& f) { ASSERT_EQ(mkfifo((f.dir + "/tuning/p.json").c_str(), 0644), 0); },
+         "p.json is not read (not a regular file)"},
+        {"deep nesting", [&](TuningFixture& f) { f.write("tuning/d.json", "{\"TunedBase.rows\": " + deep + "}"); },
+         "d.json is not read (nested 100001 levels deep (at most 16))"},
+        {"1e30 into an integer", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.life": 1e30})"); },
+         "v.json: TunedBase.life 1e+30 is outside -1e+09..1e+09"},
+        {"fraction into an integer", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.life": 2.5})"); },
+         "TunedBase.life 2.5 is not a whole number"},
+        {"short lane list", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.lanes": [0]})"); },
+         "TunedBase.lanes has 1 elements, not 3"},
+        {"empty lane list", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.lanes": []})"); },
+         "TunedBase.lanes has 0 elements, not 3"},
+        {"huge count", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.count": 100000})"); },
+         "TunedBase.count 100000 is outside 0..64"},
+        {"negative speed", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.speed": -1})"); },
+         "TunedBase.speed -1 is outside 0..50"},
+        {"vector of texts", [](TuningFixture& f) { f.write("tuning/v.json", R"({"TunedBase.offset": ["a", 1]})"); },
+         "TunedBase.offset needs a number, not string"},
+        {"overlong list",
+         [](TuningFixture& f) {
+             std::string list = "1";
+             for (int k = 0; k < 300; ++k) list += ",1";
+             f.write("tuning/v.json", "{\"TunedBase.rows\": [" + list + "]}");
+         },
+         "TunedBase.rows has 301 elements, not 0..256"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        write("tuning/good.json", R"({"TunedBase.label": "kept"})");
+        c.plant(*this);
+        auto e = boot();
+        load(*e);
+        e->runFrame();
+        auto* base = e->find("Base")->get<TunedBase>();
+        EXPECT_EQ(base->label, "kept");
+        EXPECT_EQ(base->life, 10);
+        EXPECT_EQ(base->lanes.size(), 3u);
+        EXPECT_EQ(base->count, 4);
+        EXPECT_FLOAT_EQ(base->speed, 1);
+        std::string log = logText(*e);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(errorLines(*e), 1) << log;
+    }
+}
+
+TEST_F(TuningFixture, OverridesAreCheckedWhenGiven) {
+    auto e = boot();
     std::string err;
     const std::pair<const char*, const char*> bad[] = {
-        {"TunedBase", "1"}, {"Nope.speed", "1"}, {"TunedBase.life", "1.5"}, {"TunedBase.offset", "1"}};
+        {"TunedBase", "1"},           {"Nope.speed", "1"},          {"TunedBase.life", "1.5"},
+        {"TunedBase.life", "12abc"},  {"TunedBase.life", "0x10"},   {"TunedBase.life", "1e30"},
+        {"TunedBase.speed", "nan"},   {"TunedBase.speed", "inf"},   {"TunedBase.speed", "-1"},
+        {"TunedBase.offset", "1"},    {"TunedBase.lanes", "1,2"},   {"TunedBase.count", "65"},
+        {"TunedBase.on", "yes"},      {"TunedBase.rows", "1,x"},
+    };
     for (auto [name, value] : bad) {
         err.clear();
-        // Unknown names fail at once; values of the wrong kind fail when applied.
-        bool added = e->tuning().addOverride(name, value, err);
-        if (added) {
-            load(*e);
-            EXPECT_EQ(e->find("Base")->get<TunedBase>()->life, 10) << name;
-        } else {
-            EXPECT_FALSE(err.empty()) << name;
-        }
+        EXPECT_FALSE(e->tuning().addOverride(name, value, err)) << name << " " << value;
+        EXPECT_FALSE(err.empty()) << name;
     }
+    ASSERT_TRUE(e->tuning().addOverride("TunedBase.lanes", "4, 5, 6", err)) << err;
+    ASSERT_TRUE(e->tuning().addOverride("TunedBase.count", "64", err)) << err;
+    ASSERT_TRUE(e->tuning().addOverride("TunedBase.on", "true", err)) << err;
+    load(*e);
+    auto* base = e->find("Base")->get<TunedBase>();
+    EXPECT_EQ(base->lanes, (std::vector<float>{4, 5, 6}));
+    EXPECT_EQ(base->count, 64);
+    EXPECT_TRUE(base->on);
+    EXPECT_EQ(errorLines(*e), 0);
 }

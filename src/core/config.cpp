@@ -1,11 +1,11 @@
 #include "core/config.h"
 
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "core/saturate.h"
+#include "platform/data_file.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
@@ -66,10 +66,10 @@ int readClamped(const std::string& key, int def, int lo, int hi) {
 
 const sv::ClassInfo& Config::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("Config", nullptr)
-        .global("gameStatus", &Config::gameStatus)
-        .global("heroLinesY", &Config::heroLinesY)
+        .global("gameStatus", &Config::gameStatus).range(0, 3)
+        .global("heroLinesY", &Config::heroLinesY).range(-100, 100).count(3, 3)
         .global("heroStartX", &Config::heroStartX)
-        .global("heroMovingSpeed", &Config::heroMovingSpeed)
+        .global("heroMovingSpeed", &Config::heroMovingSpeed).range(0, 10)
         .global("vBottomLeft", &Config::vBottomLeft)
         .global("vTopLeft", &Config::vTopLeft)
         .global("vTopRight", &Config::vTopRight)
@@ -82,16 +82,16 @@ const sv::ClassInfo& Config::describe() {
         .global("facebookGroupURL", &Config::facebookGroupURL)
         .global("googlePlusURL", &Config::googlePlusURL)
         .global("googlePlusShareURL", &Config::googlePlusShareURL)
-        .global("enemyMinSpeed", &Config::enemyMinSpeed)
-        .global("enemyMaxSpeed", &Config::enemyMaxSpeed)
-        .global("enemySpeedExtra", &Config::enemySpeedExtra)
+        .global("enemyMinSpeed", &Config::enemyMinSpeed).range(0, 10)
+        .global("enemyMaxSpeed", &Config::enemyMaxSpeed).range(0, 10)
+        .global("enemySpeedExtra", &Config::enemySpeedExtra).range(-10, 10)
         .global("isDoubleCoin", &Config::isDoubleCoin)
-        .global("platformRate", &Config::platformRate)
-        .global("iOSRate", &Config::iOSRate)
-        .global("maxSuperSaiyanLevel", &Config::maxSuperSaiyanLevel)
+        .global("platformRate", &Config::platformRate).range(0, 10)
+        .global("iOSRate", &Config::iOSRate).range(0, 10)
+        .global("maxSuperSaiyanLevel", &Config::maxSuperSaiyanLevel).range(0, Config::kMaxStoredLevel)
         .global("isMagnet", &Config::isMagnet)
         .global("fromSceneToFree", &Config::fromSceneToFree)
-        .global("characterFromStageIndex", &Config::characterFromStageIndex)
+        .global("characterFromStageIndex", &Config::characterFromStageIndex).range(0, 100)
         .global("isTutorial", &Config::isTutorial)
         .global("autoPlay", &Config::autoPlay);
     return info;
@@ -109,14 +109,19 @@ void Config::bind(sv::Engine& e) {
 }
 
 bool Config::loadLinks(const std::string& path) {
-    std::ifstream in(path);
     auto complain = [&](const std::string& why) {
         if (engine) engine->log().error("Link settings not read from " + path + ": " + why);
         return false;
     };
-    if (!in) return complain("missing");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return complain("not a JSON object");
+    // A link file is a few hundred bytes of flat texts.
+    constexpr size_t kMaxBytes = 64 * 1024;
+    constexpr int kMaxDepth = 4;
+    std::string text, why;
+    sv::FileRead r = sv::readRegularFile(path, kMaxBytes, text, why);
+    if (r == sv::FileRead::Missing) return complain("missing");
+    nlohmann::json j;
+    if (r != sv::FileRead::Ok || !sv::parseJsonText(text, kMaxDepth, j, why)) return complain(why);
+    if (!j.is_object()) return complain("not a JSON object");
     struct Entry {
         const char* key;
         std::string* field;
@@ -129,7 +134,8 @@ bool Config::loadLinks(const std::string& path) {
     };
     for (const Entry& en : entries) {
         auto it = j.find(en.key);
-        if (it != j.end() && it->is_string()) *en.field = it->get<std::string>();
+        if (it != j.end() && it->is_string() && it->get_ref<const std::string&>().size() <= kMaxBytes)
+            *en.field = it->get<std::string>();
         else complain(std::string("no text for ") + en.key);
     }
     return true;

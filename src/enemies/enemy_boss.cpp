@@ -14,13 +14,13 @@
 
 const sv::ClassInfo& EnemyBoss::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss", &sv::Behaviour::describe())
-        .field("speed", &EnemyBoss::speed)
+        .field("speed", &EnemyBoss::speed).range(0, 100)
         .field("edgeMargin", &EnemyBoss::edgeMargin)
-        .field("timeChangePos", &EnemyBoss::timeChangePos)
-        .field("timeFire", &EnemyBoss::timeFire)
+        .field("timeChangePos", &EnemyBoss::timeChangePos).range(0, 3600)
+        .field("timeFire", &EnemyBoss::timeFire).range(0, 3600)
         .field("targetPos", &EnemyBoss::targetPos)
-        .field("life", &EnemyBoss::life)
-        .field("coinReward", &EnemyBoss::coinReward)
+        .field("life", &EnemyBoss::life).range(1, 1e8)
+        .field("coinReward", &EnemyBoss::coinReward).range(0, 1e6)
         .field("currentLife", &EnemyBoss::currentLife)
         .op("startEnemy", &EnemyBoss::startEnemy)
         .op("dieEnemy", &EnemyBoss::dieEnemy)

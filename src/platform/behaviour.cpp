@@ -14,6 +14,32 @@ std::vector<const ClassInfo*>& registry() {
 }
 }  // namespace
 
+FieldLimits FieldLimits::of(FieldKind kind) {
+    // Wide enough for any value the game uses, narrow enough that no sum,
+    // product or allocation made from a data value can overflow or exhaust memory.
+    constexpr size_t kList = 256, kText = 4096;
+    switch (kind) {
+        case FieldKind::Int:
+        case FieldKind::IntList: return {-1e9, 1e9, 0, kList};
+        case FieldKind::String: return {0, 0, 0, kText};
+        default: return {-1e6, 1e6, 0, kList};
+    }
+}
+
+ClassInfo& ClassInfo::range(double lo, double hi) {
+    if (fields_.empty()) throw std::logic_error(name_ + ": range() before any field");
+    fields_.back().limits.lo = lo;
+    fields_.back().limits.hi = hi;
+    return *this;
+}
+
+ClassInfo& ClassInfo::count(size_t minCount, size_t maxCount) {
+    if (fields_.empty()) throw std::logic_error(name_ + ": count() before any field");
+    fields_.back().limits.minCount = minCount;
+    fields_.back().limits.maxCount = maxCount;
+    return *this;
+}
+
 void ClassInfo::allFields(std::vector<const FieldInfo*>& out) const {
     if (base_) base_->allFields(out);
     for (const auto& f : fields_) out.push_back(&f);

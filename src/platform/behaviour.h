@@ -25,6 +25,17 @@ class Task;
 // The value types a declared field may have; the dump and the tuning code switch on it.
 enum class FieldKind { Bool, Int, Float, String, Vec3, Object, IntList, FloatList, StringList, ObjectList };
 
+// The values a field takes from the data files and `tune`: numbers (each
+// element of a list or vector) finite and within lo..hi; lists of minCount to
+// maxCount elements; texts of at most maxCount bytes. Every kind has a safe
+// default, narrowed where a field declares `.range` or `.count`.
+struct FieldLimits {
+    double lo, hi;
+    size_t minCount, maxCount;
+    // The default limits of a kind.
+    static FieldLimits of(FieldKind kind);
+};
+
 // One declared field: its name, its type and how to reach it in a behaviour.
 struct FieldInfo {
     std::string name;
@@ -32,6 +43,7 @@ struct FieldInfo {
     // Address of the field in a behaviour (ignored for class-wide fields).
     std::function<void*(Behaviour*)> address;
     bool global = false;  // class-wide: address ignores the behaviour
+    FieldLimits limits = FieldLimits::of(kind);
 };
 
 // One declared operation: its name and a call that takes the argument as text.
@@ -61,6 +73,10 @@ public:
         fields_.push_back({std::move(name), kindOf<T>(), [ptr](Behaviour*) -> void* { return ptr; }, true});
         return *this;
     }
+    // Narrows the numbers the last declared field accepts from data (each element of a list).
+    ClassInfo& range(double lo, double hi);
+    // Narrows how many elements the last declared list field accepts from data.
+    ClassInfo& count(size_t minCount, size_t maxCount);
     // Declares an operation that buttons and scheduled calls may run by name.
     // It may take nothing, an int (parsed from the argument; 0 when empty) or the text itself.
     template <class C>

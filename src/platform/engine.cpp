@@ -96,10 +96,13 @@ void Engine::loadTuningFiles() {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string main = dataFile("tuning.json");
-    if (fs::exists(main, ec)) tuning_->loadFile(main, log_);
+    if (fs::symlink_status(main, ec).type() != fs::file_type::not_found && !ec) tuning_->loadFile(main, log_);
+    // Every "*.json" in the folder, whatever it is: the reader refuses what is not a plain file.
+    constexpr size_t kMaxFiles = 1000;
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(dataFile("tuning"), ec))
-        if (e.path().extension() == ".json") files.push_back(e.path().string());
+    fs::directory_iterator it(dataFile("tuning"), ec), end;
+    for (; !ec && it != end && files.size() < kMaxFiles; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) tuning_->loadFile(f, log_);
 }

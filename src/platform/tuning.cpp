@@ -1,21 +1,29 @@
 #include "platform/tuning.h"
 
 #include <algorithm>
-#include <charconv>
-#include <fstream>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/behaviour.h"
+#include "platform/data_file.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/strict_number.h"
 
 namespace sv {
 
 using nlohmann::json;
 
 namespace {
+// A tuning file is a few kilobytes; nesting beyond a scene section and a list is not ours.
+constexpr size_t kMaxTuningBytes = 4 * 1024 * 1024;
+constexpr int kMaxTuningDepth = 16;
+constexpr size_t kMaxText = 4096;
+
 std::vector<std::string> splitComma(const std::string& text) {
     std::vector<std::string> out;
     if (text.empty()) return out;
@@ -30,25 +38,6 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-bool parseInt(const std::string& t, int& out) {
-    std::string s = trim(t);
-    int v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return false;
-    out = v;
-    return true;
-}
-
-bool parseFloat(const std::string& t, float& out) {
-    std::string s = trim(t);
-    if (s.empty()) return false;
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return false;
-    out = v;
-    return true;
-}
-
 // Splits "Class.field" at its last dot.
 bool splitName(const std::string& name, std::string& cls, std::string& field) {
     size_t dot = name.rfind('.');
@@ -57,97 +46,189 @@ bool splitName(const std::string& name, std::string& cls, std::string& field) {
     field = name.substr(dot + 1);
     return true;
 }
+
+// A bound as a person writes it: 3, 0.25, 1e+09.
+std::string bound(double v) {
+    char buf[32];
+    if (v == std::floor(v) && std::abs(v) < 1e7) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string rangeText(const FieldLimits& l) { return bound(l.lo) + ".." + bound(l.hi); }
+
+// Whether `v` is a number of the field's range (whole when `whole`).
+bool numberFits(const json& v, const FieldLimits& l, bool whole, std::string& why) {
+    if (!v.is_number()) {
+        why = "needs a number, not " + std::string(v.type_name());
+        return false;
+    }
+    double d = v.get<double>();
+    if (whole && d != std::floor(d)) {
+        why = v.dump() + " is not a whole number";
+        return false;
+    }
+    if (!(d >= l.lo && d <= l.hi)) {
+        why = v.dump() + " is outside " + rangeText(l);
+        return false;
+    }
+    return true;
+}
+
+bool countFits(const json& v, size_t lo, size_t hi, std::string& why) {
+    if (!v.is_array()) {
+        why = "needs a list, not " + std::string(v.type_name());
+        return false;
+    }
+    if (v.size() < lo || v.size() > hi) {
+        why = "has " + std::to_string(v.size()) + " elements, not " +
+              (lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi));
+        return false;
+    }
+    return true;
+}
+
+bool textFits(const json& v, std::string& why) {
+    if (!v.is_string()) {
+        why = "needs a text, not " + std::string(v.type_name());
+        return false;
+    }
+    if (v.get_ref<const std::string&>().size() > kMaxText) {
+        why = "text longer than " + std::to_string(kMaxText) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+// One element of a comma list as a JSON number (false when it is not one).
+bool textNumber(const std::string& t, bool whole, json& out) {
+    const std::string s = trim(t);
+    if (whole) {
+        int64_t i = 0;
+        if (!parseWholeInt(s, INT64_MIN, INT64_MAX, i)) return false;
+        out = i;
+        return true;
+    }
+    double d = 0;
+    if (!parseFiniteNumber(s, -HUGE_VAL, HUGE_VAL, d)) return false;
+    out = d;
+    return true;
+}
 }  // namespace
 
-bool Tuning::setFromText(Behaviour* b, const FieldInfo& f, const std::string& text, std::string& error) {
-    void* p = f.address(b);
+bool Tuning::checkValue(const FieldInfo& f, const json& v, std::string& why) {
+    const FieldLimits& l = f.limits;
+    switch (f.kind) {
+        case FieldKind::Bool:
+            if (v.is_boolean()) return true;
+            why = "needs true or false";
+            return false;
+        case FieldKind::Int: return numberFits(v, l, true, why);
+        case FieldKind::Float: return numberFits(v, l, false, why);
+        case FieldKind::String:
+            if (!textFits(v, why)) return false;
+            if (v.get_ref<const std::string&>().size() <= l.maxCount) return true;
+            why = "text longer than " + std::to_string(l.maxCount) + " bytes";
+            return false;
+        case FieldKind::Vec3:
+            if (!countFits(v, 2, 3, why)) return false;
+            for (const json& x : v)
+                if (!numberFits(x, l, false, why)) return false;
+            return true;
+        case FieldKind::IntList:
+        case FieldKind::FloatList:
+            if (!countFits(v, l.minCount, l.maxCount, why)) return false;
+            for (const json& x : v)
+                if (!numberFits(x, l, f.kind == FieldKind::IntList, why)) return false;
+            return true;
+        case FieldKind::StringList:
+            if (!countFits(v, l.minCount, l.maxCount, why)) return false;
+            for (const json& x : v)
+                if (!textFits(x, why)) return false;
+            return true;
+        case FieldKind::Object:
+        case FieldKind::ObjectList: break;
+    }
+    why = "refers to scene objects and cannot be set from data";
+    return false;
+}
+
+bool Tuning::textToJson(const FieldInfo& f, const std::string& text, json& out, std::string& why) {
     auto bad = [&](const char* what) {
-        error = "'" + text + "' is not " + what + " for " + f.name;
+        why = "'" + text + "' is not " + what;
         return false;
     };
     switch (f.kind) {
         case FieldKind::Bool:
-            if (text == "true" || text == "1") *static_cast<bool*>(p) = true;
-            else if (text == "false" || text == "0") *static_cast<bool*>(p) = false;
+            if (text == "true" || text == "1") out = true;
+            else if (text == "false" || text == "0") out = false;
             else return bad("true or false");
-            return true;
+            break;
         case FieldKind::Int:
-            if (!parseInt(text, *static_cast<int*>(p))) return bad("an integer");
-            return true;
+            if (!textNumber(text, true, out)) return bad("a whole number");
+            break;
         case FieldKind::Float:
-            if (!parseFloat(text, *static_cast<float*>(p))) return bad("a number");
-            return true;
-        case FieldKind::String: *static_cast<std::string*>(p) = text; return true;
-        case FieldKind::Vec3: {
-            auto parts = splitComma(text);
-            float v[3] = {0, 0, 0};
-            if (parts.size() < 2 || parts.size() > 3) return bad("a vector x,y[,z]");
-            for (size_t i = 0; i < parts.size(); ++i)
-                if (!parseFloat(parts[i], v[i])) return bad("a vector x,y[,z]");
-            auto& out = *static_cast<Vec3*>(p);
-            out.x = v[0];
-            out.y = v[1];
-            if (parts.size() == 3) out.z = v[2];
-            return true;
-        }
-        case FieldKind::IntList: {
-            std::vector<int> out;
-            for (auto& s : splitComma(text)) {
-                int v;
-                if (!parseInt(s, v)) return bad("a list of integers");
-                out.push_back(v);
-            }
-            *static_cast<std::vector<int>*>(p) = std::move(out);
-            return true;
-        }
+            if (!textNumber(text, false, out)) return bad("a finite number");
+            break;
+        case FieldKind::String: out = text; break;
+        case FieldKind::Vec3:
+        case FieldKind::IntList:
         case FieldKind::FloatList: {
-            std::vector<float> out;
-            for (auto& s : splitComma(text)) {
-                float v;
-                if (!parseFloat(s, v)) return bad("a list of numbers");
-                out.push_back(v);
+            out = json::array();
+            const bool whole = f.kind == FieldKind::IntList;
+            for (const auto& part : splitComma(text)) {
+                json x;
+                if (!textNumber(part, whole, x)) return bad(whole ? "a list of whole numbers" : "a list of numbers");
+                out.push_back(x);
             }
-            *static_cast<std::vector<float>*>(p) = std::move(out);
-            return true;
+            break;
         }
-        case FieldKind::StringList: *static_cast<std::vector<std::string>*>(p) = splitComma(text); return true;
+        case FieldKind::StringList: out = splitComma(text); break;
         case FieldKind::Object:
-        case FieldKind::ObjectList: error = f.name + " refers to scene objects and cannot be set from text"; return false;
+        case FieldKind::ObjectList: why = "refers to scene objects and cannot be tuned"; return false;
     }
-    return false;
+    return checkValue(f, out, why);
 }
 
 bool Tuning::setFromJson(Behaviour* b, const FieldInfo& f, const json& v, std::string& error) {
-    void* p = f.address(b);
-    try {
-        switch (f.kind) {
-            case FieldKind::Bool: *static_cast<bool*>(p) = v.get<bool>(); return true;
-            case FieldKind::Int: *static_cast<int*>(p) = v.get<int>(); return true;
-            case FieldKind::Float: *static_cast<float*>(p) = v.get<float>(); return true;
-            case FieldKind::String: *static_cast<std::string*>(p) = v.get<std::string>(); return true;
-            case FieldKind::Vec3: {
-                auto a = v.get<std::vector<float>>();
-                if (a.size() < 2 || a.size() > 3) throw std::runtime_error("vector needs 2 or 3 numbers");
-                auto& out = *static_cast<Vec3*>(p);
-                out.x = a[0];
-                out.y = a[1];
-                if (a.size() == 3) out.z = a[2];
-                return true;
-            }
-            case FieldKind::IntList: *static_cast<std::vector<int>*>(p) = v.get<std::vector<int>>(); return true;
-            case FieldKind::FloatList: *static_cast<std::vector<float>*>(p) = v.get<std::vector<float>>(); return true;
-            case FieldKind::StringList:
-                *static_cast<std::vector<std::string>*>(p) = v.get<std::vector<std::string>>();
-                return true;
-            case FieldKind::Object:
-            case FieldKind::ObjectList: break;
-        }
-    } catch (const std::exception& ex) {
-        error = f.name + ": " + ex.what();
+    if (!checkValue(f, v, error)) {
+        error = f.name + ": " + error;
         return false;
     }
-    error = f.name + " refers to scene objects and cannot be set from data";
-    return false;
+    void* p = f.address(b);
+    switch (f.kind) {
+        case FieldKind::Bool: *static_cast<bool*>(p) = v.get<bool>(); break;
+        case FieldKind::Int: *static_cast<int*>(p) = static_cast<int>(v.get<double>()); break;
+        case FieldKind::Float: *static_cast<float*>(p) = v.get<float>(); break;
+        case FieldKind::String: *static_cast<std::string*>(p) = v.get<std::string>(); break;
+        case FieldKind::Vec3: {
+            auto& out = *static_cast<Vec3*>(p);
+            out.x = v[0].get<float>();
+            out.y = v[1].get<float>();
+            if (v.size() == 3) out.z = v[2].get<float>();
+            break;
+        }
+        case FieldKind::IntList: {
+            auto& out = *static_cast<std::vector<int>*>(p);
+            out.clear();
+            for (const json& x : v) out.push_back(static_cast<int>(x.get<double>()));
+            break;
+        }
+        case FieldKind::FloatList: *static_cast<std::vector<float>*>(p) = v.get<std::vector<float>>(); break;
+        case FieldKind::StringList: *static_cast<std::vector<std::string>*>(p) = v.get<std::vector<std::string>>(); break;
+        case FieldKind::Object:
+        case FieldKind::ObjectList: return false;  // refused by checkValue
+    }
+    return true;
+}
+
+bool Tuning::setFromText(Behaviour* b, const FieldInfo& f, const std::string& text, std::string& error) {
+    json v;
+    if (!textToJson(f, text, v, error)) {
+        error = f.name + ": " + error;
+        return false;
+    }
+    return setFromJson(b, f, v, error);
 }
 
 void Tuning::toJson(Behaviour* b, const FieldInfo& f, json& out) {
@@ -179,14 +260,13 @@ void Tuning::toJson(Behaviour* b, const FieldInfo& f, json& out) {
 }
 
 bool Tuning::loadFile(const std::string& path, Log& log) {
-    std::ifstream in(path);
-    if (!in) {
-        log.error("Tuning file " + path + " cannot be read");
-        return false;
-    }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log.error("Tuning file " + path + " is not a JSON object; its values are ignored");
+    std::string text, why;
+    json doc;
+    FileRead r = readRegularFile(path, kMaxTuningBytes, text, why);
+    if (r == FileRead::Missing) why = "missing";
+    if (r != FileRead::Ok || !parseJsonText(text, kMaxTuningDepth, doc, why) || !doc.is_object()) {
+        if (why.empty()) why = "not a JSON object";
+        log.error("Tuning file " + path + " is not read (" + why + "); its values are ignored");
         return false;
     }
     bool ok = true;
@@ -195,14 +275,22 @@ bool Tuning::loadFile(const std::string& path, Log& log) {
             Entry e;
             e.scene = scene;
             e.fromFile = true;
-            e.json = it.value().dump();
             const ClassInfo* c = nullptr;
+            const FieldInfo* f = nullptr;
             if (!splitName(it.key(), e.className, e.field) || !(c = ClassInfo::byName(e.className)) ||
-                !c->findField(e.field)) {
+                !(f = c->findField(e.field))) {
                 log.error("Tuning file " + path + ": no field " + it.key());
                 ok = false;
                 continue;
             }
+            std::string bad;
+            if (!checkValue(*f, it.value(), bad)) {
+                // The field keeps the value it has; the range is named so the file can be mended.
+                log.error("Tuning file " + path + ": " + it.key() + " " + bad + "; the value is not used");
+                ok = false;
+                continue;
+            }
+            e.json = it.value().dump();
             entries_.push_back(std::move(e));
         }
     };
@@ -237,11 +325,12 @@ bool Tuning::addOverride(const std::string& classDotField, const std::string& te
         error = e.className + " has no field " + e.field;
         return false;
     }
-    if (f->kind == FieldKind::Object || f->kind == FieldKind::ObjectList) {
-        error = classDotField + " refers to scene objects and cannot be tuned";
+    json value;
+    if (!textToJson(*f, text, value, error)) {
+        error = classDotField + ": " + error;
         return false;
     }
-    e.text = text;
+    e.json = value.dump();
     entries_.push_back(std::move(e));
     return true;
 }
@@ -271,10 +360,9 @@ void Tuning::apply(const std::string& scene, const std::vector<GameObject*>& obj
         const ClassInfo* c = ClassInfo::byName(e.className);
         const FieldInfo* f = c ? c->findField(e.field) : nullptr;
         if (!f) continue;
-        json value = e.fromFile ? json::parse(e.json) : json();
+        const json value = json::parse(e.json);
         auto set = [&](Behaviour* b) {
-            bool ok = e.fromFile ? setFromJson(b, *f, value, error) : setFromText(b, *f, e.text, error);
-            if (!ok) log.error("Tuning " + e.className + "." + e.field + ": " + error);
+            if (!setFromJson(b, *f, value, error)) log.error("Tuning " + e.className + "." + e.field + ": " + error);
         };
         if (f->global) {
             set(nullptr);

@@ -20,27 +20,33 @@ struct FieldInfo;
 class Tuning {
 public:
     // Reads the tuning file (a JSON object of "Class.field": value, with an
-    // optional "scenes": {"Main": {...}} section). A bad file logs an error.
+    // optional "scenes": {"Main": {...}} section). A file that is not a regular
+    // file, too large, nested too deep or not a JSON object logs one error line;
+    // a value outside its field's limits logs one line and the field keeps its value.
     bool loadFile(const std::string& path, Log& log);
-    // Adds an override; false with a reason when the class or field does not exist.
+    // Adds an override; false with a reason when the class or field does not exist
+    // or the text is not a value of the field's type and limits.
     bool addOverride(const std::string& classDotField, const std::string& text, std::string& error);
     // Applies the file's values and the overrides to these objects' behaviours.
     void apply(const std::string& scene, const std::vector<GameObject*>& objects, Log& log) const;
 
     // Field access by text and JSON, shared with the dump: set a field from text or a JSON
-    // value (false with a reason when it does not fit the field's type), or read it as JSON.
+    // value (false with a reason when it does not fit the field's type and limits), or read it as JSON.
     static bool setFromText(Behaviour* b, const FieldInfo& f, const std::string& text, std::string& error);
     static bool setFromJson(Behaviour* b, const FieldInfo& f, const nlohmann::json& v, std::string& error);
     static void toJson(Behaviour* b, const FieldInfo& f, nlohmann::json& out);
+    // Whether a JSON value fits the field's type and limits (false with the reason).
+    static bool checkValue(const FieldInfo& f, const nlohmann::json& v, std::string& why);
+    // A `tune` text as the JSON value of the field's type, checked against its limits.
+    static bool textToJson(const FieldInfo& f, const std::string& text, nlohmann::json& out, std::string& why);
 
 private:
     // One value for one field of one class; applied in the order added.
     struct Entry {
         std::string scene;  // empty: every scene
         std::string className, field;
-        std::string text;   // override text (when !fromFile)
-        bool fromFile = false;
-        std::string json;   // file value, serialised
+        bool fromFile = false;  // from a data file (else a `tune` override)
+        std::string json;       // the checked value, serialised
     };
     std::vector<Entry> entries_;
 };

@@ -14,7 +14,7 @@ const sv::ClassInfo& WeaponManager::describe() {
         .field("weaponKiBlastPower", &WeaponManager::weaponKiBlastPower)
         .field("weaponConKameha", &WeaponManager::weaponConKameha)
         .field("weaponConKamehaPower", &WeaponManager::weaponConKamehaPower)
-        .field("weaponConKamehaNum", &WeaponManager::weaponConKamehaNum)
+        .field("weaponConKamehaNum", &WeaponManager::weaponConKamehaNum).range(0, 64)
         .field("weaponKamehamehaStart", &WeaponManager::weaponKamehamehaStart)
         .field("weaponKamehamehaBomp", &WeaponManager::weaponKamehamehaBomp)
         .field("weaponKamehamehaLine", &WeaponManager::weaponKamehamehaLine)

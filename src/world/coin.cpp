@@ -14,7 +14,7 @@ const sv::ClassInfo& Coin::describe() {
         .field("line", &Coin::line)
         .field("distance", &Coin::distance)
         .field("moveSpeed", &Coin::moveSpeed)
-        .field("coinLinesY", &Coin::coinLinesY)
+        .field("coinLinesY", &Coin::coinLinesY).range(-100, 100).count(3, 3)
         .field("targetPos", &Coin::targetPos)
         .field("speed", &Coin::speed)
         .op("randomPosition", &Coin::randomPosition);
