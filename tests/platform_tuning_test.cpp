@@ -82,9 +82,10 @@ struct TuningFixture : ::testing::Test {
         for (auto& l : e.log().recorded()) log += l + "\n";
         return log;
     }
+    // Error lines about the scene values (other data files of the folder are not this test's).
     static int errorLines(Engine& e) {
         int n = 0;
-        for (auto& l : e.log().recorded()) n += l.rfind("ERROR: ", 0) == 0 ? 1 : 0;
+        for (auto& l : e.log().recorded()) n += l.rfind("ERROR: Tuning", 0) == 0 ? 1 : 0;
         return n;
     }
 };
