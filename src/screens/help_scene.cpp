@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
+#include "screens/controls_hint.h"
 #include "screens/help_event_handler.h"
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"
@@ -134,6 +135,11 @@ void buildHelp(sv::Engine& e) {
     h->pageScroll = &row;
     h->pageCount = int(all.size());
     for (size_t k = 0; k < all.size(); ++k) buildPage(e, row, int(k), all[k], contentW);
+    // With keys or a gamepad in use, the pages that need them name them.
+    const std::pair<int, const char*> keyHints[] = {{0, "flight"}, {1, "skills"}, {3, "transform"}};
+    for (const auto& [k, topic] : keyHints)
+        if (GameObject* page = e.findAny("Help.page" + std::to_string(k)))
+            ControlsHint::add(e, "Help.page" + std::to_string(k) + ".keys", *page, topic, 230, -175, 600);
 
     h->prevBtn = &menukit::roundButton(e, kH + "prevBtn", kH + "ClickPrevPage", "ui/icon_left", -130, 70, 76);
     h->pageTxt = &menukit::label(e, kH + "pageTxt", nullptr, 0, 70, 140, 26, menukit::kWhite, "1 / 6");
