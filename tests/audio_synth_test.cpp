@@ -1,9 +1,12 @@
 // The synthesised sounds as the build ships them: every clip the game loads is
 // there, unclipped, audible, at its place in the mix, and the music loops
-// without a click.
+// without a click. Music and long effects ship as Ogg Vorbis: they decode to
+// what the synthesiser made within a small error, and the music's loop, as
+// the player's reader takes it from the file, is as seamless as the original.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,11 +22,25 @@ const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_
                                          "music_stage3", "music_title0", "music_title1",
                                          "music_title2", "music_title3"};
 
+// A shipped clip as the game plays it: an Ogg file's loop, or a WAV file.
 synth::Clip load(const std::string& name) {
     synth::Clip c;
     c.name = name;
-    EXPECT_TRUE(synth::readWav(std::string(SV_SOUND_DIR) + "/" + name + ".wav", c)) << name << " missing or unreadable";
+    const std::string base = std::string(SV_SOUND_DIR) + "/" + name;
+    const bool ok = std::filesystem::exists(base + ".ogg") ? synth::readLoop(base + ".ogg", c) : synth::readWav(base + ".wav", c);
+    EXPECT_TRUE(ok) << name << " missing or unreadable";
     return c;
+}
+
+// Signal-to-error ratio of a decoded clip against the original, in dB.
+double snrDb(const synth::Clip& original, const synth::Clip& decoded) {
+    double sig = 0, err = 0;
+    for (size_t i = 0; i < original.samples.size() && i < decoded.samples.size(); ++i) {
+        sig += double(original.samples[i]) * original.samples[i];
+        const double d = double(original.samples[i]) - decoded.samples[i];
+        err += d * d;
+    }
+    return 10.0 * std::log10(sig / std::max(err, 1e-12));
 }
 
 double db(double v) { return v > 0 ? 20.0 * std::log10(v) : -200.0; }
@@ -59,7 +76,8 @@ TEST(AudioSynth, MusicLoopsSeamlesslyBelowTheEffects) {
         EXPECT_GE(st.seconds, 20.0) << name;
         EXPECT_LE(st.seconds, 40.0) << name;
         expectClean(c, st);
-        EXPECT_NEAR(st.peakDb, -10.0, 1.0) << name << " is not at the music's level";
+        // (the codec lifts a peak by a decibel or so; the loudness stays)
+        EXPECT_NEAR(st.peakDb, -10.0, 1.5) << name << " is not at the music's level";
         // The step from the last frame to the first is no larger than the ordinary steps around it.
         EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3) << name << " clicks at its loop point";
     }
@@ -91,10 +109,48 @@ TEST(AudioSynth, RenderingIsDeterministicAndMatchesTheShippedFile) {
     synth::Clip b = synth::render("weapon_fire");
     ASSERT_FALSE(a.samples.empty());
     EXPECT_EQ(a.samples, b.samples);
-    synth::Clip shipped = load("weapon_fire");
+    synth::Clip shipped = load("weapon_fire");  // a short effect, shipped as WAV
     ASSERT_EQ(shipped.samples.size(), a.samples.size());
     for (size_t i = 0; i < a.samples.size(); ++i) ASSERT_NEAR(shipped.samples[i], a.samples[i], 1.0 / 32767) << i;
     EXPECT_TRUE(synth::render("no_such_clip").samples.empty());
+}
+
+// Signal-to-error ratio over frames [from, to).
+double snrDb(const synth::Clip& original, const synth::Clip& decoded, size_t from, size_t to) {
+    synth::Clip a, b;
+    const size_t ch = size_t(original.channels);
+    a.samples.assign(original.samples.begin() + long(from * ch), original.samples.begin() + long(to * ch));
+    b.samples.assign(decoded.samples.begin() + long(from * ch), decoded.samples.begin() + long(to * ch));
+    return snrDb(a, b);
+}
+
+TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
+    for (const auto& name : kMusic) {
+        const std::string file = std::string(SV_SOUND_DIR) + "/" + name + ".ogg";
+        ASSERT_TRUE(std::filesystem::exists(file)) << name << " is not shipped compressed";
+        synth::Clip original = synth::render(name), decoded = load(name);
+        ASSERT_EQ(decoded.channels, original.channels) << name;
+        ASSERT_EQ(decoded.samples.size(), original.samples.size()) << name << ": the loop is not the track's length";
+        const size_t frames = decoded.samples.size() / 2, edge = 4096;
+        const double body = snrDb(original, decoded);
+        EXPECT_GT(body, 12.0) << name;
+        // The loop's first and last moments are faithful too (the codec's edges lie outside the loop).
+        EXPECT_GT(snrDb(original, decoded, 0, edge), 8.0) << name;
+        EXPECT_GT(snrDb(original, decoded, frames - edge, frames), 8.0) << name;
+        // Round the loop as the reader does (end back to start): no larger step than the music makes anyway.
+        auto st = synth::analyse(decoded);
+        EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3) << name << " clicks at its loop point";
+    }
+}
+
+TEST(AudioSynth, MusicBitrateKeepsAllTracksWithinTheBudget) {
+    // More or longer tracks lower the bitrate; up to seven minutes of music fit in 2.5 MiB,
+    // and the bitrate never drops below what stays listenable.
+    EXPECT_EQ(synth::musicBitrate(180), 96000);
+    for (double seconds : {180.0, 300.0, 420.0})
+        EXPECT_LE(seconds * synth::musicBitrate(seconds) / 8, 2.5 * 1024 * 1024 + 1) << seconds;
+    EXPECT_LT(synth::musicBitrate(420), synth::musicBitrate(300));
+    EXPECT_EQ(synth::musicBitrate(36000), 48000);
 }
 
 TEST(AudioSynth, SeamMeasureCatchesACutMidCycle) {

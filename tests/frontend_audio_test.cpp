@@ -77,6 +77,34 @@ TEST_F(AudioFixture, LoopsPlayUntilStoppedAndChannelsBelongToOneSource) {
     EXPECT_EQ(errors(""), 0);
 }
 
+TEST_F(AudioFixture, OnlyTheCurrentScenesClipsStayLoadedAndMusicStreamsBesideTheEffects) {
+    engine.registerScene({"Run", -1, [](Engine& e) {
+                              AudioSource& m = e.create("music").audio();
+                              m.clip = "music_stage0";
+                              m.loop = true;
+                              e.create("bomp").audio().clip = "weapon_bomp";
+                              e.createTemplate("shot").audio().clip = "weapon_fire";  // clones play it later
+                          }});
+    engine.registerScene({"Menu", -1, [](Engine& e) { e.create("touch").audio().clip = "button_touch"; }});
+    engine.loadScene("Run");
+    engine.applyPendingLoad();
+    EXPECT_EQ(engine.audio().loadedClips(), 3) << "loaded with the scene, before any is played";
+    AudioSource& music = engine.find("music")->audio();
+    AudioSource& bomp = engine.find("bomp")->audio();
+    music.play();
+    bomp.play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(bomp.isPlaying());
+    EXPECT_NE(music.channel, bomp.channel);
+    // 32 effects at once take every mixer channel; the music plays on.
+    for (int i = 0; i < 40; ++i) source("fire" + std::to_string(i), "weapon_fire", false).play();
+    EXPECT_TRUE(music.isPlaying());
+    engine.loadScene("Menu");
+    engine.runFrame();
+    EXPECT_EQ(engine.audio().loadedClips(), 1) << "the run's clips are freed with it";
+    EXPECT_EQ(errors(""), 0);
+}
+
 TEST_F(AudioFixture, AMissingClipIsReportedOnceAndPlaysNothing) {
     AudioSource& a = source("a", "no_such_clip", false);
     AudioSource& b = source("b", "no_such_clip", false);

@@ -55,6 +55,10 @@ public:
     virtual void setVolume(AudioSource& src) = 0;
     // Pauses or resumes everything (window focus).
     virtual void pauseAll(bool paused) = 0;
+    // Called once a scene is built: keeps loaded only the clips it names, loading them now.
+    virtual void prepareScene(Engine& /*engine*/) {}
+    // Clips held loaded now.
+    virtual int loadedClips() const { return 0; }
 };
 
 // Null back ends for tests and for runs without SDL. The video one polls no

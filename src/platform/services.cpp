@@ -173,6 +173,11 @@ std::string Assets::fontFile() const {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 
-std::string Assets::soundFile(const std::string& clip) const { return soundDir_ + "/" + clip + ".wav"; }
+std::string Assets::soundFile(const std::string& clip) const {
+    std::error_code ec;
+    std::string ogg = soundDir_ + "/" + clip + ".ogg";
+    if (std::filesystem::is_regular_file(ogg, ec)) return ogg;
+    return soundDir_ + "/" + clip + ".wav";
+}
 
 }  // namespace sv

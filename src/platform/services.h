@@ -146,7 +146,7 @@ public:
     const std::string& pathOf(int id) const;
     // The font every label uses: the game's own, else the system's bold sans.
     std::string fontFile() const;
-    // The file of a sound clip: "<sound folder>/<clip>.wav".
+    // The file of a sound clip: "<sound folder>/<clip>.ogg" when there is one, else "<clip>.wav".
     std::string soundFile(const std::string& clip) const;
 
 private:

@@ -36,6 +36,22 @@ std::vector<Clip> renderAll();
 bool writeWav(const std::string& path, const Clip& clip);
 bool readWav(const std::string& path, Clip& clip);
 
+// Ogg Vorbis at a bitrate in bits per second; a music clip is written as a
+// loop (a lead-in and a lead-out around it and its loop points as comments).
+bool writeOgg(const std::string& path, const Clip& clip, int bitrate);
+// Where a looping Ogg file's loop lies, in frames (-1 when it has none).
+struct OggLoop {
+    long start = -1, length = -1;
+};
+// Decodes a whole Ogg Vorbis file; `loop` (may be null) receives its loop points.
+bool readOgg(const std::string& path, Clip& clip, OggLoop* loop = nullptr);
+// Decodes an Ogg file and keeps only its loop (the whole file when it has none).
+bool readLoop(const std::string& path, Clip& clip);
+// The bitrate that keeps this many seconds of music, all tracks together, within the install's music budget.
+int musicBitrate(double musicSeconds);
+// Effects at least this long are shipped compressed too (shorter ones are small, and a lossy codec overshoots their peaks).
+constexpr double kCompressEffectSeconds = 4.0;
+
 // Loudness and continuity measures used by the tests and the tool's summary.
 struct Stats {
     double seconds = 0;

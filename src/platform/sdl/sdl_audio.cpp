@@ -1,13 +1,20 @@
-// The SDL audio back end over SDL_mixer: every clip is a chunk loaded once
-// from the sound folder and played on one of 32 mixer channels. A channel
-// remembers which source started it, so a source whose channel was taken over
-// by another sound no longer counts as playing.
+// The SDL audio back end over SDL_mixer: effects are chunks loaded from the
+// sound folder and played on one of 32 mixer channels. A channel remembers
+// which source started it, so a source whose channel was taken over by another
+// sound no longer counts as playing.
+//
+// A looping Ogg clip (the music) is not loaded whole: it is SDL_mixer's one
+// music stream, decoded a little at a time as it plays, on a channel number
+// of its own past the mixer's. Only the clips of the current scene stay
+// loaded: when a scene loads, the clips nothing in it refers to are freed and
+// the ones it refers to are loaded before its first frame.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
@@ -17,6 +24,7 @@ namespace sv {
 namespace {
 
 constexpr int kChannels = 32;
+constexpr int kMusicChannel = kChannels;  // the music stream
 
 class SdlAudio final : public AudioBackend {
 public:
@@ -39,8 +47,11 @@ public:
     ~SdlAudio() override {
         if (mixerUp_) {
             Mix_HaltChannel(-1);
+            Mix_HaltMusic();
             for (auto& [name, chunk] : chunks_)
                 if (chunk) Mix_FreeChunk(chunk);
+            for (auto& [name, music] : streams_)
+                if (music) Mix_FreeMusic(music);
             Mix_CloseAudio();
         }
         if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -56,6 +67,7 @@ public:
             return -1;
         }
         stop(src);  // from the start, never twice at once
+        if (streamed(src, engine)) return playStream(src, engine);
         Mix_Chunk* chunk = load(src, engine);
         if (!chunk) return -1;
         int ch = Mix_PlayChannel(-1, chunk, src.loop ? -1 : 0);
@@ -80,7 +92,8 @@ public:
 
     void stop(AudioSource& src) override {
         if (owns(src)) {
-            Mix_HaltChannel(src.channel);
+            if (src.channel == kMusicChannel) Mix_HaltMusic();
+            else Mix_HaltChannel(src.channel);
             owners_[src.channel] = {};
         }
         src.channel = -1;
@@ -89,18 +102,45 @@ public:
     bool isPlaying(const AudioSource& src) const override {
         if (!owns(src)) return false;
         // A paused mixer (window in the background) still holds the sound.
-        return Mix_Playing(src.channel) != 0;
+        return src.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(src.channel) != 0;
     }
 
     void setVolume(AudioSource& src) override {
-        if (owns(src)) Mix_Volume(src.channel, volumeOf(src));
+        if (!owns(src)) return;
+        if (src.channel == kMusicChannel) Mix_VolumeMusic(volumeOf(src));
+        else Mix_Volume(src.channel, volumeOf(src));
     }
 
     void pauseAll(bool paused) override {
         if (!mixerUp_ || paused == allPaused_) return;
         allPaused_ = paused;
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+    }
+
+    void prepareScene(Engine& engine) override {
+        if (!mixerUp_) return;
+        wanted_.clear();
+        for (const auto& o : engine.objects())
+            if (const AudioSource* a = o->audioIf(); a && !a->clip.empty() && !o->destroyed()) wanted_.insert(a->clip);
+        releaseUnused();
+        for (const auto& o : engine.objects())
+            if (AudioSource* a = o->audioIf(); a && !a->clip.empty() && !o->destroyed()) {
+                if (streamed(*a, &engine)) stream(*a, &engine);
+                else load(*a, &engine);
+            }
+    }
+
+    int loadedClips() const override {
+        int n = 0;
+        for (const auto& [name, chunk] : chunks_) n += chunk != nullptr;
+        for (const auto& [name, music] : streams_) n += music != nullptr;
+        return n;
     }
 
 private:
@@ -114,31 +154,101 @@ private:
     static int volumeOf(const AudioSource& src) { return int(std::clamp(src.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
     bool owns(const AudioSource& src) const {
-        if (!mixerUp_ || src.channel < 0 || src.channel >= kChannels) return false;
+        if (!mixerUp_ || src.channel < 0 || src.channel > kMusicChannel) return false;
         const Owner& o = owners_[src.channel];
         return o.src == &src && o.object == (src.owner ? ObjectRef(src.owner).id() : 0);
+    }
+
+    std::string fileOf(const AudioSource& src, Engine* engine) const {
+        if (engine && !engine->assets().soundDir().empty()) return engine->assets().soundFile(src.clip);
+        Assets own;
+        own.setSoundDir(soundDir_);
+        return own.soundFile(src.clip);
+    }
+
+    // Whether the source plays as the music stream: a looping Ogg clip.
+    bool streamed(const AudioSource& src, Engine* engine) {
+        if (!src.loop || src.clip.empty()) return false;
+        if (streams_.count(src.clip)) return true;
+        const std::string file = fileOf(src, engine);
+        return file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    }
+
+    void missing(const AudioSource& src, Engine* engine, const std::string& file) {
+        if (engine)
+            engine->log().error("Sound clip not found: " + (src.clip.empty() ? std::string("(none)") : file) + " for " +
+                                (src.owner ? src.owner->name() : std::string("?")));
     }
 
     Mix_Chunk* load(const AudioSource& src, Engine* engine) {
         auto it = chunks_.find(src.clip);
         if (it != chunks_.end()) return it->second;
-        std::string file = engine ? engine->assets().soundFile(src.clip) : soundDir_ + "/" + src.clip + ".wav";
-        if (engine && engine->assets().soundDir().empty()) file = soundDir_ + "/" + src.clip + ".wav";
+        const std::string file = fileOf(src, engine);
         Mix_Chunk* chunk = src.clip.empty() ? nullptr : Mix_LoadWAV(file.c_str());
-        if (!chunk && engine)
-            engine->log().error("Sound clip not found: " + (src.clip.empty() ? std::string("(none)") : file) + " for " +
-                                src.owner->name());
+        if (!chunk) missing(src, engine, file);
         chunks_.emplace(src.clip, chunk);  // a missing clip is reported once
         return chunk;
+    }
+
+    Mix_Music* stream(const AudioSource& src, Engine* engine) {
+        auto it = streams_.find(src.clip);
+        if (it != streams_.end()) return it->second;
+        const std::string file = fileOf(src, engine);
+        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        if (!music) missing(src, engine, file);
+        streams_.emplace(src.clip, music);
+        return music;
+    }
+
+    int playStream(AudioSource& src, Engine* engine) {
+        Mix_Music* music = stream(src, engine);
+        if (!music || Mix_PlayMusic(music, -1) != 0) return -1;  // replaces the music playing
+        playingMusic_ = music;
+        owners_[kMusicChannel] = {&src, src.owner ? ObjectRef(src.owner).id() : 0, ++serial_, true};
+        Mix_VolumeMusic(volumeOf(src));
+        if (allPaused_) Mix_PauseMusic();
+        src.channel = kMusicChannel;
+        return kMusicChannel;
+    }
+
+    // Frees the clips the new scene does not name, unless they are sounding.
+    void releaseUnused() {
+        sounding_.clear();
+        for (int i = 0; i < kChannels; ++i)
+            if (Mix_Playing(i))
+                if (Mix_Chunk* c = Mix_GetChunk(i)) sounding_.insert(c);
+        for (auto it = chunks_.begin(); it != chunks_.end();) {
+            // A missing clip stays known, so it is reported only once.
+            if (it->second && !wanted_.count(it->first) && !sounding_.count(it->second)) {
+                Mix_FreeChunk(it->second);
+                it = chunks_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = streams_.begin(); it != streams_.end();) {
+            const bool playing = it->second == playingMusic_ && Mix_PlayingMusic();
+            if (it->second && !wanted_.count(it->first) && !playing) {
+                if (it->second == playingMusic_) playingMusic_ = nullptr;
+                Mix_FreeMusic(it->second);
+                it = streams_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     std::string soundDir_;
     std::string error_;
     bool errorLogged_ = false;
     bool sdlUp_ = false, mixerUp_ = false, allPaused_ = false;
-    Owner owners_[kChannels];
+    Owner owners_[kChannels + 1];  // the mixer's channels, then the music stream
     uint64_t serial_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Music*> streams_;
+    Mix_Music* playingMusic_ = nullptr;
+    std::unordered_set<std::string> wanted_;     // clips the new scene names
+    std::unordered_set<Mix_Chunk*> sounding_;    // chunks on a channel now
 };
 
 }  // namespace
