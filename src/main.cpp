@@ -35,7 +35,7 @@ const char* kHelp =
     "  --scene NAME          start in this scene instead of the first one\n"
     "  --script FILE|-       run an automation script (see src/platform/automation.h) and exit:\n"
     "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
-    "  --frames N            run N logic frames and exit\n"
+    "  --frames N            run N logic frames, draw the last one and exit\n"
     "  --screenshot FILE     with --frames: write a PNG of the last frame\n"
     "  --autoplay            the game plays the stored stage by itself (with --seed it replays\n"
     "                        exactly); the progress is read but nothing is written\n"
@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
     if (!windowed) {
         engine.setRenderEveryFrame(false);
         for (long i = 0; i < std::max(1L, a.frames); ++i) engine.runFrame();
+        engine.render();  // the last frame is drawn, as a window would show it
         if (!a.screenshot.empty()) {
-            engine.render();
             if (!engine.video().screenshot(engine, a.screenshot)) {
                 std::cerr << "screenshot not written: " << a.screenshot << "\n";
                 return 1;

@@ -24,6 +24,12 @@ public:
     virtual void render(Engine& engine) = 0;
     // Writes a PNG of what was last drawn.
     virtual bool screenshot(Engine& engine, const std::string& file) = 0;
+    // The same, with the file compressed and written off the frame loop; false when nothing could be taken.
+    virtual bool screenshotInBackground(Engine& engine, const std::string& file) { return screenshot(engine, file); }
+    // Waits for the screenshots still being written (and logs how they went).
+    virtual void finishScreenshots(Engine& /*engine*/) {}
+    // Screenshots still being written.
+    virtual int screenshotsPending() { return 0; }
     // Drawable size in pixels.
     virtual int width() const = 0;
     virtual int height() const = 0;

@@ -50,6 +50,7 @@
 #include "platform/picture_cache.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/shot_writer.h"
 #include "platform/window_options.h"
 #include "platform/ui.h"
 
@@ -239,6 +240,7 @@ public:
     }
 
     ~SdlVideo() override {
+        shots_.join();
         for (auto& [k, t] : cache_) SDL_DestroyTexture(t.tex);
         for (auto& [k, t] : particleTex_)
             if (t.tex) SDL_DestroyTexture(t.tex);
@@ -257,6 +259,9 @@ public:
     bool pollEvents(Engine& engine, Input& input) override;
     void render(Engine& engine) override;
     bool screenshot(Engine& engine, const std::string& file) override;
+    bool screenshotInBackground(Engine& engine, const std::string& file) override;
+    void finishScreenshots(Engine& engine) override { shots_.finish(engine.log()); }
+    int screenshotsPending() override { return shots_.pending(); }
     int width() const override { return width_; }
     int height() const override { return height_; }
     // SDL falls back to drivers that draw nowhere when there is no display.
@@ -336,6 +341,8 @@ private:
         }
     }
     void drawFrame(Engine& engine);
+    // What is shown now, as an opaque surface (nullptr when it cannot be read).
+    SDL_Surface* grab(Engine& engine);
     void drawSprite(Engine& engine, GameObject& o);
     void drawParticles(Engine& engine, GameObject& o);
     void drawWidgets(Engine& engine);
@@ -455,6 +462,7 @@ private:
     };
     std::vector<Job> jobs_;
     std::unordered_set<uint64_t> seen_;
+    ShotWriter shots_;
     // Turns a prepared picture into its texture, on the renderer's thread.
     void finishJob(Engine& engine, Job& j);
 };
@@ -463,6 +471,7 @@ private:
 
 bool SdlVideo::pollEvents(Engine& engine, Input& input) {
     reportOnce(engine);
+    shots_.poll(engine.log());
     if (!videoUp_) return true;
     SDL_Event ev;
     bool open = true;
@@ -516,7 +525,7 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                         std::time_t now = std::time(nullptr);
                         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
                         std::string file = dir + "/screenshot-" + stamp + ".png";
-                        if (screenshot(engine, file)) engine.log().info("screenshot saved: " + file);
+                        screenshotInBackground(engine, file);  // logged once written
                     }
                 } else if (k == SDLK_LEFT) input.keyDown[int(Key::Left)] = true;
                 else if (k == SDLK_RIGHT) input.keyDown[int(Key::Right)] = true;
@@ -1410,27 +1419,42 @@ void SdlVideo::render(Engine& engine) {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlVideo::screenshot(Engine& engine, const std::string& file) {
+SDL_Surface* SdlVideo::grab(Engine& engine) {
     reportOnce(engine);
-    if (!renderer_) return false;
+    if (!renderer_) return nullptr;
     // The back buffer of a window is undefined after presenting, so draw the
     // same frame again and read it before it is shown.
     if (window_) drawFrame(engine);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    // The canvas is opaque: what a player sees has no transparency.
-    if (ok) {
-        for (int y = 0; y < shot->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
-            for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
-        }
-        ok = IMG_SavePNG(shot, file.c_str()) == 0;
-    }
-    if (!ok) engine.log().error("Screenshot could not be written: " + file + " (" + SDL_GetError() + ")");
-    SDL_FreeSurface(shot);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (window_) SDL_RenderPresent(renderer_);
-    return ok;
+    if (!ok) {
+        if (shot) SDL_FreeSurface(shot);
+        return nullptr;
+    }
+    // The canvas is opaque: what a player sees has no transparency.
+    for (int y = 0; y < shot->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
+    }
+    return shot;
+}
+
+bool SdlVideo::screenshot(Engine& engine, const std::string& file) {
+    SDL_Surface* shot = grab(engine);
+    std::string error = shot ? ShotWriter::save(shot, file) : std::string(SDL_GetError());
+    if (!error.empty()) engine.log().error("Screenshot could not be written: " + file + " (" + error + ")");
+    return error.empty();
+}
+
+bool SdlVideo::screenshotInBackground(Engine& engine, const std::string& file) {
+    SDL_Surface* shot = grab(engine);
+    if (!shot) {
+        engine.log().error("Screenshot could not be taken: " + file + " (" + SDL_GetError() + ")");
+        return false;
+    }
+    shots_.write(shot, file);
+    return true;
 }
 
 void SdlVideo::replay() {
