@@ -1,10 +1,12 @@
 // The match's backdrop: two background tiles one picture width apart (less a
-// hair, so the pair overlaps and never shows a gap) and a
+// hair, so the pair overlaps and never shows a gap), the slower far layer
+// behind them, and a
 // handful of clouds in front of them, behind everything that plays.
 #include <string>
 
 #include "core/hud_layout.h"
 #include "core/scenes.h"
+#include "world/backdrop_far.h"
 #include "world/background.h"
 #include "world/cloud_controller.h"
 
@@ -19,6 +21,7 @@ constexpr CloudPlacement kClouds[] = {
 };
 
 constexpr float kTileZ = 10.0f;
+constexpr float kFarZ = 12.0f;  // behind the near tiles
 // The pictures are 19.2 x 10 units; drawn larger they span the run's view
 // (framed a little lower and wider than the picture) on every screen shape up
 // to 21:9 at any point of the scroll, and the tiles stay one picture apart.
@@ -26,10 +29,10 @@ constexpr float kTileScale = 1.36f;
 constexpr float kTileY = hud::kViewCentreY - hud::kViewHalfHeight + 5.0f * kTileScale;  // ground on the view's floor
 constexpr float kCloudZ = 5.0f;
 
-sv::GameObject& tile(sv::Engine& e, sv::GameObject& owner, const char* field, float x) {
+sv::GameObject& tile(sv::Engine& e, sv::GameObject& owner, const char* field, float x, float z = kTileZ) {
     sv::GameObject& t = e.create(owner.name() + "." + field);
     t.setParent(&owner);
-    t.transform().localPosition = {x, kTileY, kTileZ};
+    t.transform().localPosition = {x, kTileY, z};
     t.transform().localScale = {kTileScale, kTileScale, 1};
     t.sprite().layer = sv::SortingLayer::Background;
     t.sprite().order = 0;
@@ -45,6 +48,14 @@ static void buildWorld(sv::Engine& e) {
     b->distanceX = 19.1f * kTileScale;
     b->bg = sv::ObjectRef(&tile(e, root, "bg", 0.0f));
     b->bg1 = sv::ObjectRef(&tile(e, root, "bg1", b->distanceX));
+
+    // The far layer behind, slower: the sky and the farthest hills of the same picture.
+    sv::GameObject& farRoot = e.create("BackdropFar");
+    auto* f = farRoot.add<BackdropFar>();
+    f->distanceX = b->distanceX;
+    f->far = sv::ObjectRef(&tile(e, farRoot, "far", 0.0f, kFarZ));
+    f->far1 = sv::ObjectRef(&tile(e, farRoot, "far1", f->distanceX, kFarZ));
+    f->near = b->bg;
 
     int i = 0;
     for (const auto& c : kClouds) {

@@ -1649,6 +1649,14 @@ def far_cloud(s, x, y, w, color, shade):
         circle(s, x + dx * w - 3, y + dy * w - 0.05 * w, r * w * 0.96, color)
 
 
+def far_split(s, name):
+    """Everything drawn so far (sky, sun, the farthest shapes) becomes the slow far layer
+    `<name>_far`; the picture goes on from an empty, see-through canvas for the near tile."""
+    s.save(name + '_far')
+    s.body = []
+    s.defs = []
+
+
 def bg_plains():
     s = SVG(BGW, BGH)
     sky(s, '#4fa8e8', SKY, '#d8f2ff')
@@ -1657,6 +1665,7 @@ def bg_plains():
     for i, x in enumerate(places(1, 6, 120, 1800, 220)):
         far_cloud(s, x, 140 + (i * 97) % 260, 180 + (i * 53) % 120, '#f4fbff', '#c8e2f4')
     silhouette(s, periodic(11, [(2, 90), (3, 50), (7, 24)]), 560, '#9cc8e8', '#86b4d8', 3)
+    far_split(s, 'bg1')
     silhouette(s, periodic(12, [(3, 60), (5, 30), (9, 12)]), 680, '#7cc0a0', '#5ea888', 4)
     silhouette(s, periodic(13, [(2, 40), (4, 26), (11, 8)]), 760, '#6cc46a', '#4fa858', 4)
     # trees on the near hills
@@ -1680,6 +1689,7 @@ def bg_canyon():
     circle(s, 1300, 300, 80, '#fff6d0')
     mesa = periodic(21, [(3, 110), (5, 60), (8, 20)])
     silhouette(s, lambda x: min(mesa(x), 60) + 40, 600, '#e0a070', '#c88858', 3)
+    far_split(s, 'bg2')
     walls = periodic(22, [(2, 120), (4, 60), (7, 24)])
     wall = lambda x: min(walls(x), 90) + 40
     silhouette(s, wall, 740, '#d86a3a', '#b04e2a', 5)
@@ -1712,6 +1722,7 @@ def bg_city():
         w = rnd.uniform(50, 90)
         h = rnd.uniform(160, 320)
         el(s, 'rect', x=f(x), y=f(GROUND - h), width=f(w), height=f(h), fill='#2e2a6a')
+    far_split(s, 'bg3')
     # near buildings with windows
     for x in places(8, 14, 70, 1740, 120):
         w = rnd.uniform(90, 120)
@@ -1744,6 +1755,7 @@ def bg_ice():
         strokepath(s, path_d(pts, False, True), c, 16, opacity=0.35)
     peaks = periodic(44, [(5, 120), (7, 60), (11, 30), (17, 12)])
     silhouette(s, lambda x: abs(peaks(x)) + 40, 660, '#b8dcf4', '#9cc4e8', 3, step=8)
+    far_split(s, 'bg4')
     for x in places(10, 9, 100, 1820, 160):
         y = 660 - abs(peaks(x)) - 40
         flat(s, [(x - 30, y + 36), (x, y), (x + 30, y + 36), (x + 10, y + 26), (x - 8, y + 34)], WHITE, 0, smooth=False, opacity=0.9)
@@ -1764,6 +1776,7 @@ def bg_volcano():
     for i, x in enumerate(places(13, 7, 150, 1770, 200)):
         far_cloud(s, x, 160 + (i * 71) % 200, 220, '#5a2838', '#401a2a')
     silhouette(s, periodic(51, [(3, 70), (6, 30), (13, 10)]), 640, '#4a1f30', '#3a1626', 3)
+    far_split(s, 'bg5')
     # the volcano cone
     vx = 1100
     glow(s, vx, 330, 260, '#ff7a2a', 0.6)
@@ -1795,6 +1808,7 @@ def bg_storm_sea():
         pts = bolt_pts(x, 200, x - 60, 640, 6, 40, seed)
         strokepath(s, path_d(pts, False, False), CYAN, 30, opacity=0.25)
         strokepath(s, path_d(pts, False, False), WHITE, 8)
+    far_split(s, 'bg6')
     for k, (c, base, amps) in enumerate((('#3a4f8a', 650, [(6, 18), (11, 8)]), ('#2f6a9a', 720, [(7, 16), (13, 8)]),
                                          ('#2a7aa8', 790, [(8, 14), (15, 6)]))):
         fn = periodic(63 + k, amps)

@@ -1,0 +1,40 @@
+#include "world/backdrop_far.h"
+
+#include "core/config.h"
+
+const sv::ClassInfo& BackdropFar::describe() {
+    static const sv::ClassInfo info = sv::ClassInfo("BackdropFar", nullptr)
+                                          .field("far", &BackdropFar::far)
+                                          .field("far1", &BackdropFar::far1)
+                                          .field("near", &BackdropFar::near)
+                                          .field("distanceX", &BackdropFar::distanceX)
+                                          .field("speedRatio", &BackdropFar::speedRatio);
+    return info;
+}
+SV_BEHAVIOUR(BackdropFar)
+
+void BackdropFar::matchPicture() {
+    sv::GameObject* n = near.get();
+    if (!n || n->sprite().sprite == nearSprite_) return;
+    nearSprite_ = n->sprite().sprite;
+    int id = nearSprite_ >= 0 ? engine().assets().spriteId(engine().assets().pathOf(nearSprite_) + "_far") : -1;
+    for (sv::GameObject* t : {far.get(), far1.get()})
+        if (t) t->sprite().sprite = id;
+}
+
+void BackdropFar::update() {
+    matchPicture();
+    if (!Config::isPlayingGame()) return;
+    sv::GameObject* a = far.get();
+    sv::GameObject* b = far1.get();
+    if (!a || !b) return;
+    const float d = Config::heroMovingSpeed * Config::platformRate * speedRatio;
+    sv::Vec3 pa = a->position(), pb = b->position();
+    pa.x -= d;
+    pb.x -= d;
+    // Whichever tile passes x = 0 pulls its partner to its right.
+    if (pa.x < 0) pb.x = pa.x + distanceX;
+    if (pb.x < 0) pa.x = pb.x + distanceX;
+    a->setPosition(pa);
+    b->setPosition(pb);
+}
