@@ -962,10 +962,12 @@ void SdlVideo::drawFrame(Engine& engine) {
         if (it.particles) drawParticles(engine, *it.obj);
         else drawSprite(engine, *it.obj);
     }
-    drawWidgets(engine);
     loadingShown_ = engine.isLoading();
     loadingFrame_ = engine.frameCount();
-    if (loadingShown_) drawLoading(engine, engine.loadingProgress());
+    // While loading, the old screen's labels and buttons are not drawn: the
+    // loading screen dims the world alone, never half-hidden texts.
+    if (!loadingShown_) drawWidgets(engine);
+    else drawLoading(engine, engine.loadingProgress());
 
     // Forget the texts of labels that are gone.
     if (frame_ % 120 == 0)
