@@ -40,9 +40,10 @@ constexpr float kPowerY = 673, kPowerH = 14;
 constexpr Slot kCoinIcon{410, kTopY, 34};
 constexpr float kCoinTextX = 486, kCoinTextW = 96;
 constexpr Slot kPause{566, kTopY, 52};
-// The boss's avatar, count and bar, centre-anchored.
-constexpr Slot kBossAvatar{-20, kTopY, 48};
-constexpr float kBossCountX = 18;
-constexpr float kBossBarX = 42, kBossBarW = 160, kBossBarH = 18;  // x: the bar's left end
+// The boss's avatar, count and bar, after the pause button (left-anchored, so
+// a narrow window keeps them clear of the coins).
+constexpr Slot kBossAvatar{620, kTopY, 48};
+constexpr float kBossCountX = 658;
+constexpr float kBossBarX = 682, kBossBarW = 160, kBossBarH = 18;  // x: the bar's left end
 
 }  // namespace hud

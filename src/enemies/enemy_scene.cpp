@@ -158,9 +158,10 @@ void buildEnemies(sv::Engine& e) {
     }
 
     sv::GameObject& avatar = e.create("EnemyWeaponManager.bossImg");
-    // At the left end of the boss life bar, top centre, left of the bosses' band.
+    // At the left end of the boss life bar, in the top band, left of the bosses' band.
     auto& aw = avatar.widget();
     aw.kind = sv::WidgetKind::Image;
+    aw.anchor = sv::HAnchor::Left;
     aw.x = hud::kBossAvatar.x;
     aw.y = hud::kBossAvatar.y;
     aw.w = hud::kBossAvatar.size;
@@ -171,6 +172,7 @@ void buildEnemies(sv::Engine& e) {
     sv::GameObject& count = e.create("EnemyWeaponManager.numTxt");
     auto& cw = count.widget();
     cw.kind = sv::WidgetKind::Label;
+    cw.anchor = sv::HAnchor::Left;
     cw.x = hud::kBossCountX;
     cw.y = hud::kTopY;
     cw.w = 36;

@@ -230,7 +230,7 @@ void buildMatchCore(sv::Engine& e) {
     pm->powerTxt = &figures("PowerManager.powerTxt", hud::kPowerY, hud::kPowerH);
     // The boss's bar, top centre beside its avatar, hidden until a boss shows.
     GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, hud::kBossBarX, hud::kTopY,
-                              hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Center);
+                              hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Left);
     boss.widget().sprite = e.assets().spriteId("ui/bar_boss");
     boss.widget().pivot = {0, 0.5f};
     boss.setActive(false);
