@@ -54,8 +54,10 @@ void BackupService::install(httplib::Server& server) {
     server.set_payload_max_length(opts_.maxBodyBytes);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
+    // An idle kept-alive connection holds a thread: let it go soon.
+    server.set_keep_alive_timeout(2);
     server.set_keep_alive_max_count(1000);
+    server.set_tcp_nodelay(true);  // an answer is one small write: no waiting for more
     server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Answer a = post(req);
         allowCors(req, res);

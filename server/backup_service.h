@@ -21,7 +21,7 @@ struct ServiceOptions {
     std::string allowOrigin;          // a browser origin allowed to post from another site ("" none)
     int requestsPerMinute = 600;      // per address; 0: no limit
     int failedRestoresPerMinute = 5;  // restores of an unknown code per address; 0: no limit
-    int threads = 16;                 // request threads
+    int threads = 64;                 // request threads (each serves one connection at a time)
     size_t maxBodyBytes = 2048;       // larger posts are refused with 413
 };
 

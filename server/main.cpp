@@ -16,6 +16,7 @@
 
 #include "server/backup_service.h"
 #include "server/backup_store.h"
+#include "server/http_listener.h"
 #include "server/id_hasher.h"
 
 namespace {
@@ -39,7 +40,8 @@ server's address, a restore the same with "?act=restore".
   --disabled              answer backups with "disabled" (restores still work)
   --allow-origin ORIGIN   let web pages from ORIGIN (e.g. https://play.example)
                           post from a browser
-  --threads N             request threads (default 16)
+  --threads N             request threads, each serving one connection at a
+                          time (default 64)
   --rate-limit N          requests per client address and minute (default 600, 0: none)
   --failed-restore-limit N  restores of unknown codes per address and minute
                           before 429 (default 5, 0: none)
@@ -128,11 +130,10 @@ int main(int argc, char** argv) {
         std::string key = o.keyFile.empty() ? store->keyOrStore(backup::IdHasher::freshKey())
                                             : backup::IdHasher::keyFromFile(o.keyFile);
         backup::BackupService service(*store, backup::IdHasher(key), o.service);
-        httplib::Server server;
+        backup::HttpListener server;
         service.install(server);
-        int port = o.port;
-        bool bound = port == 0 ? (port = server.bind_to_any_port(o.host)) > 0 : server.bind_to_port(o.host, port);
-        if (!bound) {
+        int port = server.bindTo(o.host, o.port);
+        if (port <= 0) {
             std::cerr << "stormvane-backup-server: cannot listen on " << o.host << ":" << o.port << std::endl;
             return 1;
         }

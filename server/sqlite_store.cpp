@@ -1,10 +1,13 @@
 // The embedded store: one SQLite file in WAL mode with a full sync on every
 // commit, so a backup that was acknowledged survives a crash or a power cut.
-// Writes go through one connection in turn (SQLite has one writer at a time
-// anyway); reads use a few connections of their own and never wait for a
-// write to be synced.
+// Writes go through one connection (SQLite has one writer at a time anyway)
+// and are committed in groups: the request that finds the writer idle
+// commits every backup queued meanwhile in one transaction, one sync for all,
+// and each request is answered once the group holding it is on the disk.
+// Reads use a few connections of their own and never wait for a sync.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -99,15 +102,26 @@ public:
         : writer_(openConn(path, true), closeConn), readers_(openReaders(path), closeConn) {}
 
     void put(const std::string& idHash, const Backup& b) override {
-        std::lock_guard<std::mutex> lock(writeMutex_);
-        sqlite3_stmt* s = writer_->put;
-        Reset r{s};
-        sqlite3_bind_text(s, 1, idHash.data(), int(idHash.size()), SQLITE_STATIC);
-        sqlite3_bind_int(s, 2, b.totalCoin);
-        sqlite3_bind_int(s, 3, b.level0);
-        sqlite3_bind_int(s, 4, b.level1);
-        sqlite3_bind_int(s, 5, b.doubleCoin);
-        if (sqlite3_step(s) != SQLITE_DONE) fail(writer_->db, "write");
+        std::unique_lock<std::mutex> lock(queueMutex_);
+        if (!open_) open_ = std::make_shared<Group>();
+        std::shared_ptr<Group> mine = open_;
+        mine->items.push_back({idHash, b});
+        if (committing_) {
+            committed_.wait(lock, [&] { return mine->done; });
+        } else {
+            committing_ = true;
+            while (open_) {
+                std::shared_ptr<Group> g = std::move(open_);
+                open_.reset();
+                lock.unlock();
+                g->error = commit(g->items);
+                lock.lock();
+                g->done = true;
+                committed_.notify_all();
+            }
+            committing_ = false;
+        }
+        if (!mine->error.empty()) throw StoreError(mine->error);
     }
 
     std::optional<Backup> get(const std::string& idHash) override {
@@ -143,6 +157,37 @@ public:
     }
 
 private:
+    // Backups queued for one transaction, and how it ended.
+    struct Group {
+        std::vector<std::pair<std::string, Backup>> items;
+        bool done = false;
+        std::string error;  // "" when committed
+    };
+
+    // Writes a group in one transaction; the error text, or "" once it is committed and synced.
+    std::string commit(const std::vector<std::pair<std::string, Backup>>& items) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        try {
+            exec(db, "BEGIN IMMEDIATE");
+            for (const auto& [idHash, b] : items) {
+                sqlite3_stmt* s = writer_->put;
+                Reset r{s};
+                sqlite3_bind_text(s, 1, idHash.data(), int(idHash.size()), SQLITE_STATIC);
+                sqlite3_bind_int(s, 2, b.totalCoin);
+                sqlite3_bind_int(s, 3, b.level0);
+                sqlite3_bind_int(s, 4, b.level1);
+                sqlite3_bind_int(s, 5, b.doubleCoin);
+                if (sqlite3_step(s) != SQLITE_DONE) fail(db, "write");
+            }
+            exec(db, "COMMIT");
+            return {};
+        } catch (const StoreError& e) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return e.what();
+        }
+    }
+
     static std::vector<Conn*> openReaders(const std::string& path) {
         std::vector<Conn*> out;
         try {
@@ -154,7 +199,11 @@ private:
         return out;
     }
     std::unique_ptr<Conn, void (*)(Conn*)> writer_;
-    std::mutex writeMutex_;
+    std::mutex writeMutex_;          // the writer connection
+    std::mutex queueMutex_;          // the groups below
+    std::condition_variable committed_;
+    std::shared_ptr<Group> open_;    // the group new backups join
+    bool committing_ = false;        // a request is committing groups
     ConnectionPool<Conn> readers_;
 };
 

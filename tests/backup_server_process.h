@@ -163,7 +163,11 @@ class ServerProcess {
 public:
     // Starts the program with these options (a "--listen 127.0.0.1:0" is added
     // unless one is given) and waits until it listens; ok() tells whether it does.
+#ifdef SV_BACKUP_SERVER_BINARY
     explicit ServerProcess(std::vector<std::string> options, const std::string& binary = SV_BACKUP_SERVER_BINARY) {
+#else
+    ServerProcess(std::vector<std::string> options, const std::string& binary) {
+#endif
         if (std::find(options.begin(), options.end(), "--listen") == options.end()) {
             options.push_back("--listen");
             options.push_back("127.0.0.1:0");

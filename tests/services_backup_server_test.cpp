@@ -8,10 +8,12 @@
 #include <httplib.h>
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "backup_server_process.h"
 
@@ -111,6 +113,21 @@ TEST_P(BackupServerTest, BackupThenRestoreReplacesAndUnknownCodesAreNotFound) {
     EXPECT_EQ(post(port(), "/", backupForm("Abcd", 1)).body, "OK");
     EXPECT_EQ(post(port(), "/?act=restore", "id=abcd").body, "Data not found");
     EXPECT_EQ(post(port(), "/?act=restore", "id=Abcd").body, restoreJson(1));
+}
+
+TEST_P(BackupServerTest, ConcurrentBackupsAllLand) {
+    start({"--rate-limit", "0"});
+    std::vector<std::thread> players;
+    std::atomic<int> acknowledged{0};
+    for (int p = 0; p < 16; ++p)
+        players.emplace_back([&, p] {
+            for (int i = 1; i <= 10; ++i)
+                if (post(port(), "/", backupForm("player-" + std::to_string(p), p * 100 + i)).body == "OK") ++acknowledged;
+        });
+    for (auto& t : players) t.join();
+    EXPECT_EQ(acknowledged, 160);
+    for (int p = 0; p < 16; ++p)
+        EXPECT_EQ(post(port(), "/?act=restore", "id=player-" + std::to_string(p)).body, restoreJson(p * 100 + 10));
 }
 
 TEST_P(BackupServerTest, EveryFieldIsChecked) {
