@@ -53,6 +53,11 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
         {"Help", "help", {}},
         {"Test", "test", {}},
         {"AllSelection", "allselection", {}},
+        {"Account", "account", {}},
+        {"Account", "account_transfer", [&](ScreenScene& s) {
+             s.obj("AccountCanvasHandler.chooseRow").setActive(false);
+             s.obj("AccountCanvasHandler.transferRow").setActive(true);
+         }},
     };
     const char* shots = std::getenv("SV_SHOTS");
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {

@@ -218,7 +218,7 @@ TEST_F(AccountTest, AddressesOffThisComputerNeedHttps) {
     open("");
     type("4816");
     click("restoreBtn");
-    EXPECT_NE(msg().find("No backup server set"), std::string::npos) << msg();
+    EXPECT_NE(msg().find("No backup server"), std::string::npos) << msg();
 }
 
 TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {

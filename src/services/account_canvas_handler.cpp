@@ -7,7 +7,7 @@
 #include "services/backup_answer.h"
 
 namespace {
-const char* kNoServer = "No backup server set: add \"apiURL\": \"https://your.server/\" to settings.json";
+const char* kNoServer = "No backup server yet: set \"apiURL\" in settings.json";
 }
 
 const sv::ClassInfo& AccountCanvasHandler::describe() {
@@ -82,7 +82,7 @@ void AccountCanvasHandler::showRows() {
     bool chosen = !accessCode.empty();
     if (sv::GameObject* o = transferRow.get()) o->setActive(chosen);
     if (sv::GameObject* o = chooseRow.get()) o->setActive(!chosen);
-    if (!chosen) setText(msgTxt, "Choose an access code (4 or more letters or digits) and type it twice");
+    if (!chosen) setText(msgTxt, "Choose an access code of 4 or more letters or digits");
 }
 
 void AccountCanvasHandler::updateUI() {
@@ -139,7 +139,7 @@ void AccountCanvasHandler::ClickSetCode() {
     accessCode = verifier;
     if (confirm) confirm->widget().text.clear();
     showRows();
-    setText(msgTxt, "Access code saved. Type it to back up or restore; keep it safe");
+    setText(msgTxt, "Code saved: type it to back up or restore");
 }
 
 void AccountCanvasHandler::ClickHome() { engine().loadScene("Title"); }
