@@ -453,6 +453,22 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedAndValuesStayInMemory) {
     }
 }
 
+TEST_F(PrefsFileTest, SeveralIntegersLandInOneWrite) {
+    sv::PrefsStore s(file, &log);
+    s.load();
+    s.setInt("total_coin", 5);
+    const uint64_t before = s.writeCount();
+    const std::vector<std::pair<std::string, int32_t>> restore = {
+        {"total_coin", 1500}, {"supersaiyanlevel", 0}, {"supersaiyanlevel_1", 3}, {"is_double_coin", 1}};
+    s.setInts(restore);
+    EXPECT_EQ(s.writeCount(), before + 1);
+    s.setInts(restore);
+    EXPECT_EQ(s.writeCount(), before + 1) << "nothing changed: nothing written";
+    sv::PrefsStore again(file, &log);
+    again.load();
+    for (const auto& [k, v] : restore) EXPECT_EQ(again.getInt(k, -1), v) << k;
+}
+
 TEST(PrefsMemoryTest, EmptyFileNameKeepsValuesInMemoryOnly) {
     PrefsStore s("", nullptr);
     EXPECT_TRUE(s.load());
