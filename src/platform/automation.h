@@ -17,6 +17,7 @@
 //   key back | key enter  a key press in the next frame
 //   key ACTION            a key bound to ACTION (up down left right skill1..skill4 transform
 //                         summon back confirm cancel) pressed in the next frame, released after it
+//                         (a second press of the same key needs a frame in between)
 //   key-hold ACTION | key-up ACTION   hold the key down across frames, or let it go
 //   pad attach|detach     plug in or unplug a virtual gamepad (SDL's virtual joystick)
 //   pad press BUTTON | pad hold BUTTON | pad up BUTTON   a game controller button ("a",

@@ -61,6 +61,8 @@ bool SdlInput::handle(const SDL_Event& ev, Engine& engine, Input& input, bool ty
         case SDL_KEYUP: {
             if (ev.key.repeat) return true;
             bool down = ev.type == SDL_KEYDOWN;
+            // Alt+Enter, Ctrl+... and the like are the window's shortcuts, not the game's keys.
+            if (down && (ev.key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI))) return true;
             for (const KeyBind& k : keys_) {
                 if (k.key != ev.key.keysym.sym) continue;
                 if (down && typing) continue;  // letters and digits are text while a field is edited
