@@ -223,3 +223,56 @@ TEST_F(StageScreen, BackGoesHomeUnlessASceneIsLoading) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same screens by touch, as a phone plays them: a tap presses, a drag on
+// the stage row scrolls it and selects nothing.
+struct StageByTouch : ScreenScene {
+    void SetUp() override {
+        sv::EngineOptions o;
+        o.quietLog = true;
+        o.recordEvents = true;
+        o.platform = sv::Platform::Android;
+        engine = std::make_unique<sv::Engine>(o);
+        engine->setRenderEveryFrame(false);
+        scenes::registerAll(*engine);
+        Config::bind(*engine);
+    }
+    sv::Vec2 centre(const std::string& name) {
+        const sv::Rect r = engine->ui().rectOf(obj(name));
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    void finger(sv::Vec2 at, sv::Touch::Phase phase) {
+        engine->input().touches.clear();
+        engine->input().touches.push_back({3, at, phase});
+        engine->runFrame();
+        engine->input().touches.clear();
+    }
+    void tap(const std::string& name) {
+        finger(centre(name), sv::Touch::Phase::Began);
+        finger(centre(name), sv::Touch::Phase::Ended);
+    }
+};
+
+TEST_F(StageByTouch, TapsPressAndADragScrollsTheRow) {
+    prefs().setInt("current_stage_max", 10);
+    open("Title");
+    tap("TitleCanvasEventHandler.playBtn");
+    EXPECT_TRUE(loaded("Stage"));
+    seconds(1);
+    ASSERT_EQ(engine->sceneName(), "Stage");
+    seconds(1);
+    tap("StageSelectButton3");
+    EXPECT_EQ(prefs().getInt("current_stage"), 3);
+
+    // A drag that starts on a stage button scrolls the row instead.
+    const sv::Vec2 from = centre("StageSelectButton5");
+    finger(from, sv::Touch::Phase::Began);
+    for (int i = 1; i <= 10; ++i) finger({from.x - 40.0f * float(i), from.y}, sv::Touch::Phase::Moved);
+    finger({from.x - 400, from.y}, sv::Touch::Phase::Ended);
+    EXPECT_EQ(prefs().getInt("current_stage"), 3);
+    EXPECT_GT(obj("StageCanvasHandler.stageScrollRect").widget().value, 0.05f);
+}
+
+}  // namespace

@@ -29,6 +29,8 @@ const sv::ClassInfo& StageCanvasHandler::describe() {
                                           .field("prevBoxBtn", &S::prevBoxBtn)
                                           .field("nextBoxBtn", &S::nextBoxBtn)
                                           .field("boxPageTxt", &S::boxPageTxt)
+                                          .field("stageTxt", &S::stageTxt)
+                                          .field("stageNames", &S::stageNames)
                                           .op("_firstUpdateBossUI", &S::_firstUpdateBossUI)
                                           .op("_updatePlayerUI", &S::_updatePlayerUI)
                                           .op("updateBossUI", &S::updateBossUI)
@@ -82,6 +84,10 @@ void StageCanvasHandler::updateBossUI() {
     if (bossTemplates.empty()) return;
     // A stored stage past the last display (only an outside edit gets there) shows the nearest one.
     const int i = std::clamp(Config::getCurrentStage(), 0, int(bossTemplates.size()) - 1);
+    if (sv::GameObject* t = stageTxt.get(); t && i < int(stageNames.size())) {
+        t->widget().text = stageNames[size_t(i)];
+        t->setActive(true);
+    }
     const sv::GameObject* tpl = bossTemplates[size_t(i)].get();
     if (!tpl) return;
     sv::GameObject* clone = engine().instantiate(*tpl);

@@ -7,6 +7,7 @@
 // position is stored only when the stage changes, so it comes back as the
 // player left it after a run. The fighter figure follows a new choice half a
 // second after the panel closes, never while it is open.
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -31,6 +32,8 @@ public:
     sv::ObjectRef playerSelectPanel;            // the fighter panel
     sv::ObjectRef prevBoxBtn, nextBoxBtn;       // the panel's page arrows
     sv::ObjectRef boxPageTxt;                   // "2 / 6" under the page
+    sv::ObjectRef stageTxt;                     // caption over the boss: the stage and its boss
+    std::vector<std::string> stageNames;        // element i: the caption of stage index i
 
     // Claims the instance (a second stage screen destroys itself).
     void awake() override;

@@ -38,6 +38,10 @@ const FighterName kNames[kFighters] = {{"ZOR.O", "the storm runner"}, {"DUZAV.E"
                                        {"ZORDU.X", "the fusion"},     {"RYVEL.K", "the blade"},
                                        {"PIKO.M", "the kid"},         {"GORRUM.B", "the brute"}};
 
+const char* const kBossNames[15] = {"PUFFGRUB",  "SCRAPJAW",   "ROCKMAW",  "CAPTAIN GALE", "WARDEN-7",
+                                    "THUNDROX",  "SANDSCOURGE", "FROSTVEIL", "MAGMOR",      "KUROGANE",
+                                    "MAELSTRIX", "HOLLOWKING", "NULLWARDEN", "HYDRAX",     "TEMPESTARCH"};
+
 // The coin total as the counters show it, with "0" for none.
 std::string coinText(int coins) {
     std::string t = formatNumber(coins, "### ### ###");
@@ -90,6 +94,14 @@ void buildDisplays(sv::Engine& e, StageCanvasHandler& h) {
         t.add<MenuFlyer>()->phase = 0.5f;
         h.bossTemplates.push_back(&t);
     }
+    for (int i = 0; i < kStages; ++i)
+        h.stageNames.push_back("STAGE " + std::to_string(i + 1) + ": " + kBossNames[finalBoss(i) % 15]);
+    GameObject& caption = menukit::label(e, kS + "stageTxt", nullptr, 330, 424, 400, 26, menukit::kGold, "");
+    caption.widget().fill = true;  // a dark backing: the caption reads over sky and clouds alike
+    caption.widget().color = {0.07f, 0.06f, 0.14f, 0.78f};
+    caption.widget().h = 50;
+    caption.setActive(false);  // shown with the first boss
+    h.stageTxt = &caption;
     // The scene's own display, hidden at start and replaced by a clone.
     GameObject& initial = menukit::sprite(e, kS + "currentBoss", "bosses/boss0", {}, 0.9f, &bossHolder);
     h.currentBoss = &initial;

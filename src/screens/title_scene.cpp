@@ -48,7 +48,7 @@ void buildSky(sv::Engine& e) {
 void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
     GameObject& panel = menukit::modalPanel(e, kT + "settingPanel", 560, 420);
     t.settingPanel = &panel;
-    menukit::label(e, kT + "settingTitle", &panel, 0, 160, 480, 40, menukit::kGold, "SETTINGS", sv::TextAlign::Center,
+    menukit::label(e, kT + "settingTitle", &panel, 0, 150, 480, 40, menukit::kGold, "SETTINGS", sv::TextAlign::Center,
                    HAnchor::Center, true);
     auto toggle = [&](const std::string& name, const char* op, const char* icon, const char* text, float y) {
         menukit::image(e, name + ".icon", &panel, -190, y, 56, 56, icon);
