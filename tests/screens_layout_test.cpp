@@ -97,3 +97,23 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
 }
 
 }  // namespace
+
+#include "../bench/alloc_counter.h"
+
+namespace {
+
+// The menus' steady frames (the sky scrolling, the figures bobbing, the
+// overlay watching the loader, the help row at rest) make no heap allocation.
+TEST_F(ScreenScene, MenuFramesAllocateNothing) {
+    for (const char* scene : {"Title", "Stage", "Help", "Test", "AllSelection"}) {
+        const long building = heapAllocations.load();
+        open(scene);
+        ASSERT_GT(heapAllocations.load(), building) << "the counter counts";
+        seconds(2);  // the stage select's boss comes after half a second
+        const long before = heapAllocations.load();
+        seconds(10);
+        EXPECT_EQ(heapAllocations.load() - before, 0) << scene;
+    }
+}
+
+}  // namespace
