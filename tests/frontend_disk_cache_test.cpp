@@ -29,6 +29,10 @@ struct DiskCacheFixture : ::testing::Test {
         fs::create_directories(dir / "assets");
         svg("red", "#c04020");
         svg("blue", "#2040c0");
+        // Drawn at 110 %: asked for at 660 x 441, the rasteriser keeps its shape and gives 660 x 440.
+        std::ofstream(dir / "assets" / "wide.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"400\" viewBox=\"0 0 600 400\">"
+               "<rect x=\"10\" y=\"10\" width=\"580\" height=\"380\" fill=\"#808020\"/></svg>";
     }
     void TearDown() override {
         std::error_code ec;
@@ -58,6 +62,10 @@ struct DiskCacheFixture : ::testing::Test {
                              GameObject& b = en.create("b");
                              b.sprite().setSprite("blue");
                              b.setPosition({2, 0, 0});
+                             GameObject& c = en.create("c");
+                             c.sprite().setSprite("wide");
+                             c.setPosition({-3, 0, 5});
+                             c.transform().localScale = {660.0f / 432.0f, 660.0f / 432.0f, 1};
                          }});
         e.loadScene("P");
         e.applyPendingLoad();
@@ -78,11 +86,11 @@ struct DiskCacheFixture : ::testing::Test {
 
 TEST_F(DiskCacheFixture, ASecondStartReadsBackWhatTheFirstDrew) {
     auto first = start(dir / "cache");
-    EXPECT_EQ(first.first, 2);
+    EXPECT_EQ(first.first, 3);
     EXPECT_EQ(first.second, 0);
     auto second = start(dir / "cache");
     EXPECT_EQ(second.first, 0) << "a warm start rasterises nothing it has seen";
-    EXPECT_EQ(second.second, 2);
+    EXPECT_EQ(second.second, 3);
 }
 
 TEST_F(DiskCacheFixture, AnEditedPictureIsDrawnAfreshAndShowsItsNewLook) {
@@ -90,7 +98,7 @@ TEST_F(DiskCacheFixture, AnEditedPictureIsDrawnAfreshAndShowsItsNewLook) {
     svg("red", "#20c040");  // same name and size, new content
     auto again = start(dir / "cache");
     EXPECT_EQ(again.first, 1);
-    EXPECT_EQ(again.second, 1);
+    EXPECT_EQ(again.second, 2);
 
     EngineOptions o;
     o.quietLog = true;
@@ -111,7 +119,7 @@ TEST_F(DiskCacheFixture, DamagedEntriesAreRemovedAndRebuiltNeverDrawn) {
     start(dir / "cache");
     std::vector<fs::path> entries;
     for (const auto& de : fs::directory_iterator(dir / "cache")) entries.push_back(de.path());
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     {
         // One entry with a flipped pixel, the other cut short.
         std::fstream f(entries[0], std::ios::in | std::ios::out | std::ios::binary);
@@ -121,7 +129,7 @@ TEST_F(DiskCacheFixture, DamagedEntriesAreRemovedAndRebuiltNeverDrawn) {
     fs::resize_file(entries[1], fs::file_size(entries[1]) / 2);
     auto again = start(dir / "cache");
     EXPECT_EQ(again.first, 2);
-    EXPECT_EQ(again.second, 0);
+    EXPECT_EQ(again.second, 1);
     auto healed = start(dir / "cache");
     EXPECT_EQ(healed.first, 0) << "the rebuilt entries are good again";
 }
@@ -130,9 +138,9 @@ TEST_F(DiskCacheFixture, ACacheFolderThatCannotBeWrittenStillDraws) {
     std::ofstream(dir / "plainfile") << "x";  // no folder can be made under a file (even for root)
     std::vector<std::string> log;
     auto first = start(dir / "plainfile" / "cache", &log);
-    EXPECT_EQ(first.first, 2);
+    EXPECT_EQ(first.first, 3);
     auto second = start(dir / "plainfile" / "cache");
-    EXPECT_EQ(second.first, 2);
+    EXPECT_EQ(second.first, 3);
     int lines = 0;
     for (const auto& l : log) lines += l.find("Picture cache") != std::string::npos;
     EXPECT_EQ(lines, 1);
@@ -161,8 +169,10 @@ TEST(PictureCacheFile, PixelsComeBackAsStoredAndAMissReadsNothing) {
         seen = e;
         return back.data();
     };
-    EXPECT_FALSE(cache.load(43, 3, 2, into));
-    ASSERT_TRUE(cache.load(42, 3, 2, into));
+    EXPECT_FALSE(cache.load(43, into));
+    ASSERT_TRUE(cache.load(42, into));
+    EXPECT_EQ(seen.w, 3);
+    EXPECT_EQ(seen.h, 2);
     EXPECT_EQ(back, px);
     EXPECT_EQ(seen.format, 77u);
     EXPECT_TRUE(seen.opaque);

@@ -115,22 +115,22 @@ std::string PictureCache::fileOf(uint64_t key) const {
     return folder_ + name;
 }
 
-bool PictureCache::load(uint64_t key, int w, int h, const Destination& into) {
-    if (folder_.empty() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+bool PictureCache::load(uint64_t key, const Destination& into) {
+    if (folder_.empty()) return false;
     const std::string file = fileOf(key);
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         ++misses_;
         return false;
     }
-    const size_t pixels = size_t(w) * size_t(h);
     struct stat st {};
     Header hd{};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              uint64_t(st.st_size) == sizeof(Header) + pixels * 4 && readAll(fd, &hd, sizeof hd) &&
-              std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w == w &&
-              hd.h == h;
-    Entry meta{w, h, hd.format, hd.opaque != 0};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAll(fd, &hd, sizeof hd) &&
+              std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kVersion && hd.key == key && hd.w > 0 &&
+              hd.h > 0 && hd.w <= kMaxSide && hd.h <= kMaxSide &&
+              uint64_t(st.st_size) == sizeof(Header) + uint64_t(hd.w) * uint64_t(hd.h) * 4;
+    const size_t pixels = ok ? size_t(hd.w) * size_t(hd.h) : 0;
+    Entry meta{hd.w, hd.h, hd.format, hd.opaque != 0};
     uint32_t* to = ok ? into(meta) : nullptr;
     if (ok && !to) {
         ::close(fd);

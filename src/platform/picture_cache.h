@@ -40,14 +40,15 @@ public:
     static std::string defaultFolder();
     // A 64-bit hash of bytes (content keys and checksums).
     static uint64_t hash(const void* data, size_t bytes, uint64_t seed = 0);
-    // The key of a picture of this content drawn at this pixel size and renderer scale.
+    // The key of a picture of this content asked for at this pixel size and renderer scale
+    // (the rasteriser may keep the picture's shape and give a pixel less).
     static uint64_t key(uint64_t contentHash, int w, int h, float scale);
 
     bool enabled() const { return !folder_.empty(); }
     const std::string& folder() const { return folder_; }
-    // Reads the entry under `key` at this size into the destination; false for
-    // a miss, or a damaged entry (which is removed).
-    bool load(uint64_t key, int w, int h, const Destination& into);
+    // Reads the entry under `key` into the destination (the entry tells its
+    // size); false for a miss, or a damaged entry (which is removed).
+    bool load(uint64_t key, const Destination& into);
     // Writes an entry of e.w * e.h packed pixels; false when it could not be written.
     bool store(uint64_t key, const Entry& e, const uint32_t* pixels);
     // Removes the least recently used entries until the folder is under its cap.

@@ -622,7 +622,7 @@ SDL_Surface* makeSvgPicture(PictureCache* disk, uint64_t key, const std::string&
         opaque = e.opaque;
         return s ? static_cast<uint32_t*>(s->pixels) : nullptr;
     };
-    if (disk && disk->load(key, w, h, into)) {
+    if (disk && disk->load(key, into)) {
         fromDisk = true;
         return s;
     }
@@ -630,8 +630,8 @@ SDL_Surface* makeSvgPicture(PictureCache* disk, uint64_t key, const std::string&
     s = rasteriseSvg(svg, w, h);
     if (!s) return nullptr;
     opaque = surfaceOpaque(s);
-    if (disk && s->w == w && s->h == h && s->format->BytesPerPixel == 4 && s->pitch == w * 4 && !SDL_MUSTLOCK(s))
-        disk->store(key, {w, h, s->format->format, opaque}, static_cast<const uint32_t*>(s->pixels));
+    if (disk && s->format->BytesPerPixel == 4 && s->pitch == s->w * 4 && !SDL_MUSTLOCK(s))
+        disk->store(key, {s->w, s->h, s->format->format, opaque}, static_cast<const uint32_t*>(s->pixels));
     return s;
 }
 

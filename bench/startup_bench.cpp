@@ -1,0 +1,147 @@
+// Start-up and install, side by side with svbare (bench/bare): the game from
+// its start to the first drawn frame of the title (through the start scene),
+// headless, with a cold picture cache (a fresh cache folder each time) and a
+// warm one, on every core and pinned to one; the bare SDL program run in the
+// same iteration. Wall time and peak memory (the process's own maximum
+// resident set) of both, and their ratios:
+//
+//   build/release/svbench --benchmark_filter=Startup
+//
+// Each iteration's manual time is the game's; `ratio` and `rss_ratio` are the
+// game's over the bare program's, the figures the goals are written in.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    double seconds = 0;
+    double rssMiB = 0;
+    bool ok = false;
+};
+
+// Runs a program to its end; the cache folder goes in XDG_CACHE_HOME.
+Run runProgram(const std::vector<std::string>& args, const std::string& cacheHome, bool oneCore) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (oneCore) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(0, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Run r;
+    int status = 0;
+    struct rusage ru {};
+    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return r;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.rssMiB = double(ru.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+std::string tempDir(const char* what) {
+    std::string templ = (fs::temp_directory_path() / (std::string("svstart-") + what + "-XXXXXX")).string();
+    return mkdtemp(templ.data()) ? templ : std::string();
+}
+
+std::vector<std::string> bareArgs() {
+    return {SV_BARE_BINARY, "--headless", std::string(SV_SOURCE_DIR) + "/assets/bg1.svg",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+}
+
+std::vector<std::string> gameArgs(const std::string& dataDir) {
+    return {SV_GAME_BINARY, "--headless", "--data-dir", dataDir, "--frames", "1"};
+}
+
+void startup(benchmark::State& state, bool warm, bool oneCore) {
+    const std::string data = tempDir("data"), cache = tempDir("cache");
+    if (warm) runProgram(gameArgs(data), cache, oneCore);
+    double bareT = 0, gameT = 0, bareM = 0, gameM = 0;
+    long n = 0;
+    for (auto _ : state) {
+        std::string coldCache;
+        if (!warm) coldCache = tempDir("cold");
+        Run bare = runProgram(bareArgs(), cache, oneCore);
+        Run game = runProgram(gameArgs(data), warm ? cache : coldCache, oneCore);
+        if (!warm) fs::remove_all(coldCache);
+        if (!bare.ok || !game.ok) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        state.SetIterationTime(game.seconds);
+        bareT += bare.seconds;
+        gameT += game.seconds;
+        bareM = std::max(bareM, bare.rssMiB);
+        gameM = std::max(gameM, game.rssMiB);
+        ++n;
+    }
+    if (n > 0) {
+        state.counters["bare_ms"] = 1e3 * bareT / double(n);
+        state.counters["game_ms"] = 1e3 * gameT / double(n);
+        state.counters["ratio"] = gameT / bareT;
+        state.counters["bare_rss_mib"] = bareM;
+        state.counters["game_rss_mib"] = gameM;
+        state.counters["rss_ratio"] = gameM / bareM;
+    }
+    fs::remove_all(data);
+    fs::remove_all(cache);
+}
+
+void BM_StartupCold(benchmark::State& s) { startup(s, false, false); }
+void BM_StartupWarm(benchmark::State& s) { startup(s, true, false); }
+void BM_StartupColdOneCore(benchmark::State& s) { startup(s, false, true); }
+void BM_StartupWarmOneCore(benchmark::State& s) { startup(s, true, true); }
+BENCHMARK(BM_StartupCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_StartupWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_StartupColdOneCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_StartupWarmOneCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The install as a player gets it: the game binary, the pictures, the data
+// files and the sounds, in bytes (the binary as built; a release build
+// strips to less).
+void BM_InstallSize(benchmark::State& state) {
+    auto folderBytes = [](const fs::path& p) {
+        uintmax_t n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(p, ec))
+            if (e.is_regular_file(ec)) n += e.file_size(ec);
+        return n;
+    };
+    uintmax_t binary = 0, assets = 0, data = 0, sounds = 0;
+    for (auto _ : state) {
+        binary = fs::file_size(SV_GAME_BINARY);
+        assets = folderBytes(std::string(SV_SOURCE_DIR) + "/assets");
+        data = folderBytes(std::string(SV_SOURCE_DIR) + "/data");
+        sounds = folderBytes(SV_SOUND_DIR);
+    }
+    state.counters["binary_mib"] = double(binary) / (1 << 20);
+    state.counters["assets_mib"] = double(assets) / (1 << 20);
+    state.counters["data_mib"] = double(data) / (1 << 20);
+    state.counters["sounds_mib"] = double(sounds) / (1 << 20);
+    state.counters["total_mib"] = double(binary + assets + data + sounds) / (1 << 20);
+}
+BENCHMARK(BM_InstallSize)->Iterations(1);
+
+}  // namespace
