@@ -62,7 +62,8 @@ TEST(AudioSynth, EffectsArePresentMonoUnclippedAndStartAndEndAtSilence) {
         EXPECT_GT(st.seconds, 0.05) << name;
         EXPECT_LT(st.seconds, 3.0) << name;
         expectClean(c, st);
-        EXPECT_NEAR(st.peakDb, -3.0, 1.0) << name << " is not at the effects' level";
+        // (a compressed effect's peak may rise by up to two decibels; it never clips)
+        EXPECT_NEAR(st.peakDb, -3.0, 2.0) << name << " is not at the effects' level";
         EXPECT_LT(st.edgeLevel, 0.01) << name << " starts or stops with a click";
     }
 }
@@ -76,8 +77,8 @@ TEST(AudioSynth, MusicLoopsSeamlesslyBelowTheEffects) {
         EXPECT_GE(st.seconds, 20.0) << name;
         EXPECT_LE(st.seconds, 40.0) << name;
         expectClean(c, st);
-        // (the codec lifts a peak by a decibel or so; the loudness stays)
-        EXPECT_NEAR(st.peakDb, -10.0, 1.5) << name << " is not at the music's level";
+        // (the codec lifts a peak by up to two decibels; the loudness stays)
+        EXPECT_NEAR(st.peakDb, -10.0, 2.0) << name << " is not at the music's level";
         // The step from the last frame to the first is no larger than the ordinary steps around it.
         EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3) << name << " clicks at its loop point";
     }
@@ -144,12 +145,12 @@ TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
 }
 
 TEST(AudioSynth, MusicBitrateKeepsAllTracksWithinTheBudget) {
-    // More or longer tracks lower the bitrate; up to seven minutes of music fit in 2.5 MiB,
+    // More or longer tracks lower the bitrate; up to nearly six minutes of music fit in 2 MiB,
     // and the bitrate never drops below what stays listenable.
-    EXPECT_EQ(synth::musicBitrate(180), 96000);
-    for (double seconds : {180.0, 300.0, 420.0})
-        EXPECT_LE(seconds * synth::musicBitrate(seconds) / 8, 2.5 * 1024 * 1024 + 1) << seconds;
-    EXPECT_LT(synth::musicBitrate(420), synth::musicBitrate(300));
+    EXPECT_EQ(synth::musicBitrate(120), 96000);
+    for (double seconds : {120.0, 250.0, 340.0})
+        EXPECT_LE(seconds * synth::musicBitrate(seconds) / 8, 2.0 * 1024 * 1024 + 1) << seconds;
+    EXPECT_LT(synth::musicBitrate(340), synth::musicBitrate(250));
     EXPECT_EQ(synth::musicBitrate(36000), 48000);
 }
 

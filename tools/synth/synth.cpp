@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         const auto path = (dir / (clip.name + (ogg ? ".ogg" : ".wav"))).string();
         std::filesystem::remove(dir / (clip.name + (ogg ? ".wav" : ".ogg")), ec);  // left by an older build
         const auto st = synth::analyse(clip);
-        const int rate = clip.music ? musicRate : 64000;
+        const int rate = clip.music ? musicRate : 128000;
         const bool written = ogg ? synth::writeOgg(path, clip, rate) : synth::writeWav(path, clip);
         if (clip.samples.empty() || st.peak >= 1.0 || !written) {
             std::fprintf(stderr, "svsynth: failed to make %s\n", path.c_str());

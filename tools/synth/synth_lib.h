@@ -49,8 +49,8 @@ bool readOgg(const std::string& path, Clip& clip, OggLoop* loop = nullptr);
 bool readLoop(const std::string& path, Clip& clip);
 // The bitrate that keeps this many seconds of music, all tracks together, within the install's music budget.
 int musicBitrate(double musicSeconds);
-// Effects at least this long are shipped compressed too (shorter ones are small, and a lossy codec overshoots their peaks).
-constexpr double kCompressEffectSeconds = 4.0;
+// Effects at least this long are shipped compressed too (at 128 kbit/s: lower rates lift their peaks into clipping); shorter ones stay WAV.
+constexpr double kCompressEffectSeconds = 0.5;
 
 // Loudness and continuity measures used by the tests and the tool's summary.
 struct Stats {
