@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../bench/alloc_counter.h"
 #include "platform/backend.h"
 #include "platform/ui.h"
 #include "platform/virtual_pad.h"
@@ -260,4 +261,35 @@ TEST_F(DesktopPlay, AVirtualGamepadFliesFiresAndPausesTheRunWhenUnplugged) {
     vpad.setButton("start", true);
     step(1);
     EXPECT_EQ(Config::gameStatus, 3);
+}
+
+// Keys in use (hints shown, the focus looked after every frame) cost a steady
+// frame no heap allocation: flying with a held key, and paused with the focus
+// on the pause panel.
+TEST_F(DesktopPlay, KeyboardFramesAllocateNothingOnTheHeap) {
+    boot();  // the arsenal's scene has no enemies: nothing ends the run
+    frames(secs(1.5));
+    auto quiet = [&](int n) {
+        long allocations = 0;
+        int quietFrames = 0;
+        for (int i = 0; i < n; ++i) {
+            const sv::GameObject* last = engine->objects().back().get();
+            long before = heapAllocations.load();
+            engine->runFrame();
+            if (engine->objects().back().get() != last) continue;  // something was cloned
+            ++quietFrames;
+            allocations += heapAllocations.load() - before;
+        }
+        EXPECT_GT(quietFrames, n / 2);
+        return allocations;
+    };
+    in().setAction(sv::Action::Up, true, sv::Device::Keyboard);
+    frames(30);
+    EXPECT_EQ(quiet(300), 0) << "flying on a held key";
+    in().setAction(sv::Action::Up, false, sv::Device::Keyboard);
+    tap(sv::Action::Back);
+    tap(sv::Action::Down);
+    frames(30);
+    ASSERT_NE(engine->ui().keyFocus(), nullptr);
+    EXPECT_EQ(quiet(300), 0) << "paused with the focus on the panel";
 }
