@@ -22,7 +22,10 @@ bool AttractDemo::anyInput() const {
         if (in.getMouseButtonDown(b)) return true;
     for (bool k : in.keyDown)
         if (k) return true;
-    return false;
+    // Any bound key or pad button, or the stick: a player using the keyboard or a gamepad.
+    for (bool a : in.actionDown)
+        if (a) return true;
+    return in.stick.x != 0 || in.stick.y != 0;
 }
 
 bool AttractDemo::pointerHeld() const {
