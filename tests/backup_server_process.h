@@ -38,6 +38,8 @@ inline int run(const std::vector<std::string>& argv, const std::string& log, uid
         }
         if (uid != uid_t(-1)) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(126);
+            // PostgreSQL's programs look up their working folder, which root's may hide from this user.
+            if (::chdir("/") != 0) ::_exit(126);
         }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
