@@ -116,8 +116,11 @@ sv::GameObject& backdrop(sv::Engine& e, int bgNumber) {
     auto* bd = root.add<MenuBackdrop>();
     const std::string picture = "bg" + std::to_string(bgNumber);
     for (int i = 0; i < 3; ++i) {
-        sv::GameObject& t = sprite(e, "MenuBackdrop.tile" + std::to_string(i), picture,
-                                   {(float(i) - 1) * bd->tileSpacing, 0, 20}, 1, &root);
+        const float x = (float(i) - 1) * bd->tileSpacing;
+        sv::GameObject& far = sprite(e, "MenuBackdrop.far" + std::to_string(i), picture + "_far", {x, 0, 22}, 1, &root);
+        far.sprite().layer = sv::SortingLayer::Background;
+        bd->farTiles.push_back(&far);
+        sv::GameObject& t = sprite(e, "MenuBackdrop.tile" + std::to_string(i), picture, {x, 0, 20}, 1, &root);
         t.sprite().layer = sv::SortingLayer::Background;
         bd->tiles.push_back(&t);
     }
