@@ -17,6 +17,8 @@ sv::Vec3 Config::vBottomLeft, Config::vTopLeft, Config::vTopRight, Config::vBott
 std::string Config::rateiOSURL, Config::rateAndroidURL, Config::rateWebURL;
 std::string Config::facebookShareURL, Config::facebookPageURL, Config::facebookGroupURL;
 std::string Config::googlePlusURL, Config::googlePlusShareURL;
+std::string Config::pebblewingiOSURL, Config::pebblewingAndroidURL, Config::pebblewingWebURL;
+std::string Config::gridmothiOSURL, Config::gridmothAndroidURL, Config::gridmothWebURL;
 float Config::enemyMinSpeed = 0.1f;
 float Config::enemyMaxSpeed = 0.3f;
 float Config::enemySpeedExtra = 0;
@@ -82,6 +84,12 @@ const sv::ClassInfo& Config::describe() {
         .global("facebookGroupURL", &Config::facebookGroupURL)
         .global("googlePlusURL", &Config::googlePlusURL)
         .global("googlePlusShareURL", &Config::googlePlusShareURL)
+        .global("pebblewingiOSURL", &Config::pebblewingiOSURL)
+        .global("pebblewingAndroidURL", &Config::pebblewingAndroidURL)
+        .global("pebblewingWebURL", &Config::pebblewingWebURL)
+        .global("gridmothiOSURL", &Config::gridmothiOSURL)
+        .global("gridmothAndroidURL", &Config::gridmothAndroidURL)
+        .global("gridmothWebURL", &Config::gridmothWebURL)
         .global("enemyMinSpeed", &Config::enemyMinSpeed).range(0, 10)
         .global("enemyMaxSpeed", &Config::enemyMaxSpeed).range(0, 10)
         .global("enemySpeedExtra", &Config::enemySpeedExtra).range(-10, 10)
@@ -131,6 +139,9 @@ bool Config::loadLinks(const std::string& path) {
         {"rateWebURL", &rateWebURL},           {"facebookShareURL", &facebookShareURL},
         {"facebookPageURL", &facebookPageURL}, {"facebookGroupURL", &facebookGroupURL},
         {"googlePlusURL", &googlePlusURL},     {"googlePlusShareURL", &googlePlusShareURL},
+        {"pebblewingiOSURL", &pebblewingiOSURL}, {"pebblewingAndroidURL", &pebblewingAndroidURL},
+        {"pebblewingWebURL", &pebblewingWebURL}, {"gridmothiOSURL", &gridmothiOSURL},
+        {"gridmothAndroidURL", &gridmothAndroidURL}, {"gridmothWebURL", &gridmothWebURL},
     };
     for (const Entry& en : entries) {
         auto it = j.find(en.key);
@@ -199,7 +210,8 @@ int Config::getMaxSuperSaiyanLevel() { return maxSuperSaiyanLevel; }
 // --- Coins and experience ----------------------------------------------------------------
 
 int Config::getTotalCoin() { return readInt("total_coin", 0); }
-void Config::addCoin(int val) { writeInt("total_coin", sat::add(getTotalCoin(), val)); }
+// A coin total stays between 0 and the 32-bit limit, whatever is added.
+void Config::addCoin(int val) { writeInt("total_coin", sat::addCoins(getTotalCoin(), val)); }
 int Config::getExp() { return readInt("exp_total", 0); }
 void Config::setExp(int num) { writeInt("exp_total", num); }
 void Config::addExp(int num) { setExp(sat::add(getExp(), num)); }

@@ -37,6 +37,9 @@ public:
     static std::string rateiOSURL, rateAndroidURL, rateWebURL;       // store rating pages
     static std::string facebookShareURL, facebookPageURL, facebookGroupURL;
     static std::string googlePlusURL, googlePlusShareURL;
+    // The two sister games' store pages: the iOS app page, the Android store app's page, the web page.
+    static std::string pebblewingiOSURL, pebblewingAndroidURL, pebblewingWebURL;
+    static std::string gridmothiOSURL, gridmothAndroidURL, gridmothWebURL;
     static float enemyMinSpeed, enemyMaxSpeed, enemySpeedExtra;      // flying enemy speeds
     static bool isDoubleCoin;                 // coins of a run count double
     static float platformRate;                // per-frame movement multiplier

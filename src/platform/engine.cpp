@@ -65,6 +65,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
         *this, opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/game_service.json",
         dataFile("achievements.json"));
     ads_ = std::make_unique<HouseAds>(*this, dataFile("house_ads.json"));
+    store_ = std::make_unique<DesktopStoreProvider>();
     video_ = std::make_unique<NullVideo>();
     audio_ = std::make_unique<NullAudio>();
     objects_.reserve(1024);
@@ -110,6 +111,9 @@ void Engine::loadTuningFiles() {
 std::string Engine::dataFile(const std::string& name) const { return opts_.dataFiles + "/" + name; }
 
 void Engine::setVideo(std::unique_ptr<VideoBackend> v) { video_ = std::move(v); }
+void Engine::setStore(std::unique_ptr<StoreProvider> s) {
+    store_ = s ? std::move(s) : std::make_unique<DesktopStoreProvider>();
+}
 void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
 void Engine::setGameService(std::unique_ptr<GameService> s) { gameService_ = std::move(s); }
 void Engine::setAds(std::unique_ptr<InterstitialAds> a) { ads_ = std::move(a); }

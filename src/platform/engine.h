@@ -19,6 +19,7 @@
 #include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/services.h"
+#include "platform/store.h"
 
 namespace sv {
 
@@ -167,6 +168,9 @@ public:
     InterstitialAds& ads() { return *ads_; }
     void setGameService(std::unique_ptr<GameService> s);
     void setAds(std::unique_ptr<InterstitialAds> a);
+    // The app store the coin shop sells through (the desktop provider unless replaced).
+    StoreProvider& store() { return *store_; }
+    void setStore(std::unique_ptr<StoreProvider> s);
     Platform platform() const { return opts_.platform; }
     const EngineOptions& options() const { return opts_; }
     VideoBackend& video() { return *video_; }
@@ -271,6 +275,7 @@ private:
     std::unique_ptr<InterstitialAds> ads_;
     Input heldInput_;   // the frame's real input while a service's screen covers the game
     bool coveredFrame_ = false;
+    std::unique_ptr<StoreProvider> store_;
     std::unique_ptr<VideoBackend> video_;
     std::unique_ptr<AudioBackend> audio_;
 

@@ -4,11 +4,8 @@
 // them before leaving for those screens. They live for the whole process.
 #include <string>
 
-// The market screen's origin.
-class MarketEventHandler {
-public:
-    static std::string fromScene;  // "title" until a run opens the market ("main")
-};
+// The market screen's origin is its controller's `fromScene`.
+#include "screens/market_event_handler.h"
 
 // The help screen's origin lives on its controller.
 #include "screens/help_event_handler.h"

@@ -1,0 +1,253 @@
+#include "screens/free_coin_event_handler.h"
+
+#include "core/config.h"
+#include "core/number_format.h"
+#include "core/saturate.h"
+#include "screens/buy_coin_event_handler.h"
+#include "screens/message_box.h"
+
+const sv::ClassInfo& FreeCoinEventHandler::describe() {
+    using F = FreeCoinEventHandler;
+    static const sv::ClassInfo info = sv::ClassInfo("FreeCoinEventHandler", &sv::Behaviour::describe())
+        .field("txtCoin", &F::txtCoin)
+        .field("shareBtn", &F::shareBtn)
+        .field("likeBtn", &F::likeBtn)
+        .field("gplusBtn", &F::gplusBtn)
+        .field("tweetBtn", &F::tweetBtn)
+        .field("gplusShareBtn", &F::gplusShareBtn)
+        .field("watchBtn", &F::watchBtn)
+        .field("watchTxt", &F::watchTxt)
+        .field("touchSound", &F::touchSound)
+        .field("messageBoxOb", &F::messageBoxOb)
+        .field("totalCoin", &F::totalCoin)
+        .field("isSound", &F::isSound)
+        .field("isRated", &F::isRated)
+        .field("isShared", &F::isShared)
+        .field("isLiked", &F::isLiked)
+        .field("isGplus", &F::isGplus)
+        .field("isTweet", &F::isTweet)
+        .field("isGplusShared", &F::isGplusShared)
+        .field("waitAdsCount", &F::waitAdsCount)
+        .field("noOfSecondsWaitToWatchVideo", &F::noOfSecondsWaitToWatchVideo)
+        .field("rewardFreeWatch", &F::rewardFreeWatch)
+        .op("ClickFreeRate", &F::ClickFreeRate)
+        .op("ClickRate", &F::ClickRate)
+        .op("ClickFreeShare", &F::ClickFreeShare)
+        .op("ClickFreeLike", &F::ClickFreeLike)
+        .op("ClickFreeGplus", &F::ClickFreeGplus)
+        .op("ClickFreeGplusShare", &F::ClickFreeGplusShare)
+        .op("ClickFreeTweet", &F::ClickFreeTweet)
+        .op("ClickFreeGridmoth", &F::ClickFreeGridmoth)
+        .op("ClickFreePebblewing", &F::ClickFreePebblewing)
+        .op("ClickFreeWatch", &F::ClickFreeWatch)
+        .op("waitAdsCountDown", &F::waitAdsCountDown)
+        .op("waitUntilNextWatch", &F::waitUntilNextWatch)
+        .op("countUntilAdsReady", &F::countUntilAdsReady)
+        .op("messageGot500Coins", &F::messageGot500Coins)
+        .op("messageGot700Coins", &F::messageGot700Coins)
+        .op("showRateUsBox", &F::showRateUsBox)
+        .op("ClickBuyCoin", &F::ClickBuyCoin)
+        .op("ClickAccount", &F::ClickAccount)
+        .op("ClickBack", &F::ClickBack)
+        .op("updateUI", &F::updateUI);
+    return info;
+}
+SV_BEHAVIOUR(FreeCoinEventHandler)
+
+namespace {
+void setInteractable(const sv::ObjectRef& r, bool on) {
+    if (sv::GameObject* o = r.get()) o->widget().interactable = on;
+}
+void setText(const sv::ObjectRef& r, const std::string& text) {
+    if (sv::GameObject* o = r.get()) o->widget().text = text;
+}
+// A sister game's store page on this platform.
+const std::string& storeLink(const std::string& ios, const std::string& android, const std::string& web) {
+    return Config::isIOS() ? ios : Config::isAndroid() ? android : web;
+}
+}  // namespace
+
+void FreeCoinEventHandler::start() {
+    Config::bind(engine());
+    loadScoreFromRef();
+    if (sv::GameObject* box = messageBoxOb.get()) box->setActive(true);
+    initSound();
+    initFreeStuffs();
+    updateUI();
+    engine().setTimeScale(1);
+}
+
+void FreeCoinEventHandler::update() {
+    if (engine().input().backPressed() && !engine().isLoading()) ClickBack();
+}
+
+MessageBox* FreeCoinEventHandler::messageBox() const {
+    sv::GameObject* o = messageBoxOb.get();
+    return o ? o->get<MessageBox>() : nullptr;
+}
+
+void FreeCoinEventHandler::playTouch() {
+    if (!isSound) return;
+    if (sv::GameObject* o = touchSound.get(); o && o->audioIf()) o->audio().play();
+}
+
+// --- Rewards -----------------------------------------------------------------------
+
+void FreeCoinEventHandler::reward(const std::string& link, void (FreeCoinEventHandler::*flag)(), const char* message,
+                                  int coins) {
+    if (!link.empty()) engine().openURL(link);
+    (this->*flag)();
+    invoke(message, 1.0f);
+    bool held = false;
+    totalCoin = sat::addCoins(totalCoin, coins, &held);
+    if (held) engine().log().info("Coin total held at its limit: " + std::to_string(totalCoin));
+    saveTotalCoinToRef();
+}
+
+void FreeCoinEventHandler::ClickFreeRate() {
+    ClickRate();
+    reward({}, &FreeCoinEventHandler::setIsRated, "messageGot500Coins", kRewardAction);
+}
+
+void FreeCoinEventHandler::ClickRate() {
+    if (Config::isIOS()) engine().openURL(Config::rateiOSURL);
+    else if (Config::isAndroid()) engine().openURL(Config::rateAndroidURL);
+    else engine().openURL(Config::rateWebURL);
+    setIsRated();
+    if (MessageBox* box = messageBox()) box->showInfoBox("Thanks for rating us!", "OK");
+    updateUI();
+}
+
+void FreeCoinEventHandler::ClickFreeShare() {
+    if (isShared == 1) return;  // done already: a second press within the second pays nothing
+    reward(Config::facebookShareURL, &FreeCoinEventHandler::setIsShared, "messageGot500Coins", kRewardAction);
+}
+void FreeCoinEventHandler::ClickFreeLike() {
+    if (isLiked == 1) return;  // done already: a second press within the second pays nothing
+    reward(Config::facebookPageURL, &FreeCoinEventHandler::setIsLiked, "messageGot500Coins", kRewardAction);
+}
+void FreeCoinEventHandler::ClickFreeGplus() {
+    if (isGplus == 1) return;  // done already: a second press within the second pays nothing
+    reward(Config::googlePlusURL, &FreeCoinEventHandler::setIsGplus, "messageGot500Coins", kRewardAction);
+}
+void FreeCoinEventHandler::ClickFreeGplusShare() {
+    if (isGplusShared == 1) return;  // done already: a second press within the second pays nothing
+    reward(Config::googlePlusShareURL, &FreeCoinEventHandler::setIsGplusShared, "messageGot500Coins", kRewardAction);
+}
+// The group's page: joining the maker's group is this button's reward.
+void FreeCoinEventHandler::ClickFreeTweet() {
+    if (isTweet == 1) return;  // done already: a second press within the second pays nothing
+    reward(Config::facebookGroupURL, &FreeCoinEventHandler::setIsTweet, "messageGot500Coins", kRewardAction);
+}
+void FreeCoinEventHandler::ClickFreeGridmoth() {
+    reward(storeLink(Config::gridmothiOSURL, Config::gridmothAndroidURL, Config::gridmothWebURL),
+           &FreeCoinEventHandler::setIsInstallGridmoth, "messageGot700Coins", kRewardInstall);
+}
+void FreeCoinEventHandler::ClickFreePebblewing() {
+    reward(storeLink(Config::pebblewingiOSURL, Config::pebblewingAndroidURL, Config::pebblewingWebURL),
+           &FreeCoinEventHandler::setIsInstallPebblewing, "messageGot700Coins", kRewardInstall);
+}
+
+void FreeCoinEventHandler::messageGot500Coins() {
+    if (MessageBox* box = messageBox()) {
+        if (isRated == 1) box->showInfoBox("You got 500 coins. \n Thanks", "OK");
+        else box->showRateUsBox("You got 500 coins!\nLike us? Please rate us 5 stars!");
+    }
+    updateUI();
+}
+
+void FreeCoinEventHandler::messageGot700Coins() {
+    if (MessageBox* box = messageBox()) box->showInfoBox("You got 700 coins. \n Thanks", "OK");
+    updateUI();
+}
+
+void FreeCoinEventHandler::showRateUsBox() {
+    if (MessageBox* box = messageBox()) box->showRateUsBox("If you like, please rate us 5 stars! \nThanks");
+}
+
+// --- Watch button ------------------------------------------------------------------------
+
+void FreeCoinEventHandler::ClickFreeWatch() {
+    playTouch();
+    setInteractable(watchBtn, false);
+}
+
+void FreeCoinEventHandler::waitAdsCountDown() {
+    --waitAdsCount;
+    setText(watchTxt, "Wait " + std::to_string(waitAdsCount) + "s");
+    if (waitAdsCount <= 0) {
+        cancelInvoke("waitAdsCountDown");
+        waitUntilNextWatch();
+    }
+}
+
+void FreeCoinEventHandler::waitUntilNextWatch() {
+    setInteractable(watchBtn, true);
+    setText(watchTxt, "View Ads");
+    playTouch();
+}
+
+// --- Navigation ------------------------------------------------------------------------------
+
+void FreeCoinEventHandler::ClickBuyCoin() {
+    playTouch();
+    BuyCoinEventHandler::fromScene = "FreeCoin";
+    Config::LoadLevel("BuyCoin");
+}
+
+void FreeCoinEventHandler::ClickAccount() { engine().loadScene("Account"); }
+
+void FreeCoinEventHandler::ClickBack() {
+    playTouch();
+    MessageBox* box = messageBox();
+    if (box && box->isShowing()) {
+        box->ClickOK();
+        return;
+    }
+    Config::LoadLevel(Config::fromSceneToFree == "title" ? "Title" : "Market");
+}
+
+// --- State -------------------------------------------------------------------------------------
+
+void FreeCoinEventHandler::loadScoreFromRef() {
+    totalCoin = sat::addCoins(engine().prefs().getInt("total_coin", 0), 0);
+}
+
+void FreeCoinEventHandler::saveTotalCoinToRef() { engine().prefs().setInt("total_coin", totalCoin); }
+
+void FreeCoinEventHandler::initSound() {
+    isSound = Config::isSettingOn(engine().prefs().getString("sound_on", "empty"));
+}
+
+void FreeCoinEventHandler::initFreeStuffs() {
+    sv::PrefsStore& p = engine().prefs();
+    isRated = p.getInt("is_rated", 0);
+    isShared = p.getInt("is_shared", 0);
+    isLiked = p.getInt("is_liked", 0);
+    isGplus = p.getInt("is_gplus", 0);
+    isTweet = p.getInt("is_tweet", 0);
+    isGplusShared = p.getInt("is_gplusshared", 0);
+}
+
+void FreeCoinEventHandler::updateUI() {
+    if (sv::GameObject* t = txtCoin.get()) formatNumberInto(t->widget().text, totalCoin, "### ### ###");
+    const std::pair<const sv::ObjectRef*, int> oneShots[] = {
+        {&shareBtn, isShared}, {&likeBtn, isLiked}, {&gplusBtn, isGplus}, {&tweetBtn, isTweet},
+        {&gplusShareBtn, isGplusShared}};
+    for (const auto& [btn, flag] : oneShots)
+        if (flag == 1) setInteractable(*btn, false);
+}
+
+void FreeCoinEventHandler::setFlag(const char* key, int* field) {
+    if (field) *field = 1;
+    engine().prefs().setInt(key, 1);
+}
+
+void FreeCoinEventHandler::setIsRated() { setFlag("is_rated", &isRated); }
+void FreeCoinEventHandler::setIsShared() { setFlag("is_shared", &isShared); }
+void FreeCoinEventHandler::setIsLiked() { setFlag("is_liked", &isLiked); }
+void FreeCoinEventHandler::setIsGplus() { setFlag("is_gplus", &isGplus); }
+void FreeCoinEventHandler::setIsTweet() { setFlag("is_tweet", &isTweet); }
+void FreeCoinEventHandler::setIsGplusShared() { setFlag("is_gplusshared", &isGplusShared); }
+void FreeCoinEventHandler::setIsInstallGridmoth() { setFlag("is_install_gridmoth", nullptr); }
+void FreeCoinEventHandler::setIsInstallPebblewing() { setFlag("is_install_pebblewing", nullptr); }

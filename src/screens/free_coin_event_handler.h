@@ -1,0 +1,83 @@
+#pragma once
+// The "FreeCoin" screen: one-tap rewards for rating, sharing and following the
+// game, and for installing the two sister games. Each action opens its link,
+// remembers that it was done, pays at once and announces the reward a second
+// later in the message box; the one-shot buttons stay disabled on every later
+// visit. The watch button only disables itself: the advertising flow drives it
+// through the countdown operations (waitAdsCount, "waitAdsCountDown",
+// waitUntilNextWatch) and pays rewardFreeWatch itself.
+#include <string>
+
+#include "platform/engine.h"
+
+class FreeCoinEventHandler : public sv::BehaviourOf<FreeCoinEventHandler> {
+public:
+    static constexpr int kRewardAction = 500;   // rating, sharing, liking, following
+    static constexpr int kRewardInstall = 700;  // a sister game's store page
+
+    sv::ObjectRef txtCoin;        // coin total, "### ### ###"
+    sv::ObjectRef shareBtn, likeBtn, gplusBtn, tweetBtn, gplusShareBtn;  // one-shot actions
+    sv::ObjectRef watchBtn;       // watch an advertisement
+    sv::ObjectRef watchTxt;       // its caption
+    sv::ObjectRef touchSound;     // any button
+    sv::ObjectRef messageBoxOb;   // the scene's MessageBox object
+    int totalCoin = 0;            // working copy of "total_coin"
+    bool isSound = true;          // effects allowed ("sound_on")
+    int isRated = 0, isShared = 0, isLiked = 0, isGplus = 0, isTweet = 0, isGplusShared = 0;  // stored flags
+    int waitAdsCount = 0;                  // seconds left on the watch countdown
+    int noOfSecondsWaitToWatchVideo = 20;  // the wait between two advertisements
+    int rewardFreeWatch = 30;              // coins for watching one
+
+    // Coins, the message box, sound, flags, the buttons, game speed 1.
+    void start() override;
+    // The back key runs the back action unless a scene is loading.
+    void update() override;
+
+    // One-tap rewards.
+    void ClickFreeRate();
+    void ClickRate();             // rating without reward: link, flag, thanks
+    void ClickFreeShare();
+    void ClickFreeLike();
+    void ClickFreeGplus();
+    void ClickFreeGplusShare();
+    void ClickFreeTweet();
+    void ClickFreeGridmoth();
+    void ClickFreePebblewing();
+    // Watch button and its countdown.
+    void ClickFreeWatch();        // touch sound, button disabled; nothing else
+    void waitAdsCountDown();      // one second of the countdown (run by name every second)
+    void waitUntilNextWatch();    // the button usable again, "View Ads"
+    void countUntilAdsReady() {}  // nothing
+    // Messages and navigation.
+    void messageGot500Coins();
+    void messageGot700Coins();
+    void showRateUsBox();
+    void ClickBuyCoin();
+    void ClickAccount();
+    void ClickBack();
+
+    void loadScoreFromRef();      // totalCoin from the store (held inside 0..2^31-1)
+    void saveTotalCoinToRef();    // totalCoin to the store
+    void initSound();             // isSound from "sound_on"
+    void initFreeStuffs();        // the six flags from the store
+    void updateUI();              // coin label; done one-shot buttons disabled
+    // Flag setters: field (where there is one) and stored key.
+    void setIsRated();
+    void setIsShared();
+    void setIsLiked();
+    void setIsGplus();
+    void setIsTweet();
+    void setIsGplusShared();
+    void setIsInstallGridmoth();
+    void setIsInstallPebblewing();
+
+    static const sv::ClassInfo& describe();
+
+private:
+    // The common steps of a reward: link, flag, message a second later, coins, store.
+    void reward(const std::string& link, void (FreeCoinEventHandler::*setFlag)(), const char* message, int coins);
+    // Stores 1 under a flag's key and mirrors it in the field.
+    void setFlag(const char* key, int* field);
+    void playTouch();
+    class MessageBox* messageBox() const;
+};

@@ -1,0 +1,72 @@
+// "FreeCoin": a board of one-tap rewards (rate, share, like, follow, post, join,
+// the two sister games), the watch button, and the ways on to the coin shop and
+// the account screen. Each card is a button; its caption and reward sit on it.
+#include <string>
+
+#include "core/scenes.h"
+#include "screens/free_coin_event_handler.h"
+#include "screens/message_box.h"
+#include "screens/screen_kit.h"
+
+namespace {
+
+using namespace screenkit;
+using sv::GameObject;
+
+// One reward card: a golden button with its caption and the coins it pays.
+GameObject& card(sv::Engine& e, const std::string& name, float x, float y, const std::string& caption,
+                 const std::string& reward, const std::string& op) {
+    GameObject& b = goldButton(e, name, nullptr, x, y, 330, 112, "", op);
+    label(e, name + ".caption", &b, 0, 18, 300, 28, kInk, caption);
+    image(e, name + ".coin", &b, -40, -24, 30, 30, "ui/icon_coin");
+    label(e, name + ".reward", &b, 20, -24, 120, 24, {0.45f, 0.18f, 0.05f, 1}, reward, sv::TextAlign::Left);
+    return b;
+}
+
+void buildFreeCoin(sv::Engine& e) {
+    backdrop(e, "FreeCoin.backdrop", "bg1");
+    GameObject& root = e.create("FreeCoinEventHandler");
+    auto* f = root.add<FreeCoinEventHandler>();
+    f->touchSound = sound(e, root, "touchSound", "button_touch");
+
+    GameObject& back = roundButton(e, "FreeCoinEventHandler.backBtn", nullptr, 60, 664, 76, "ui/icon_home", "",
+                                   "FreeCoinEventHandler.ClickBack");
+    back.widget().anchor = sv::HAnchor::Left;
+    label(e, "FreeCoin.title", nullptr, 0, 668, 500, 46, kGold, "FREE COINS");
+    f->txtCoin = &coinCounter(e, "FreeCoinEventHandler.txtCoin", -60, 672);
+
+    const float cols[3] = {-350, 0, 350};
+    const float rows[3] = {520, 385, 250};
+    card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], "Rate Stormvane", "+500", "FreeCoinEventHandler.ClickFreeRate");
+    f->shareBtn = &card(e, "FreeCoinEventHandler.shareBtn", cols[1], rows[0], "Share Stormvane", "+500",
+                        "FreeCoinEventHandler.ClickFreeShare");
+    f->likeBtn = &card(e, "FreeCoinEventHandler.likeBtn", cols[2], rows[0], "Like our page", "+500",
+                       "FreeCoinEventHandler.ClickFreeLike");
+    f->gplusBtn = &card(e, "FreeCoinEventHandler.gplusBtn", cols[0], rows[1], "Follow us", "+500",
+                        "FreeCoinEventHandler.ClickFreeGplus");
+    f->gplusShareBtn = &card(e, "FreeCoinEventHandler.gplusShareBtn", cols[1], rows[1], "Post about us", "+500",
+                             "FreeCoinEventHandler.ClickFreeGplusShare");
+    f->tweetBtn = &card(e, "FreeCoinEventHandler.tweetBtn", cols[2], rows[1], "Join our group", "+500",
+                        "FreeCoinEventHandler.ClickFreeTweet");
+    card(e, "FreeCoinEventHandler.pebblewingBtn", cols[0], rows[2], "Play Pebblewing", "+700",
+         "FreeCoinEventHandler.ClickFreePebblewing");
+    card(e, "FreeCoinEventHandler.gridmothBtn", cols[1], rows[2], "Play Gridmoth", "+700",
+         "FreeCoinEventHandler.ClickFreeGridmoth");
+    GameObject& watch = card(e, "FreeCoinEventHandler.watchBtn", cols[2], rows[2], "", "+30",
+                             "FreeCoinEventHandler.ClickFreeWatch");
+    watch.widget().color = {0.6f, 0.95f, 1.0f, 1};
+    f->watchBtn = &watch;
+    f->watchTxt = watch.findChild("FreeCoinEventHandler.watchBtn.caption");
+    f->watchTxt->widget().text = "View Ads";
+
+    goldButton(e, "FreeCoinEventHandler.buyCoinBtn", nullptr, -150, 100, 260, 72, "BUY COINS",
+               "FreeCoinEventHandler.ClickBuyCoin");
+    goldButton(e, "FreeCoinEventHandler.accountBtn", nullptr, 150, 100, 260, 72, "BACKUP",
+               "FreeCoinEventHandler.ClickAccount");
+
+    f->messageBoxOb = &buildMessageBox(e, "FreeCoinEventHandler.ClickRate");
+}
+
+}  // namespace
+
+SV_SCENE_PART(FreeCoin, 10, buildFreeCoin)

@@ -1,3 +1,0 @@
-#include "screens/hand_over.h"
-
-std::string MarketEventHandler::fromScene = "title";
