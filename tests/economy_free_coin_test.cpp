@@ -1,0 +1,163 @@
+// The free-coin screen: one-shot and repeatable rewards, their messages, the
+// watch countdown, back; and the sister-game offer over the market.
+#include "economy_fixture.h"
+
+namespace {
+using Op = void (FreeCoinEventHandler::*)();
+}
+
+TEST_F(EconomyScreens, OneShotRewardsPayOnceAndStayDisabled) {
+    const std::pair<const char*, std::pair<Op, sv::ObjectRef FreeCoinEventHandler::*>> cases[] = {
+        {"is_shared", {&FreeCoinEventHandler::ClickFreeShare, &FreeCoinEventHandler::shareBtn}},
+        {"is_liked", {&FreeCoinEventHandler::ClickFreeLike, &FreeCoinEventHandler::likeBtn}},
+        {"is_gplus", {&FreeCoinEventHandler::ClickFreeGplus, &FreeCoinEventHandler::gplusBtn}},
+        {"is_gplusshared", {&FreeCoinEventHandler::ClickFreeGplusShare, &FreeCoinEventHandler::gplusShareBtn}},
+        {"is_tweet", {&FreeCoinEventHandler::ClickFreeTweet, &FreeCoinEventHandler::tweetBtn}},
+    };
+    for (const auto& [key, what] : cases) {
+        SCOPED_TRACE(key);
+        const auto [op, button] = what;
+        storedBefore = {{"total_coin", 100}};
+        engine.reset();
+        open("FreeCoin");
+        FreeCoinEventHandler& f = freeCoin();
+        (f.*op)();
+        EXPECT_EQ(stored(key), 1);
+        EXPECT_EQ(stored("total_coin"), 600);  // paid and written at once
+        EXPECT_EQ(text(f.txtCoin), coinText(100));    // the label follows with the message
+        EXPECT_TRUE(usable(f.*button));
+        EXPECT_EQ(engine->events().links.size(), 1u);
+        (f.*op)();  // a second press before the message pays nothing
+        EXPECT_EQ(stored("total_coin"), 600);
+        seconds(1.05);
+        EXPECT_FALSE(usable(f.*button));
+        EXPECT_EQ(text(f.txtCoin), coinText(600));
+        EXPECT_EQ(message(), "You got 500 coins!\nLike us? Please rate us 5 stars!");
+        EXPECT_TRUE(shown(box().rateBtn));
+        // The next visit finds it done.
+        open("FreeCoin");
+        EXPECT_FALSE(usable(freeCoin().*button));
+    }
+}
+
+TEST_F(EconomyScreens, RatingAndTheInstallsPayOnEveryPress) {
+    struct Case {
+        const char* what;
+        Op op;
+        int reward;
+        const char* message;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"rate", &FreeCoinEventHandler::ClickFreeRate, 500, "You got 500 coins. \n Thanks", nullptr},
+        {"gridmoth", &FreeCoinEventHandler::ClickFreeGridmoth, 700, "You got 700 coins. \n Thanks", "gridmoth"},
+        {"pebblewing", &FreeCoinEventHandler::ClickFreePebblewing, 700, "You got 700 coins. \n Thanks", "pebblewing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        storedBefore = {};
+        open("FreeCoin");
+        for (int press = 1; press <= 2; ++press) {
+            (freeCoin().*c.op)();
+            EXPECT_EQ(stored("total_coin"), press * c.reward);
+            seconds(1.05);
+            EXPECT_EQ(message(), c.message);
+        }
+        if (c.link) {
+            ASSERT_FALSE(engine->events().links.empty());
+            EXPECT_NE(engine->events().links.back().find(c.link), std::string::npos);
+            EXPECT_NE(engine->events().links.back().find("play.google.com"), std::string::npos);  // the desktop's web page
+        }
+    }
+    EXPECT_EQ(stored("is_install_pebblewing"), 1);
+}
+
+TEST_F(EconomyScreens, RatingShowsThanksAtOnceThenTheRewardAndLaterRewardsThankToo) {
+    open("FreeCoin");
+    freeCoin().ClickFreeRate();
+    EXPECT_EQ(message(), "Thanks for rating us!");
+    EXPECT_TRUE(opened(Config::rateWebURL));
+    seconds(1.05);
+    EXPECT_EQ(message(), "You got 500 coins. \n Thanks");
+    freeCoin().ClickFreeLike();
+    seconds(1.05);
+    EXPECT_EQ(message(), "You got 500 coins. \n Thanks");  // rated already: no request to rate
+}
+
+TEST_F(EconomyScreens, LeavingBeforeTheMessageKeepsTheCoins) {
+    open("FreeCoin");
+    freeCoin().ClickFreeShare();
+    open("FreeCoin");
+    seconds(1.5);
+    EXPECT_FALSE(box().isShowing());
+    EXPECT_EQ(stored("total_coin"), 500);
+    EXPECT_EQ(text(freeCoin().txtCoin), coinText(500));
+}
+
+TEST_F(EconomyScreens, FreeCoinBackClosesAMessageFirstThenReturnsWhereItWasOpenedFrom) {
+    for (const char* from : {"title", "market"}) {
+        SCOPED_TRACE(from);
+        engine.reset();
+        Config::fromSceneToFree = from;
+        open("FreeCoin");
+        freeCoin().showRateUsBox();
+        backKey();
+        EXPECT_FALSE(box().isShowing());
+        EXPECT_TRUE(requested().empty());
+        backKey();
+        EXPECT_EQ(requested(), std::vector<std::string>{std::string(from) == "title" ? "Title" : "Market"});
+    }
+}
+
+TEST_F(EconomyScreens, TheWatchButtonOnlyDisablesItselfAndTheCountdownEndsAtZero) {
+    open("FreeCoin");
+    FreeCoinEventHandler& f = freeCoin();
+    f.ClickFreeWatch();
+    EXPECT_FALSE(usable(f.watchBtn));
+    seconds(2);
+    EXPECT_EQ(stored("total_coin"), 0);
+    EXPECT_FALSE(usable(f.watchBtn));
+    EXPECT_TRUE(engine->events().ads.empty());
+    // The countdown as the advertising flow runs it.
+    f.waitAdsCount = 3;
+    f.invokeRepeating("waitAdsCountDown", 1, 1);
+    seconds(1.02);
+    EXPECT_EQ(text(f.watchTxt), "Wait 2s");
+    seconds(1);
+    EXPECT_EQ(text(f.watchTxt), "Wait 1s");
+    f.waitAdsCount = 1;
+    f.waitAdsCountDown();  // from 1: the wait caption with 0 s, replaced in the same call
+    EXPECT_EQ(text(f.watchTxt), "View Ads");
+    EXPECT_TRUE(usable(f.watchBtn));
+    EXPECT_FALSE(f.isInvoking("waitAdsCountDown"));
+}
+
+TEST_F(EconomyScreens, TheOfferMeetsThePlayerOnceAnApplicationRunAndPaysOnce) {
+    MarketEventHandler::offerShownThisRun = false;
+    storedBefore = {{"total_coin", 200}};
+    open("Market");
+    sv::GameObject* offerObj = engine->findAny("SpecialOfferBox");
+    SpecialOfferBox& offer = *offerObj->get<SpecialOfferBox>();
+    EXPECT_TRUE(offerObj->activeSelf());
+    offer.ClickInstall();
+    EXPECT_EQ(stored("is_install_pebblewing"), 1);
+    EXPECT_TRUE(opened(Config::pebblewingWebURL));
+    EXPECT_EQ(stored("total_coin"), 200);
+    seconds(0.55);
+    EXPECT_EQ(stored("total_coin"), 1200);
+    EXPECT_EQ(text(offer.infoTxt), "YOU GOT 1000 COINS!");
+    EXPECT_EQ(text(offer.coinTxt), coinText(1200));
+    EXPECT_FALSE(usable(offer.installBtn));
+    // The market under the box spends from the new total, not from the one it opened with.
+    EXPECT_EQ(text(market().txtCoin), coinText(1200));
+    ASSERT_TRUE(market().decreaseCoin(100));
+    EXPECT_EQ(stored("total_coin"), 1100);
+    backKey();  // back closes the box first
+    EXPECT_FALSE(offerObj->activeSelf());
+    EXPECT_TRUE(requested().empty());
+    // Not again in this run, and never once followed.
+    MarketEventHandler::offerShownThisRun = false;
+    open("Market");
+    EXPECT_FALSE(engine->findAny("SpecialOfferBox")->activeSelf());
+}
