@@ -2,7 +2,7 @@
 // totals held inside their range.
 #include <filesystem>
 
-#include "core/saturating.h"
+#include "core/saturate.h"
 #include "economy_fixture.h"
 #include "platform/log.h"
 #include "screens/price_list.h"

@@ -93,13 +93,16 @@ bool BuyCoinEventHandler::credit(const sv::StorePurchase& purchase) {
         bool held = false;
         int total = sat::addCoins(prefs.getInt("total_coin", 0), pack->coins, &held);
         if (held) engine().log().info("Coin total held at its limit: " + std::to_string(total));
-        // One write: the coins and the mark of the transaction arrive together or not at all.
+        // One write, made now: the coins and the mark of the transaction reach the disk
+        // together or not at all, and before the store is told.
         prefs.setInts({{"total_coin", total}, {key, 1}});
-        if (!prefs.lastWriteOk()) {
+        if (!prefs.flush()) {
             setStatus("Your coins could not be saved; the purchase will be credited later.");
             return false;  // not acknowledged: the store delivers it again
         }
         playEffect(buySound);
+    } else if (!prefs.flush()) {
+        return false;  // marked in memory only so far: acknowledge once it is on the disk
     }
     engine().store().acknowledge(purchase.transactionId);
     updateUI();
