@@ -43,6 +43,11 @@ TEST(BalanceTool, PlaysTwoStagesAndReportsThem) {
     o.dataDir = std::string(SV_SOURCE_DIR) + "/data";
     std::string err, log;
     balance::Prices prices = balance::loadPrices(o.dataDir, err);
+    // The market's own list, at the prices its boxes charge (level 2 of fighter 0 is a gift).
+    EXPECT_EQ(prices.source, o.dataDir + "/economy.json") << err;
+    EXPECT_EQ(prices.level[0][2], 0);
+    EXPECT_EQ(prices.level[0][3], 200);
+    EXPECT_EQ(prices.unlock[1], 2500);
     auto rows = balance::playCampaign(o, prices, &log);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].runs, 1);

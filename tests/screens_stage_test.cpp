@@ -194,6 +194,9 @@ TEST_F(StageScreen, TheStoreAndUnlockOpenTheMarketOnTheShownFighter) {
     EXPECT_EQ(Config::characterFromStageIndex, 2) << "the page shown, not the selected fighter 0";
     EXPECT_EQ(MarketEventHandler::fromScene, "stage");
     EXPECT_TRUE(loaded("Market"));
+    // The market opens behind the loading screen; let it, before the stage select again.
+    for (int i = 0; i < 300 && engine->isLoading(); ++i) frames(1);
+    EXPECT_EQ(engine->sceneName(), "Market");
 
     openStage();
     MarketEventHandler::fromScene = "main";

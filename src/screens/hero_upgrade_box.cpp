@@ -33,14 +33,8 @@ void HeroUpgradeBox::start() {
 void HeroUpgradeBox::_updatePrice() {
     for (const auto& s : saleSigns)
         if (sv::GameObject* o = s.get()) o->setActive(false);
-    int shownSign = -1;
-    // The sale prices are single-precision products, truncated toward zero.
-    switch (saleOffLevel) {
-        case 0: price_ = int(float(ssjPrice) * 0.5f); shownSign = 0; break;
-        case 1: price_ = int(float(ssjPrice) * 0.3f); shownSign = 1; break;
-        case 2: price_ = 0; shownSign = 2; break;
-        default: price_ = ssjPrice; break;
-    }
+    price_ = salePrice(ssjPrice, saleOffLevel);
+    const int shownSign = saleOffLevel >= 0 && saleOffLevel <= 2 ? saleOffLevel : -1;
     if (shownSign >= 0 && size_t(shownSign) < saleSigns.size())
         if (sv::GameObject* o = saleSigns[size_t(shownSign)].get()) o->setActive(true);
     sv::GameObject* t = priceTxt.get();
@@ -48,6 +42,16 @@ void HeroUpgradeBox::_updatePrice() {
     const bool free = saleOffLevel == 2 || (saleOffLevel != 0 && saleOffLevel != 1 && price_ == 0);
     if (free) t->widget().text = "FREE";
     else formatNumberInto(t->widget().text, price_, "### ###");
+}
+
+int HeroUpgradeBox::salePrice(int listPrice, int saleClass) {
+    // The sale prices are single-precision products, truncated toward zero.
+    switch (saleClass) {
+        case 0: return int(float(listPrice) * 0.5f);
+        case 1: return int(float(listPrice) * 0.3f);
+        case 2: return 0;
+        default: return listPrice;
+    }
 }
 
 void HeroUpgradeBox::_updateUI() {

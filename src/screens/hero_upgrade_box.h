@@ -27,6 +27,8 @@ public:
     void _updateUI();      // caption and whether the level can be bought
     void ClickBuySSJ();    // asks the market to sell this level
     int price() const { return price_; }  // the price in effect
+    // The price a list price costs in a sale class (single-precision products, truncated).
+    static int salePrice(int listPrice, int saleClass);
 
     static const sv::ClassInfo& describe();
 

@@ -15,6 +15,11 @@
 #include "enemies/enemy_weapon_manager.h"
 #include "match/auto_player.h"
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "screens/free_coin_event_handler.h"
+#include "screens/hero_upgrade_box.h"
+#include "screens/price_list.h"
+#include "screens/special_offer_box.h"
 
 namespace balance {
 
@@ -83,28 +88,28 @@ Prices loadPrices(const std::string& dataDir, std::string& error) {
     // The fall-back when the market's list cannot be read: levels get dearer as they rise.
     for (auto& row : pr.level)
         for (int l = 2; l <= 22; ++l) row[size_t(l)] = 100 * l * l;
-    const std::string path = dataDir + "/tuning/market.json";
-    std::ifstream in(path);
-    if (!in) {
-        error = "no price list at " + path + "; using the built-in curve";
-        return pr;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + " is not a JSON object; using the built-in curve";
+    // Every one-shot free-coin reward once: six 500-coin actions (the first rating among
+    // them), the two sister-game installs and the special offer.
+    pr.oneShotRewards = 6 * FreeCoinEventHandler::kRewardAction + 2 * FreeCoinEventHandler::kRewardInstall +
+                        SpecialOfferBox::kReward;
+    const std::string path = dataDir + "/economy.json";
+    sv::Log log;
+    log.setQuiet(true);
+    log.setRecording(true);
+    PriceList list;
+    if (!list.load(path, log)) {
+        error = (log.recorded().empty() ? path : log.recorded().front()) + "; using the built-in curve";
         return pr;
     }
     pr.source = path;
-    if (auto it = j.find("MarketEventHandler.unlockPrices"); it != j.end() && it->is_array())
-        for (size_t i = 0; i < it->size() && i < pr.unlock.size(); ++i)
-            if ((*it)[i].is_number_integer()) pr.unlock[i] = (*it)[i].get<int>();
-    if (auto it = j.find("MarketEventHandler.levelPrices"); it != j.end() && it->is_array())
-        for (size_t f = 0; f < it->size() && f < pr.level.size(); ++f)
-            if ((*it)[f].is_array())
-                for (size_t l = 0; l < (*it)[f].size() && l + 2 <= 22; ++l)
-                    if ((*it)[f][l].is_number_integer()) pr.level[f][l + 2] = (*it)[f][l].get<int>();
-    if (auto it = j.find("FreeCoinEventHandler.oneShotTotal"); it != j.end() && it->is_number_integer())
-        pr.oneShotRewards = it->get<int>();
+    for (size_t f = 0; f < list.fighters.size() && f < pr.unlock.size(); ++f) {
+        const FighterOffer& offer = list.fighters[f];
+        pr.unlock[f] = offer.unlockPrice;
+        // What the market's box charges: the list price after the level's sale.
+        for (const LevelOffer& lv : offer.levels)
+            if (lv.level >= 2 && lv.level <= 22)
+                pr.level[f][size_t(lv.level)] = HeroUpgradeBox::salePrice(lv.price, lv.saleOffLevel);
+    }
     return pr;
 }
 
