@@ -125,14 +125,6 @@ TEST_F(TitleScreen, ShownPanelsStopPointersReachingTheScreenBeneath) {
 
 TEST_F(TitleScreen, TheWaysOutSetTheirHandOvers) {
     open("Title");
-    Config::fromSceneToFree = "market";
-    MarketEventHandler::fromScene = "main";
-    ASSERT_TRUE(click(T + "freeBtn"));
-    EXPECT_EQ(Config::fromSceneToFree, "title");
-    EXPECT_TRUE(loaded("FreeCoin"));
-    ASSERT_TRUE(click(T + "storeBtn"));
-    EXPECT_EQ(MarketEventHandler::fromScene, "title");
-    EXPECT_TRUE(loaded("Market"));
     // The service's screens, with and without a signed-in player.
     engine->settings().setInt("game_service_signed_out", 1);
     ASSERT_TRUE(click(T + "leaderboardBtn"));
@@ -150,12 +142,23 @@ TEST_F(TitleScreen, TheWaysOutSetTheirHandOvers) {
     ASSERT_EQ(engine->events().service.size(), 2u);
     EXPECT_EQ(engine->events().service[0], "show leaderboard");
     EXPECT_EQ(engine->events().service[1], "show achievements");
-    EXPECT_EQ(sounds("touchSound"), 2) << "the service buttons make no sound";
+    EXPECT_EQ(sounds("touchSound"), 0) << "the service buttons make no sound";
     ASSERT_TRUE(click(T + "settingBtn"));
     frames(1);
     ASSERT_TRUE(click(T + "privacyBtn"));
     ASSERT_EQ(engine->events().links.size(), 1u);
     EXPECT_EQ(engine->events().links[0], title().privacyPolicyURL);
+    // Last, with the settings panel closed: the free coins and the market exist, and their
+    // loading screen covers the title.
+    ASSERT_TRUE(click(T + "closeSettingBtn"));
+    Config::fromSceneToFree = "market";
+    MarketEventHandler::fromScene = "main";
+    ASSERT_TRUE(click(T + "freeBtn"));
+    EXPECT_EQ(Config::fromSceneToFree, "title");
+    EXPECT_TRUE(loaded("FreeCoin"));
+    ASSERT_TRUE(click(T + "storeBtn"));
+    EXPECT_EQ(MarketEventHandler::fromScene, "title");
+    EXPECT_TRUE(loaded("Market"));
 }
 
 }  // namespace

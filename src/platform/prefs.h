@@ -13,7 +13,6 @@
 // is kept aside. A value read as another type than it holds gives the default,
 // logged once.
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
