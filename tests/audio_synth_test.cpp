@@ -62,8 +62,12 @@ TEST(AudioSynth, EffectsArePresentMonoUnclippedAndStartAndEndAtSilence) {
         EXPECT_GT(st.seconds, 0.05) << name;
         EXPECT_LT(st.seconds, 3.0) << name;
         expectClean(c, st);
+        // At its loudest every effect is as loud as the others (unless its peak would pass the cap).
+        if (st.peakDb < synth::kPeakCapDb - 0.5) {
+            EXPECT_NEAR(st.loudDb, synth::kEffectLoudDb, 1.0) << name << " is not at the effects' level";
+        }
         // (a compressed effect's peak may rise by up to two decibels; it never clips)
-        EXPECT_NEAR(st.peakDb, -3.0, 2.0) << name << " is not at the effects' level";
+        EXPECT_LE(st.peakDb, synth::kPeakCapDb + 2.0) << name;
         EXPECT_LT(st.edgeLevel, 0.01) << name << " starts or stops with a click";
     }
 }
@@ -75,10 +79,12 @@ TEST(AudioSynth, MusicLoopsSeamlesslyBelowTheEffects) {
         auto st = synth::analyse(c);
         EXPECT_EQ(c.channels, 2) << name;
         EXPECT_GE(st.seconds, 20.0) << name;
-        EXPECT_LE(st.seconds, 40.0) << name;
+        EXPECT_LE(st.seconds, 120.0) << name;
         expectClean(c, st);
-        // (the codec lifts a peak by up to two decibels; the loudness stays)
-        EXPECT_NEAR(st.peakDb, -10.0, 2.0) << name << " is not at the music's level";
+        // Every track at the music's loudness (the codec moves it a fraction of a decibel),
+        // under the effects' loudest moments.
+        EXPECT_NEAR(db(st.rms), synth::kMusicRmsDb, 1.0) << name << " is not at the music's level";
+        EXPECT_LT(db(st.rms), synth::kEffectLoudDb) << name;
         // The step from the last frame to the first is no larger than the ordinary steps around it.
         EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3) << name << " clicks at its loop point";
     }

@@ -105,6 +105,23 @@ TEST_F(AudioFixture, OnlyTheCurrentScenesClipsStayLoadedAndMusicStreamsBesideThe
     EXPECT_EQ(errors(""), 0);
 }
 
+TEST_F(AudioFixture, AOneShotPlayedAgainFadesItsOldVoiceAndPlaysAfresh) {
+    AudioSource& bomp = source("bomp", "weapon_bomp", false);
+    bomp.play();
+    const int first = bomp.channel;
+    ASSERT_GE(first, 0);
+    bomp.play();  // while the first still sounds
+    EXPECT_EQ(engine.audio().fadedVoices(), 1) << "the old voice fades, it is not cut";
+    EXPECT_NE(bomp.channel, first) << "the replay starts on a voice of its own";
+    EXPECT_TRUE(bomp.isPlaying());
+    // A loop is restarted, never doubled.
+    AudioSource& music = source("music", "music_stage0", true);
+    music.play();
+    music.play();
+    EXPECT_EQ(engine.audio().fadedVoices(), 1);
+    EXPECT_TRUE(music.isPlaying());
+}
+
 TEST_F(AudioFixture, AMissingClipIsReportedOnceAndPlaysNothing) {
     AudioSource& a = source("a", "no_such_clip", false);
     AudioSource& b = source("b", "no_such_clip", false);

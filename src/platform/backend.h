@@ -65,6 +65,8 @@ public:
     virtual void prepareScene(Engine& /*engine*/) {}
     // Clips held loaded now.
     virtual int loadedClips() const { return 0; }
+    // Voices let fade out because their source was played again (tests).
+    virtual int fadedVoices() const { return 0; }
 };
 
 // Null back ends for tests and for runs without SDL. The video one polls no

@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-16s %5.2f s  %s  peak %6.1f dBFS  rms %6.1f dBFS  %s\n", clip.name.c_str(), st.seconds,
-                    clip.channels == 2 ? "stereo" : "mono  ", st.peakDb, st.rms > 0 ? 20.0 * std::log10(st.rms) : -200.0,
+        std::printf("%-16s %5.2f s  %s  peak %6.1f dBFS  rms %6.1f dBFS  loudest %6.1f dBFS  %s\n", clip.name.c_str(),
+                    st.seconds, clip.channels == 2 ? "stereo" : "mono  ", st.peakDb,
+                    st.rms > 0 ? 20.0 * std::log10(st.rms) : -200.0, st.loudDb,
                     ogg ? (std::to_string(rate / 1000) + " kbit/s Ogg").c_str() : "WAV");
     }
     return failures ? 1 : 0;

@@ -188,12 +188,22 @@ float glide(float a, float b, float t, float dur) {
 // Finishing
 // ---------------------------------------------------------------------------
 
-void normalise(std::vector<float>& s, float targetDb) {
+
+// Scales the clip so its level (`measured`, dBFS) reaches targetDb, unless that
+// would lift the peak past the cap.
+void scaleTo(std::vector<float>& s, double measured, double targetDb) {
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::fabs(v));
-    if (peak <= 0) return;
-    float g = dbGain(targetDb) / peak;
-    for (float& v : s) v *= g;
+    if (peak <= 0 || measured <= -199) return;
+    double g = std::pow(10.0, (targetDb - measured) / 20.0);
+    g = std::min(g, dbGain(float(kPeakCapDb)) / double(peak));
+    for (float& v : s) v = float(v * g);
+}
+
+double rmsDb(const std::vector<float>& s) {
+    double sum = 0;
+    for (float v : s) sum += double(v) * double(v);
+    return s.empty() || sum <= 0 ? -200.0 : 10.0 * std::log10(sum / double(s.size()));
 }
 
 // Gentle saturation that keeps transients from dominating the peak.
@@ -206,7 +216,7 @@ void saturate(std::vector<float>& s, float drive) {
 }
 
 // Effects: remove DC, fade the very ends to silence, normalise.
-Clip finishEffect(const std::string& name, std::vector<float> s, float db = -3.0f) {
+Clip finishEffect(const std::string& name, std::vector<float> s) {
     OnePole dc;
     for (float& v : s) v = dc.hp(v, 20.0f);
     saturate(s, 1.2f);
@@ -214,7 +224,7 @@ Clip finishEffect(const std::string& name, std::vector<float> s, float db = -3.0
     int fadeOut = std::min<int>(int(s.size()) / 4, int(0.012f * kSr));
     for (int i = 0; i < fadeIn; ++i) s[size_t(i)] *= float(i) / float(fadeIn);
     for (int i = 0; i < fadeOut; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(fadeOut);
-    normalise(s, db);
+    scaleTo(s, loudestDb(s, 1), kEffectLoudDb);
     Clip c;
     c.name = name;
     c.channels = 1;
@@ -1027,7 +1037,7 @@ Clip finishSong(const std::string& name, Song& s, float drive = 1.6f) {
         c.samples[2 * k + 1] = s.r[k];
     }
     saturate(c.samples, drive);
-    normalise(c.samples, -10.0f);
+    scaleTo(c.samples, rmsDb(c.samples), kMusicRmsDb);
     return c;
 }
 
@@ -1483,6 +1493,21 @@ bool readWav(const std::string& path, Clip& clip) {
     return false;
 }
 
+double loudestDb(const std::vector<float>& s, int channels, double window) {
+    const size_t ch = size_t(std::max(1, channels));
+    const size_t frames = s.size() / ch, w = std::max<size_t>(1, size_t(window * kSr));
+    if (frames == 0) return -200.0;
+    // A running sum over a sliding window of `w` frames (all channels together).
+    double sum = 0, best = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t k = 0; k < ch; ++k) sum += double(s[f * ch + k]) * double(s[f * ch + k]);
+        if (f >= w)
+            for (size_t k = 0; k < ch; ++k) sum -= double(s[(f - w) * ch + k]) * double(s[(f - w) * ch + k]);
+        best = std::max(best, sum / double(std::min(f + 1, w) * ch));
+    }
+    return best > 0 ? 10.0 * std::log10(best) : -200.0;
+}
+
 Stats analyse(const Clip& c) {
     Stats st;
     const int ch = std::max(1, c.channels);
@@ -1496,6 +1521,7 @@ Stats analyse(const Clip& c) {
     }
     st.rms = std::sqrt(sum / double(c.samples.size()));
     st.peakDb = st.peak > 0 ? 20.0 * std::log10(st.peak) : -200.0;
+    st.loudDb = loudestDb(c.samples, ch);
     auto at = [&](size_t frame, int k) { return double(c.samples[frame * size_t(ch) + size_t(k)]); };
     const size_t near = std::min<size_t>(32, frames / 2 - 1);
     for (int k = 0; k < ch; ++k) {

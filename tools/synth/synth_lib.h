@@ -61,7 +61,17 @@ struct Stats {
     double seamJump = 0;      // largest |first - last| over the channels: the step a loop takes
     double neighbourStep = 0; // largest |x[i+1] - x[i]| of the 32 steps either side of the seam
     double edgeLevel = 0;     // largest |sample| of the very first and last frame
+    double loudDb = -200;     // the loudest 100 ms (RMS, dBFS): how loud the clip sounds at its loudest
 };
+
+// The levels the mix is built on: every effect's loudest 100 ms and every
+// track's average sit here, so effects stand a little over the music instead
+// of drowning it, and no clip's peak passes kPeakCapDb.
+constexpr double kEffectLoudDb = -15.0;
+constexpr double kMusicRmsDb = -19.0;
+constexpr double kPeakCapDb = -3.0;
+// The loudest `window` seconds of a clip, as RMS in dBFS.
+double loudestDb(const std::vector<float>& samples, int channels, double window = 0.1);
 Stats analyse(const Clip& clip);
 
 }  // namespace synth

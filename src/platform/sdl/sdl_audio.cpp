@@ -1,7 +1,9 @@
 // The SDL audio back end over SDL_mixer: effects are chunks loaded from the
 // sound folder and played on one of 32 mixer channels. A channel remembers
 // which source started it, so a source whose channel was taken over by another
-// sound no longer counts as playing.
+// sound no longer counts as playing. The mix is summed in floats and passes a
+// limiter on its way out, so many sounds at once never clip; a one-shot
+// played again while it sounds lets the old voice fade out instead of cutting it.
 //
 // A looping Ogg clip (the music) is not loaded whole: it is SDL_mixer's one
 // music stream, decoded a little at a time as it plays, on a channel number
@@ -18,6 +20,7 @@
 
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/limiter.h"
 
 namespace sv {
 
@@ -25,6 +28,7 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kMusicChannel = kChannels;  // the music stream
+constexpr int kReleaseMs = 30;            // how long a replayed one-shot's old voice fades
 
 class SdlAudio final : public AudioBackend {
 public:
@@ -35,17 +39,27 @@ public:
             return;
         }
         sdlUp_ = true;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // Mixed in floats: a sum of many sounds is not clipped on the way, and
+        // the limiter at the end brings it under full scale.
+        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             error_ = std::string("SDL_mixer: ") + Mix_GetError();
             return;
         }
         mixerUp_ = true;
         Mix_AllocateChannels(kChannels);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS && channels > 0) {
+            limiter_ = Limiter(0.95f, 0.12f, rate);
+            outChannels_ = channels;
+            Mix_SetPostMix(&SdlAudio::limit, this);
+        }
         for (Owner& o : owners_) o = {};
     }
 
     ~SdlAudio() override {
         if (mixerUp_) {
+            Mix_SetPostMix(nullptr, nullptr);
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
             for (auto& [name, chunk] : chunks_)
@@ -66,7 +80,7 @@ public:
             }
             return -1;
         }
-        stop(src);  // from the start, never twice at once
+        release(src);  // from the start, never twice at once: the old voice fades out
         if (streamed(src, engine)) return playStream(src, engine);
         Mix_Chunk* chunk = load(src, engine);
         if (!chunk) return -1;
@@ -89,6 +103,29 @@ public:
     }
 
     void pause(AudioSource& src) override { stop(src); }
+
+    // A one-shot played again lets its old voice fade out over a few
+    // milliseconds on its channel, instead of cutting it with a click; the
+    // channel no longer belongs to the source. Loops and the music stop.
+    void release(AudioSource& src) {
+        if (owns(src) && src.channel != kMusicChannel && !owners_[src.channel].loop) {
+            Mix_FadeOutChannel(src.channel, kReleaseMs);
+            owners_[src.channel] = {};
+            ++fades_;
+            src.channel = -1;
+            return;
+        }
+        stop(src);
+    }
+
+    int fadedVoices() const override { return fades_; }
+
+    // SDL_mixer's post-mix hook, on the audio thread: the limiter over the summed floats.
+    static void limit(void* self, Uint8* stream, int len) {
+        auto* a = static_cast<SdlAudio*>(self);
+        const int frames = len / int(sizeof(float)) / a->outChannels_;
+        a->limiter_.process(reinterpret_cast<float*>(stream), frames, a->outChannels_);
+    }
 
     void stop(AudioSource& src) override {
         if (owns(src)) {
@@ -247,6 +284,9 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> streams_;
     Mix_Music* playingMusic_ = nullptr;
+    Limiter limiter_;
+    int outChannels_ = 2;
+    int fades_ = 0;                              // voices let fade out on a replay
     std::unordered_set<std::string> wanted_;     // clips the new scene names
     std::unordered_set<Mix_Chunk*> sounding_;    // chunks on a channel now
 };
