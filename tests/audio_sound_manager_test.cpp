@@ -155,6 +155,11 @@ TEST_F(Sounds, TogglesStoreTheSettingAndPauseOrReplayTheStageTrack) {
     EXPECT_EQ(prefs().getString("sound_on"), "on");
     sm->playWeaponFire();
     EXPECT_EQ(played(), Strings{"SoundManager.weaponFire"});
+    // The most repeated sounds come in three takes, in turn.
+    sm->playWeaponFire();
+    sm->playWeaponFire();
+    sm->playWeaponFire();
+    EXPECT_EQ(played(), (Strings{"SoundManager.weaponFire2", "SoundManager.weaponFire3", "SoundManager.weaponFire"}));
 
     // Widgets reach the toggles by name with a numeric argument.
     EXPECT_TRUE(sm->runOperation("toggleMusic", "0"));

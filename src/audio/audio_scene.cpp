@@ -41,6 +41,11 @@ sv::GameObject& SoundManager::build(sv::Engine& e) {
     s->buttonTouch = source(e, root, "buttonTouch", "button_touch", 0.9f);
     s->weaponBomp = source(e, root, "weaponBomp", "weapon_bomp", 0.9f);
     s->weaponFire = source(e, root, "weaponFire", "weapon_fire", 0.7f);
+    for (int take = 2; take <= 3; ++take) {
+        const std::string n = std::to_string(take);
+        s->weaponBompTakes.push_back(source(e, root, "weaponBomp" + n, ("weapon_bomp_" + n).c_str(), 0.9f));
+        s->weaponFireTakes.push_back(source(e, root, "weaponFire" + n, ("weapon_fire_" + n).c_str(), 0.7f));
+    }
     s->powerRefill = source(e, root, "powerRefill", "power_refill");
     s->kameFire = source(e, root, "kameFire", "kame_fire");
     s->transformStart = source(e, root, "transformStart", "transform_start");

@@ -15,6 +15,8 @@ const sv::ClassInfo& SoundManager::describe() {
                                           .field("buttonTouch", &SoundManager::buttonTouch)
                                           .field("weaponBomp", &SoundManager::weaponBomp)
                                           .field("weaponFire", &SoundManager::weaponFire)
+                                          .field("weaponBompTakes", &SoundManager::weaponBompTakes)
+                                          .field("weaponFireTakes", &SoundManager::weaponFireTakes)
                                           .field("powerRefill", &SoundManager::powerRefill)
                                           .field("kameFire", &SoundManager::kameFire)
                                           .field("transformStart", &SoundManager::transformStart)
@@ -110,8 +112,20 @@ void SoundManager::playHeroHu() { playEffect(heroHu); }
 void SoundManager::playDie() { playEffect(heroDie); }
 void SoundManager::playCoin() { playEffect(scoreCoin); }
 void SoundManager::playButtonTouch() { playEffect(buttonTouch); }
-void SoundManager::playWeaponBomp() { playEffect(weaponBomp); }
-void SoundManager::playWeaponFire() { playEffect(weaponFire); }
+const sv::ObjectRef& SoundManager::nextTake(const sv::ObjectRef& first, const std::vector<sv::ObjectRef>& takes,
+                                            int& turn) {
+    const int n = int(takes.size()) + 1;
+    const int k = turn % n;
+    turn = (turn + 1) % n;
+    return k == 0 ? first : takes[size_t(k - 1)];
+}
+
+void SoundManager::playWeaponBomp() {
+    if (isSound) playEffect(nextTake(weaponBomp, weaponBompTakes, bompTurn_));
+}
+void SoundManager::playWeaponFire() {
+    if (isSound) playEffect(nextTake(weaponFire, weaponFireTakes, fireTurn_));
+}
 void SoundManager::playPowerRefill() { playEffect(powerRefill); }
 void SoundManager::playTransform() {
     playEffect(kameFire);

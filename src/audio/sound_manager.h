@@ -24,6 +24,8 @@ public:
     sv::ObjectRef buttonTouch;               // button press
     sv::ObjectRef weaponBomp;                // explosion of a hit
     sv::ObjectRef weaponFire;                // a shot fired
+    // Further takes of the two most repeated sounds, played in turn with the first.
+    std::vector<sv::ObjectRef> weaponBompTakes, weaponFireTakes;
     sv::ObjectRef powerRefill;               // bean pickup, tutorial step
     sv::ObjectRef kameFire;                  // beam charge; first half of the transformation sound
     sv::ObjectRef transformStart;            // second half of the transformation sound
@@ -67,6 +69,9 @@ public:
     static sv::GameObject& build(sv::Engine& engine);
 
 private:
+    // The next take of a sound heard often: the first, then its further takes, in turn.
+    const sv::ObjectRef& nextTake(const sv::ObjectRef& first, const std::vector<sv::ObjectRef>& takes, int& turn);
+    int bompTurn_ = 0, fireTurn_ = 0;
     // Plays a sound object's source from the start when effects are on.
     void playEffect(const sv::ObjectRef& src);
     // The audio source of the stage's track, or nullptr.

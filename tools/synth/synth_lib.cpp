@@ -375,17 +375,20 @@ Clip buttonTouch() {
 }
 
 // An explosion: a thump of falling sub pitch under a noise burst closing down.
-Clip weaponBomp() {
-    Rng rng(107);
+// Variations 2 and 3 are the same blast a little higher or lower, with their
+// own noise, so a string of hits does not repeat one sample.
+Clip weaponBomp(int variation) {
+    Rng rng(107 + uint32_t(variation - 1) * 31);
+    const float pitch = variation == 2 ? 1.09f : variation == 3 ? 0.92f : 1.0f;
     auto s = buffer(1.0f);
     Osc sub;
     Svf lp, lp2;
     float crackle = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = float(i) / kSr;
-        float thump = sub.sine(glide(110.0f, 32.0f, t, 0.35f)) * expDecay(t, 0.18f) * smooth(t / 0.002f);
+        float thump = sub.sine(pitch * glide(110.0f, 32.0f, t, 0.35f)) * expDecay(t, 0.18f) * smooth(t / 0.002f);
         float n = rng.bi();
-        float cutoff = glide(5500.0f, 180.0f, t, 0.7f);
+        float cutoff = pitch * glide(5500.0f, 180.0f, t, 0.7f);
         float body = lp.lp(n, cutoff, 0.9f);
         body = lp2.lp(body, cutoff * 1.5f, 0.7f);
         float benv = smooth(t / 0.003f) * expDecay(t, 0.22f);
@@ -394,24 +397,26 @@ Clip weaponBomp() {
         float cr = crackle * n * 0.35f;
         s[i] = std::tanh(1.8f * (thump * 1.1f + body * 2.2f * benv + cr * expDecay(t, 0.4f)));
     }
-    return finishEffect("weapon_bomp", std::move(s));
+    return finishEffect(variation == 1 ? "weapon_bomp" : "weapon_bomp_" + std::to_string(variation), std::move(s));
 }
 
-// A ki-blast shot: a bright zap falling in pitch with a noisy attack.
-Clip weaponFire() {
-    Rng rng(108);
+// A ki-blast shot: a bright zap falling in pitch with a noisy attack (variations
+// 2 and 3 a little higher or lower).
+Clip weaponFire(int variation) {
+    Rng rng(108 + uint32_t(variation - 1) * 31);
+    const float pitch = variation == 2 ? 1.07f : variation == 3 ? 0.94f : 1.0f;
     auto s = buffer(0.26f);
     Osc o, o2;
     Svf hp, lp;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = float(i) / kSr;
-        float hz = glide(1800.0f, 260.0f, t, 0.2f);
+        float hz = pitch * glide(1800.0f, 260.0f, t, 0.2f);
         float tone = o.pulse(hz, 0.3f) * 0.5f + o2.saw(hz * 1.5f) * 0.25f;
         tone = lp.lp(tone, glide(9000.0f, 1200.0f, t, 0.2f), 1.2f);
         float n = hp.hpf(rng.bi(), 3000.0f) * expDecay(t, 0.012f);
         s[i] = tone * expDecay(t, 0.09f) * smooth(t / 0.001f) + n * 0.6f;
     }
-    return finishEffect("weapon_fire", std::move(s));
+    return finishEffect(variation == 1 ? "weapon_fire" : "weapon_fire_" + std::to_string(variation), std::move(s));
 }
 
 // A bean's refill: a rising arpeggio of soft bells with a shimmer.
@@ -1373,7 +1378,9 @@ const std::vector<Entry>& table() {
         {"hero_hu", heroHu},           {"hero_fly", heroFly},
         {"hero_die", heroDie},         {"score_coin", scoreCoin},
         {"score_best", scoreBest},     {"button_touch", buttonTouch},
-        {"weapon_bomp", weaponBomp},   {"weapon_fire", weaponFire},
+        {"weapon_bomp", [] { return weaponBomp(1); }},   {"weapon_fire", [] { return weaponFire(1); }},
+        {"weapon_bomp_2", [] { return weaponBomp(2); }}, {"weapon_bomp_3", [] { return weaponBomp(3); }},
+        {"weapon_fire_2", [] { return weaponFire(2); }}, {"weapon_fire_3", [] { return weaponFire(3); }},
         {"power_refill", powerRefill}, {"kame_fire", kameFire},
         {"transform_start", transformStart}, {"dragon_recall", dragonRecall},
         {"hero_shift", heroShift},
