@@ -1,4 +1,8 @@
 // Stormvane: the command line, the window loop and the headless automation.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +16,8 @@
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/picture_cache.h"
+#include "platform/run_guard.h"
+#include "platform/strict_number.h"
 #include "platform/window_options.h"
 
 namespace {
@@ -46,6 +52,9 @@ const char* kHelp =
     "(stick or d-pad, A B X Y fire, shoulders transform and summon, Start pauses, A presses and B goes\n"
     "back in menus). Keys are listed in data/bindings.json. F11 or Alt+Enter toggles fullscreen, F12\n"
     "saves a screenshot.\n";
+
+// A run of more frames than this (about 190 days) is a typing mistake.
+constexpr int64_t kMaxFrames = 1'000'000'000;
 
 struct Args {
     sv::EngineOptions opts;
@@ -91,7 +100,11 @@ int parse(int argc, char** argv, Args& a) {
                 return 2;
             }
         } else if (s == "--seed" && next(v)) {
-            a.opts.seed = std::strtoull(v.c_str(), nullptr, 10);
+            auto r = std::from_chars(v.data(), v.data() + v.size(), a.opts.seed);
+            if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                std::cerr << "--seed needs a whole number from 0 to 18446744073709551615, not " << v << "\n";
+                return 2;
+            }
             a.seedGiven = true;
         } else if (s == "--autoplay") {
             a.autoplay = true;
@@ -111,7 +124,12 @@ int parse(int argc, char** argv, Args& a) {
         } else if (s == "--script" && next(v)) {
             a.script = v;
         } else if (s == "--frames" && next(v)) {
-            a.frames = std::strtol(v.c_str(), nullptr, 10);
+            int64_t n = 0;
+            if (!sv::parseWholeInt(v, 0, kMaxFrames, n)) {
+                std::cerr << "--frames needs a whole number from 0 to " << kMaxFrames << ", not " << v << "\n";
+                return 2;
+            }
+            a.frames = long(n);
         } else if (s == "--screenshot" && next(v)) {
             a.screenshot = v;
         } else {
@@ -130,6 +148,33 @@ int parse(int argc, char** argv, Args& a) {
     return -1;
 }
 
+// The end of a run that a stop signal cut short: the progress is on the disk and the log says why.
+int stoppedBySignal(sv::Engine& engine) {
+    const int sig = sv::stopSignal();
+    engine.flushStores();
+    engine.log().info("Stopped by " + sv::signalName(sig) + "; progress is saved");
+    return 128 + sig;
+}
+
+// One copy of the game per data folder: a second one is told so and ends with code 3.
+bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string why;
+    switch (lock.acquire(folder, why)) {
+        case sv::FolderLock::Result::Held: return true;
+        case sv::FolderLock::Result::Busy:
+            std::cerr << "stormvane: the game is already running on the data folder " << folder
+                      << "; close it first or use another --data-dir\n";
+            return false;
+        case sv::FolderLock::Result::Unavailable:
+            // A read-only folder cannot hold a lock, nor any progress: the game still runs.
+            std::cerr << "stormvane: " << why << "; running without the folder lock\n";
+            return true;
+    }
+    return true;
+}
+
 void startScene(sv::Engine& engine, const std::string& scene) {
     if (scene.empty() || !engine.loadScene(scene)) engine.loadScene(0);
     engine.applyPendingLoad();
@@ -140,6 +185,18 @@ void startScene(sv::Engine& engine, const std::string& scene) {
 int main(int argc, char** argv) {
     Args a;
     if (int rc = parse(argc, argv, a); rc >= 0) return rc;
+    if (!a.script.empty() && a.script != "-") {
+        struct stat st {};
+        if (::stat(a.script.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+            std::cerr << "cannot read script " << a.script << (S_ISDIR(st.st_mode) ? " (a folder)" : "") << "\n";
+            return 2;
+        }
+    }
+    // Before SDL starts: SDL leaves a handler in place, where it would otherwise
+    // turn the signals into window events that a headless run never reads.
+    sv::installStopSignals();
+    sv::FolderLock lock;
+    if (!lockDataFolder(a.opts.dataDir, lock)) return 3;
     sv::Engine engine(a.opts);
     engine.log().info("Game files: " + a.files.assets + (a.files.installed ? " (installed)" : " (build tree)"));
     if (a.autoplay) {
@@ -155,17 +212,27 @@ int main(int argc, char** argv) {
     engine.camera().pixelWidth = engine.video().width();
     engine.camera().pixelHeight = engine.video().height();
     scenes::registerAll(engine);
+    const auto& known = engine.scenes();
+    if (!a.scene.empty() && std::none_of(known.begin(), known.end(), [&](const auto& d) { return d.name == a.scene; })) {
+        std::cerr << "unknown scene " << a.scene << "\n";
+        return 2;
+    }
 
     if (!a.script.empty()) {
         engine.setRenderEveryFrame(false);
         sv::ScriptRunner runner(engine, std::cout, a.scene);
-        if (a.script == "-") return runner.run(std::cin);
-        std::ifstream in(a.script);
-        if (!in) {
-            std::cerr << "cannot read script " << a.script << "\n";
-            return 2;
+        int rc = 0;
+        if (a.script == "-") {
+            rc = runner.run(std::cin);
+        } else {
+            std::ifstream in(a.script);
+            if (!in) {
+                std::cerr << "cannot read script " << a.script << "\n";
+                return 2;
+            }
+            rc = runner.run(in);
         }
-        return runner.run(in);
+        return sv::stopSignal() ? stoppedBySignal(engine) : rc;
     }
     const bool windowed = a.frames < 0 && a.screenshot.empty();
     if (windowed && !a.opts.headless && !engine.video().hasWindow()) {
@@ -177,7 +244,8 @@ int main(int argc, char** argv) {
     startScene(engine, a.scene);
     if (!windowed) {
         engine.setRenderEveryFrame(false);
-        for (long i = 0; i < std::max(1L, a.frames); ++i) engine.runFrame();
+        for (long i = 0; i < std::max(1L, a.frames) && !engine.quitRequested(); ++i) engine.runFrame();
+        if (sv::stopSignal()) return stoppedBySignal(engine);
         engine.render();  // the last frame is drawn, as a window would show it
         if (!a.screenshot.empty()) {
             if (!engine.video().screenshot(engine, a.screenshot)) {
@@ -187,5 +255,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    return engine.runInteractive();
+    int rc = engine.runInteractive();
+    return sv::stopSignal() ? stoppedBySignal(engine) : rc;
 }

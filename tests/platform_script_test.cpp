@@ -45,7 +45,7 @@ TEST(ScriptRunner, ExitCodesNameTheFaultyLine) {
         {"frames 2\nfly away\n", 2, "script line 2: unknown command"},
         {"click NoSuchButton\n", 2, "nothing in the scene is named or bound to NoSuchButton"},
         {"tune NoSuchClass.speed 3\n", 2, "no class NoSuchClass"},
-        {"pref coins int many\n", 2, "bad value"},
+        {"pref coins int many\n", 2, "int needs a whole number"},
         {"scene Atlantis\n", 2, "no scene Atlantis"},
         {"expect /frame == -1\nexpect /scene == \"Contract\"\n", 1, "FAIL line 1"},
         {"# a comment\n\nframes 3\necho done\n", 0, "done"},
@@ -68,4 +68,29 @@ TEST(ScriptRunner, PrefsBeforeTheFirstSceneAndADumpThatParses) {
     EXPECT_TRUE(d["instances"].contains("ContractSpawner"));
     for (const char* key : {"time", "speed", "loading", "config", "objects", "ui", "events"})
         EXPECT_TRUE(d.contains(key)) << key;
+}
+
+// Numbers in scripts are read whole, finite and in range; anything else stops
+// the script with exit 2 naming the line, instead of running something else.
+TEST(ScriptRunner, NumbersAreReadStrictly) {
+    const struct {
+        const char* line;
+        int code;
+    } cases[] = {
+        {"frames 1e30", 2},        {"frames 0x10", 2},        {"frames -1", 2},          {"frames 1.5", 2},
+        {"frames 12abc", 2},       {"frames", 2},             {"frames 16", 0},          {"seconds nan", 2},
+        {"seconds inf", 2},        {"seconds -1", 2},         {"seconds 1e30", 2},       {"seconds 0.5", 0},
+        {"pref c int 12abc", 2},   {"pref c int 0x10", 2},    {"pref c int 4294967296", 2},
+        {"pref c int -2147483648", 0}, {"pref c real nan", 2}, {"pref c real 1e39", 2},  {"pref c real 0.25", 0},
+        {"touch nan 0.5", 2},      {"touch 0.5 1e30", 2},     {"touch 0.5 0.5", 0},      {"mouse 0.5 x down", 2},
+        {"tune ContractSpawner.period 12abc", 2},             {"tune ContractSpawner.period nan", 2},
+        {"expect-count Probe == 1e", 2},
+    };
+    for (const auto& c : cases) {
+        ScriptResult r = runScript(std::string("echo first\n") + c.line + "\n");
+        EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.out;
+        if (c.code == 2) {
+            EXPECT_NE(r.out.find("script line 2:"), std::string::npos) << c.line << "\n" << r.out;
+        }
+    }
 }

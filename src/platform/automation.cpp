@@ -1,8 +1,10 @@
 #include "platform/automation.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -10,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/http.h"
+#include "platform/strict_number.h"
 #include "platform/tuning.h"
 #include "platform/ui.h"
 #include "platform/virtual_pad.h"
@@ -214,10 +217,25 @@ std::string ScriptRunner::keyOrPad(const std::string& cmd, const std::string& re
 const nlohmann::json* resolvePath(const nlohmann::json& doc, const std::string& path);
 
 namespace {
-bool numberOf(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+// A whole finite number token (no hex, no "nan" or "inf", nothing after it).
+bool numberOf(const std::string& s, double& out) { return parseFiniteNumber(s, -HUGE_VAL, HUGE_VAL, out); }
+
+// Script limits: a run of more than these is a typing mistake, not a test.
+constexpr int64_t kMaxScriptFrames = 100'000'000;
+constexpr double kMaxScriptSeconds = 1'000'000;
+// Pointer positions are viewport fractions; a little outside the screen is allowed.
+constexpr double kMaxPointer = 100;
+
+// Two whole finite coordinates of at most kMaxPointer from the line's words.
+bool pointOf(std::istringstream& args, float& x, float& y) {
+    std::string a, b;
+    double dx = 0, dy = 0;
+    if (!(args >> a >> b) || !parseFiniteNumber(a, -kMaxPointer, kMaxPointer, dx) ||
+        !parseFiniteNumber(b, -kMaxPointer, kMaxPointer, dy))
+        return false;
+    x = float(dx);
+    y = float(dy);
+    return true;
 }
 
 bool compare(const json& have, const std::string& op, const json& want) {
@@ -327,13 +345,18 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         std::getline(args, value);
         if (!value.empty() && value[0] == ' ') value.erase(0, 1);
         if (key.empty()) return fail(cmd + " needs KEY int|real|text VALUE");
-        try {
-            if (type == "int") store.setInt(key, std::stoi(value));
-            else if (type == "real") store.setFloat(key, std::stof(value));
-            else if (type == "text") store.setString(key, value);
-            else return fail(cmd + " type must be int, real or text");
-        } catch (...) {
-            return fail("bad value");
+        int64_t i = 0;
+        double d = 0;
+        if (type == "int") {
+            if (!parseWholeInt(value, INT32_MIN, INT32_MAX, i)) return fail("int needs a whole number of 32 bits");
+            store.setInt(key, int32_t(i));
+        } else if (type == "real") {
+            if (!parseFiniteNumber(value, -FLT_MAX, FLT_MAX, d)) return fail("real needs a finite number");
+            store.setFloat(key, float(d));
+        } else if (type == "text") {
+            store.setString(key, value);
+        } else {
+            return fail(cmd + " type must be int, real or text");
         }
         return 0;
     }
@@ -364,10 +387,17 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         return 0;
     }
     ensureScene();
-    if (cmd == "frames" || cmd == "seconds") {
-        double v;
-        if (!numberOf(rest, v) || v < 0) return fail("needs a number");
-        frames(cmd == "frames" ? long(v) : long(std::ceil(v * 60.0 - 1e-6)));
+    if (cmd == "frames") {
+        int64_t n = 0;
+        if (!parseWholeInt(rest, 0, kMaxScriptFrames, n))
+            return fail("frames needs a whole number from 0 to " + std::to_string(kMaxScriptFrames));
+        frames(long(n));
+        return 0;
+    }
+    if (cmd == "seconds") {
+        double v = 0;
+        if (!parseFiniteNumber(rest, 0, kMaxScriptSeconds, v)) return fail("seconds needs a number from 0 to 1000000");
+        frames(long(std::ceil(v * 60.0 - 1e-6)));
         return 0;
     }
     if (cmd == "http-wait") {
@@ -383,7 +413,7 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
     Camera& cam = engine_.camera();
     if (cmd == "touch") {
         float x, y;
-        if (!(args >> x >> y)) return fail("touch needs X Y");
+        if (!pointOf(args, x, y)) return fail("touch needs X Y");
         Vec2 p{x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
         input.lastDevice = Device::Pointer;
         if (input.touches.empty()) input.touches.push_back({0, p, Touch::Phase::Began});
@@ -400,7 +430,7 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
     if (cmd == "mouse") {
         float x, y;
         std::string what;
-        if (!(args >> x >> y >> what)) return fail("mouse needs X Y down|move|up");
+        if (!pointOf(args, x, y) || !(args >> what)) return fail("mouse needs X Y down|move|up");
         input.mousePosition = {x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
         if (what == "down") {
             input.lastDevice = Device::Pointer;
@@ -453,6 +483,10 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         if (dot == std::string::npos) return fail("call needs Class.op");
         Behaviour* b = engine_.findBehaviour(name.substr(0, dot));
         if (!b) return fail("no live " + name.substr(0, dot));
+        const OpInfo* op = b->classInfo().findOp(name.substr(dot + 1));
+        int64_t ignored = 0;
+        if (op && op->intArg && !arg.empty() && !parseWholeInt(arg, INT32_MIN, INT32_MAX, ignored))
+            return fail(name + " needs a whole number");
         if (!b->runOperation(name.substr(dot + 1), arg)) return fail("no operation " + name);
         return 0;
     }

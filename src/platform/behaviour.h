@@ -50,6 +50,7 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::function<void(Behaviour&, const std::string& arg)> call;  // parses `arg` for the member's parameter
+    bool intArg = false;  // the member takes an int (scripts check the argument first)
 };
 
 // A behaviour class's self-description, built once as a chain of declarations
@@ -86,9 +87,11 @@ public:
     }
     template <class C>
     ClassInfo& op(std::string name, void (C::*fn)(int)) {
-        ops_.push_back({std::move(name), [fn](Behaviour& b, const std::string& a) {
+        ops_.push_back({std::move(name),
+                        [fn](Behaviour& b, const std::string& a) {
                             (static_cast<C&>(b).*fn)(a.empty() ? 0 : std::atoi(a.c_str()));
-                        }});
+                        },
+                        true});
         return *this;
     }
     template <class C>

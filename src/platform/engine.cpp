@@ -705,7 +705,7 @@ int Engine::runInteractive() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     double carry = 0;
-    while (!quit_) {
+    while (!quitRequested()) {
         if (!video_->pollEvents(*this, input_)) break;
         camera_.pixelWidth = video_->width();
         camera_.pixelHeight = video_->height();
@@ -714,7 +714,7 @@ int Engine::runInteractive() {
         last = now;
         if (carry > 0.25) carry = 0.25;  // after a stall, do not race to catch up
         int steps = 0;
-        while (carry >= kFrameSeconds && !quit_) {
+        while (carry >= kFrameSeconds && !quitRequested()) {
             carry -= kFrameSeconds;
             stepLogic();
             ++steps;

@@ -18,6 +18,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/routine.h"
+#include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/store.h"
 
@@ -131,7 +132,8 @@ public:
     void render();
     // Writes the progress and settings changed since the last flush (the frame does it at its end).
     void flushStores();
-    bool quitRequested() const { return quit_; }
+    // Whether the game or a stop signal (SIGTERM, SIGINT) asked the loops to stop.
+    bool quitRequested() const { return quit_ || stopSignal() != 0; }
 
     // --- Scheduled calls and routines (used through Behaviour) --------------
     // Queues a call of a declared operation; throws std::logic_error for an undeclared one.
