@@ -22,6 +22,8 @@ const sv::ClassInfo& AccountCanvasHandler::describe() {
             .field("serverTxt", &AccountCanvasHandler::serverTxt)
             .field("transferRow", &AccountCanvasHandler::transferRow)
             .field("chooseRow", &AccountCanvasHandler::chooseRow)
+            .field("touchSound", &AccountCanvasHandler::touchSound)
+            .field("isSound", &AccountCanvasHandler::isSound)
             .field("isSubmitting", &AccountCanvasHandler::isSubmitting)
             .op("ClickBackup", &AccountCanvasHandler::ClickBackup)
             .op("ClickRestore", &AccountCanvasHandler::ClickRestore)
@@ -57,8 +59,15 @@ std::string AccountCanvasHandler::typed() const {
     return o ? o->widget().text : std::string();
 }
 
+void AccountCanvasHandler::playTouch() {
+    if (!isSound) return;
+    if (sv::GameObject* o = touchSound.get())
+        if (sv::AudioSource* a = o->audioIf()) a->play();
+}
+
 void AccountCanvasHandler::start() {
     Config::bind(engine());
+    isSound = Config::isSettingOn(Config::getSoundSetting("sound_on"));
     sv::PrefsStore& settings = engine().settings();
     apiURL = settings.getString(kApiUrlSetting);
     accessCode = settings.getString(kAccessCodeSetting);
@@ -111,14 +120,17 @@ bool AccountCanvasHandler::mayTransfer() {
 }
 
 void AccountCanvasHandler::ClickBackup() {
+    playTouch();
     if (mayTransfer()) startRoutine(ProcessBackup());
 }
 
 void AccountCanvasHandler::ClickRestore() {
+    playTouch();
     if (mayTransfer()) startRoutine(ProcessRestore());
 }
 
 void AccountCanvasHandler::ClickSetCode() {
+    playTouch();
     std::string code = typed();
     sv::GameObject* confirm = confirmInput.get();
     std::string again = confirm ? confirm->widget().text : std::string();
@@ -142,7 +154,10 @@ void AccountCanvasHandler::ClickSetCode() {
     setText(msgTxt, "Code saved: type it to back up or restore");
 }
 
-void AccountCanvasHandler::ClickHome() { engine().loadScene("Title"); }
+void AccountCanvasHandler::ClickHome() {
+    playTouch();
+    engine().loadScene("Title");
+}
 
 sv::Task AccountCanvasHandler::ProcessBackup() {
     const std::string id = typed();

@@ -31,6 +31,8 @@ public:
     sv::ObjectRef serverTxt;         // which server backups go to, or how to set one
     sv::ObjectRef transferRow;       // the backup and restore buttons (shown once a code is chosen)
     sv::ObjectRef chooseRow;         // the second field and its button (shown until then)
+    sv::ObjectRef touchSound;        // button touch
+    bool isSound = true;             // sound effects are on (read when the screen starts)
     bool isSubmitting = false;       // a transfer is under way
 
     // Claims the instance.
@@ -63,4 +65,6 @@ private:
     static void setText(const sv::ObjectRef& label, const std::string& text);
     // The typed code.
     std::string typed() const;
+    // The button touch, when sound effects are on.
+    void playTouch();
 };

@@ -37,6 +37,7 @@ sv::GameObject& row(sv::Engine& e, const std::string& name, float y, float h, sv
 void buildAccount(sv::Engine& e) {
     sv::GameObject& ctl = e.create("AccountCanvasHandler");
     auto* h = ctl.add<AccountCanvasHandler>();
+    h->touchSound = menukit::audioSource(e, ctl, "touchSound", "button_touch", 0.9f);
     menukit::backdrop(e, 4);
 
     menukit::roundButton(e, kA + "homeBtn", kA + "ClickHome", "ui/icon_home", 56, 672, 76, nullptr, HAnchor::Left);
