@@ -206,3 +206,17 @@ TEST_F(TuningFixture, OverridesAreCheckedWhenGiven) {
     EXPECT_TRUE(base->on);
     EXPECT_EQ(errorLines(*e), 0);
 }
+
+// The engine's other data files in a hostile state: the engine still starts at
+// once (a pipe is never waited on) and says what it skipped.
+TEST_F(TuningFixture, OtherDataFilesAsPipesOrFoldersDoNotHoldTheStart) {
+    for (const char* name : {"bindings.json", "achievements.json", "house_ads.json", "tuning.json"})
+        ASSERT_EQ(mkfifo((dir + "/" + name).c_str(), 0644), 0) << name;
+    auto e = boot();
+    load(*e);
+    std::string log = logText(*e);
+    EXPECT_NE(log.find("bindings.json (not a regular file)"), std::string::npos) << log;
+    EXPECT_NE(log.find("achievements.json is unreadable (not a regular file)"), std::string::npos) << log;
+    EXPECT_NE(log.find("house_ads.json is unreadable (not a regular file)"), std::string::npos) << log;
+    EXPECT_NE(log.find("tuning.json is not read (not a regular file)"), std::string::npos) << log;
+}

@@ -1,10 +1,11 @@
 #include "platform/ads.h"
 
 #include <algorithm>
-#include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/engine.h"
 #include "platform/overlay.h"
 
@@ -65,10 +66,13 @@ HouseAds::HouseAds(Engine& engine, const std::string& cardsFile)
 HouseAds::~HouseAds() = default;
 
 void HouseAds::loadCards(const std::string& path) {
-    std::ifstream in(path);
-    if (in) {
+    // Read as every data file is: a regular file of sane size and depth, never waited on.
+    std::string text, why;
+    const FileRead read = readRegularFile(path, 1024 * 1024, text, why);
+    if (read == FileRead::Ok) {
         try {
-            nlohmann::json j = nlohmann::json::parse(in);
+            nlohmann::json j;
+            if (!parseJsonText(text, 8, j, why)) throw std::runtime_error(why);
             for (const auto& c : j.at("cards")) {
                 HouseAdCard card;
                 card.picture = c.value("picture", "");
@@ -83,7 +87,8 @@ void HouseAds::loadCards(const std::string& path) {
             cards_.clear();
         }
     } else {
-        engine_.log().error("House ads: " + path + " is missing; one plain card is used");
+        engine_.log().error("House ads: " + path + (read == FileRead::Missing ? " is missing" : " is unreadable (" + why + ")") +
+                            "; one plain card is used");
     }
     if (cards_.empty()) cards_.push_back({"", "Stormvane", "Thanks for playing!", "", ""});
 }

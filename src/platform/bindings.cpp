@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/log.h"
 
 namespace sv {
@@ -106,14 +105,13 @@ Bindings::Bindings() {
 const char* Bindings::name(Action a) { return kNames[int(a)]; }
 
 bool Bindings::loadFile(const std::string& file, Log& log) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log.error("Bindings: cannot read " + file + "; using the built-in keys");
+    // Read as every data file is: a regular file of sane size, never waited on.
+    std::string text, why;
+    if (readRegularFile(file, 1024 * 1024, text, why) != FileRead::Ok) {
+        log.error("Bindings: cannot read " + file + (why.empty() ? "" : " (" + why + ")") + "; using the built-in keys");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadText(ss.str(), file, log);
+    return loadText(text, file, log);
 }
 
 bool Bindings::loadText(const std::string& text, const std::string& where, Log& log) {

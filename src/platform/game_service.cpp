@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/engine.h"
 #include "platform/overlay.h"
 
@@ -40,10 +41,13 @@ LocalGameService::LocalGameService(Engine& engine, const std::string& file, cons
 LocalGameService::~LocalGameService() = default;
 
 void LocalGameService::loadCatalogue(const std::string& path) {
-    std::ifstream in(path);
     try {
-        if (!in) throw std::runtime_error("missing");
-        nlohmann::json j = nlohmann::json::parse(in);
+        // Read as every data file is: a regular file of sane size and depth, never waited on.
+        std::string text, why;
+        nlohmann::json j;
+        const FileRead read = readRegularFile(path, 1024 * 1024, text, why);
+        if (read == FileRead::Missing) throw std::runtime_error("missing");
+        if (read != FileRead::Ok || !parseJsonText(text, 8, j, why)) throw std::runtime_error(why);
         for (const auto& a : j.at("achievements"))
             catalogue_.push_back({a.at("id").get<std::string>(), a.value("title", ""), a.value("description", ""),
                                   a.value("icon", "")});
