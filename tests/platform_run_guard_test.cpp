@@ -32,13 +32,16 @@ struct GameRun : ::testing::Test {
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+    int runs = 0;
+    std::string lastOut;
 
-    // Starts the game with these arguments; stdout and stderr go to "<dir>/out.txt".
+    // Starts the game with these arguments; its stdout and stderr go to a file of its own.
     pid_t start(std::vector<std::string> args) {
         args.insert(args.begin(), SV_GAME_BINARY);
+        lastOut = dir + "/out-" + std::to_string(++runs) + ".txt";
         pid_t pid = fork();
         if (pid == 0) {
-            int fd = ::open((dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int fd = ::open(lastOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
             std::vector<char*> argv;
@@ -57,8 +60,9 @@ struct GameRun : ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
     int run(std::vector<std::string> args) { return wait(start(std::move(args))); }
+    // What the last run started printed.
     std::string output() const {
-        std::ifstream in(dir + "/out.txt");
+        std::ifstream in(lastOut);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
