@@ -11,6 +11,7 @@
 // game's over the bare program's, the figures the goals are written in.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,30 +32,28 @@ struct Run {
     bool ok = false;
 };
 
-// Runs a program to its end; the cache folder goes in XDG_CACHE_HOME.
+// Runs a program to its end; the cache folder goes in XDG_CACHE_HOME. It is
+// spawned, not forked, so its peak memory is its own and never this process's.
 Run runProgram(const std::vector<std::string>& args, const std::string& cacheHome, bool oneCore) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cpu_set_t all, one;
+    sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    if (oneCore) sched_setaffinity(0, sizeof one, &one);  // the child inherits it
     const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (oneCore) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(0, &set);
-            sched_setaffinity(0, sizeof set, &set);
-        }
-        setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t pid = -1;
+    const bool spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    if (oneCore) sched_setaffinity(0, sizeof all, &all);
     Run r;
     int status = 0;
     struct rusage ru {};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return r;
+    if (!spawned || wait4(pid, &status, 0, &ru) != pid) return r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.rssMiB = double(ru.ru_maxrss) / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -152,12 +152,12 @@ TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
 }
 
 TEST(AudioSynth, MusicBitrateKeepsAllTracksWithinTheBudget) {
-    // More or longer tracks lower the bitrate; up to nearly six minutes of music fit in 2 MiB,
+    // More or longer tracks lower the bitrate; five minutes of music fit in 1.75 MiB,
     // and the bitrate never drops below what stays listenable.
     EXPECT_EQ(synth::musicBitrate(120), 96000);
-    for (double seconds : {120.0, 250.0, 340.0})
-        EXPECT_LE(seconds * synth::musicBitrate(seconds) / 8, 2.0 * 1024 * 1024 + 1) << seconds;
-    EXPECT_LT(synth::musicBitrate(340), synth::musicBitrate(250));
+    for (double seconds : {120.0, 200.0, 300.0})
+        EXPECT_LE(seconds * synth::musicBitrate(seconds) / 8, 1.75 * 1024 * 1024 + 1) << seconds;
+    EXPECT_LT(synth::musicBitrate(300), synth::musicBitrate(200));
     EXPECT_EQ(synth::musicBitrate(36000), 48000);
 }
 

@@ -25,7 +25,7 @@ namespace synth {
 namespace {
 
 constexpr int kLead = 4096;  // frames of lead-in and lead-out around a loop
-constexpr double kMusicBudgetBytes = 2.0 * 1024 * 1024;
+constexpr double kMusicBudgetBytes = 1.75 * 1024 * 1024;
 
 // The frames to encode: a loop with its lead-in and lead-out, or the clip as it is.
 std::vector<float> framesToEncode(const Clip& clip, bool loop) {
