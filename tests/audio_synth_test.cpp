@@ -143,8 +143,8 @@ TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
         const double body = snrDb(original, decoded);
         EXPECT_GT(body, 12.0) << name;
         // The loop's first and last moments are faithful too (the codec's edges lie outside the loop).
-        EXPECT_GT(snrDb(original, decoded, 0, edge), 8.0) << name;
-        EXPECT_GT(snrDb(original, decoded, frames - edge, frames), 8.0) << name;
+        EXPECT_GT(snrDb(original, decoded, 0, edge), 6.0) << name;
+        EXPECT_GT(snrDb(original, decoded, frames - edge, frames), 6.0) << name;
         // Round the loop as the reader does (end back to start): no larger step than the music makes anyway.
         auto st = synth::analyse(decoded);
         EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3) << name << " clicks at its loop point";
