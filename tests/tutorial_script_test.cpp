@@ -3,6 +3,8 @@
 // hand-over to the real run; every way out of the scene; and the pulse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "match/hero.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scene_probe.h"
@@ -34,7 +37,7 @@ struct TutorialRun : ::testing::Test {
 
     // Loads "Tutorial" as the game does; the menu screens are stand-ins, so
     // an exit can land somewhere.
-    void boot(sv::Platform platform = sv::Platform::Desktop, int storedFighter = 3) {
+    void boot(sv::Platform platform = sv::Platform::Desktop, int storedFighter = 3, int windowW = 0, int windowH = 0) {
         Config::isTutorial = false;
         Config::platformRate = 1;
         MagicBean::forceBeanMode = 7;  // left over from an earlier tutorial
@@ -46,6 +49,11 @@ struct TutorialRun : ::testing::Test {
         engine = std::make_unique<sv::Engine>(o);
         engine->setRenderEveryFrame(false);
         engine->prefs().setInt("character_index", storedFighter);
+        if (windowW > 0) {  // a real picture of this size (the corners are measured at load)
+            engine->setVideo(sv::makeSdlVideo(true, windowW, windowH));
+            engine->camera().pixelWidth = engine->video().width();
+            engine->camera().pixelHeight = engine->video().height();
+        }
         scenes::registerAll(*engine);
         for (const char* name : {"Title", "Stage", "Market", "Help"}) engine->registerScene({name, -1, [](sv::Engine&) {}});
         ASSERT_TRUE(engine->loadScene("Tutorial"));
@@ -96,10 +104,19 @@ struct TutorialRun : ::testing::Test {
     bool shown(const sv::ObjectRef& r) const { return r.get() && r->activeInHierarchy(); }
     int sounds(const std::string& what) const { return probe::sounds(*engine, what); }
 
-    // A press and release of the left mouse button over the flight area.
+    // A finger on the flight area for a frame on a phone; a press and release of
+    // the left mouse button on the desktop.
     void pressMouse() {
         sv::Input& in = engine->input();
         sv::Vec3 at = engine->camera().worldToScreen({-4, 0, 0});
+        if (engine->platform() != sv::Platform::Desktop) {
+            sv::Touch t;
+            t.position = {at.x, at.y};
+            in.touches.push_back(t);
+            frames(1);
+            in.touches.clear();
+            return;
+        }
         in.mousePosition = {at.x, at.y};
         in.mouseDown[0] = in.mouseHeld[0] = true;
         frames(1);
@@ -340,6 +357,71 @@ TEST_F(TutorialRun, EveryWayOutEndsTutorialMode) {
             EXPECT_EQ(gm()->heroIndex, 3);
         }
         EXPECT_EQ(engine->prefs().getInt("played_tutorial", 0), 0);
+    }
+}
+
+// The lesson's texts and panels fit a 1280x720 window and a phone-shaped
+// 2400x1080 one without covering the gauges or the pad, and the instruction
+// and the praise sit between the lanes, so no enemy, bean or coin passes under
+// them. With SV_SHOTS set to a folder, each moment is saved there as a PNG.
+TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunOnBothWindows) {
+    const char* shots = std::getenv("SV_SHOTS");
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        boot(sv::Platform::Android, 3, w, h);
+        calm();
+        const std::vector<sv::GameObject*> ours = {tm()->infoText.get(), tm()->coolText.get(),
+                                                   tm()->powerSavedPanel.get(), tm()->fightPanel.get()};
+        auto check = [&](const std::string& moment) {
+            SCOPED_TRACE(moment);
+            sv::UiSystem& ui = engine->ui();
+            const float cw = ui.canvasWidth();
+            auto world = [&](const sv::Rect& r) {  // a canvas rectangle's y extent in the world
+                sv::Vec3 a = engine->camera().screenToWorld({0, ui.canvasToScreen({r.x, r.y}).y, 0});
+                sv::Vec3 b = engine->camera().screenToWorld({0, ui.canvasToScreen({r.x, r.y + r.h}).y, 0});
+                return std::pair{std::min(a.y, b.y), std::max(a.y, b.y)};
+            };
+            for (sv::GameObject* o : ours) {
+                if (!ui.visible(*o)) continue;
+                const sv::Rect r = ui.rectOf(*o);
+                EXPECT_TRUE(r.x >= 0 && r.x + r.w <= cw && r.y >= 0 && r.y + r.h <= sv::UiSystem::kRefHeight) << o->name();
+                for (const auto& up : engine->objects()) {
+                    const sv::GameObject& other = *up;
+                    const sv::Widget* ow = other.widgetIf();
+                    if (!ow || !ui.visible(other) || other.name().starts_with("TutorialManager.")) continue;
+                    if (ow->sprite < 0 && !ow->fill && ow->text.empty()) continue;  // an invisible hit area
+                    const sv::Rect q = ui.rectOf(other);
+                    const bool overlap = r.x < q.x + q.w && q.x < r.x + r.w && r.y < q.y + q.h && q.y < r.y + r.h;
+                    EXPECT_FALSE(overlap) << o->name() << " over " << other.name();
+                }
+                if (o == ours[2] || o == ours[3]) continue;  // a dialog may cover the fight
+                auto [y0, y1] = world(r);
+                for (const auto& up : engine->objects()) {
+                    const sv::GameObject& t = *up;
+                    bool lane = t.get<EnemyFly>() || t.get<EnemyFire>() || t.tag() == "coin" || t.tag() == "bean";
+                    if (!lane || !t.triggerIf()) continue;
+                    const float half = t.triggerIf()->size.y * 0.5f;
+                    for (float y : Config::heroLinesY)
+                        EXPECT_FALSE(y - half < y1 && y0 < y + half) << o->name() << " over " << t.name() << " on lane " << y;
+                }
+            }
+            if (shots) {
+                engine->render();
+                engine->video().screenshot(*engine, std::string(shots) + "/tutorial_" + moment + "_" + std::to_string(w) + ".png");
+            }
+        };
+        check("instruction");
+        act(0);
+        ASSERT_EQ(tm()->stepIndex(), 1);
+        check("praise");
+        for (int n = 1; n <= 5; ++n) act(n);
+        seconds(1.6);
+        ASSERT_TRUE(shown(tm()->powerSavedPanel));
+        check("power_panel");
+        for (int n = 6; n <= 8; ++n) act(n);
+        seconds(2.1);
+        ASSERT_TRUE(shown(tm()->fightPanel));
+        check("fight_panel");
     }
 }
 

@@ -41,7 +41,7 @@ std::vector<std::string> instructions(const sv::Engine& e) {
     return {
         phone ? "Touch the screen and slide your finger: your fighter flies after it"
               : "Hold the mouse button down and move: your fighter flies after the pointer",
-        v + " the pulsing button to fire a ki blast",
+        v + " the pulsing button at the bottom right to fire a ki blast",
         v + " the new button for a burst of seven shots",
         v + " the beam button for a kamehameha. You hold still while it fires",
         v + " the transform button to power up: both gauges grow and refill",
@@ -107,13 +107,15 @@ void buildTutorialTexts(sv::Engine& e) {
     if (!tm) return;
     tm->instructionStrings = instructions(e);
     tm->coolTextStrings = praise();
-    // The instruction, large on a dark plate below the gauges and the boss bar;
-    // the praise in big gold letters in its place.
+    // The instruction, large on a dark plate below the gauges and the boss bar,
+    // between the top and middle lanes; the praise in big gold letters in its place.
     GameObject& info = label(e, "TutorialManager.infoText", nullptr, 0, 516, 760, 92, 36, kWhite);
     info.widget().fill = true;
     info.widget().color = kPlate;
     tm->infoText = &info;
-    GameObject& cool = label(e, "TutorialManager.coolText", nullptr, 0, 516, 760, 100, 80, kGold);
+    GameObject& cool = label(e, "TutorialManager.coolText", nullptr, 0, 516, 560, 100, 72, kGold);
+    cool.widget().fill = true;
+    cool.widget().color = kPlate;
     cool.setActive(false);
     tm->coolText = &cool;
 
