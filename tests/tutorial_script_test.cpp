@@ -29,11 +29,13 @@
 #include "weapons/game_pad_event_handler.h"
 #include "world/coin.h"
 #include "world/magic_bean.h"
+#include "../bench/alloc_counter.h"
 
 namespace {
 
 struct TutorialRun : ::testing::Test {
     std::unique_ptr<sv::Engine> engine;
+    bool recordEvents = true;  // sounds, scenes and log lines kept for the checks
 
     // Loads "Tutorial" as the game does; the menu screens are stand-ins, so
     // an exit can land somewhere.
@@ -43,7 +45,7 @@ struct TutorialRun : ::testing::Test {
         MagicBean::forceBeanMode = 7;  // left over from an earlier tutorial
         sv::EngineOptions o;
         o.quietLog = true;
-        o.recordEvents = true;
+        o.recordEvents = recordEvents;
         o.seed = 7;
         o.platform = platform;
         engine = std::make_unique<sv::Engine>(o);
@@ -423,6 +425,34 @@ TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunOnBothWindows) {
         ASSERT_TRUE(shown(tm()->fightPanel));
         check("fight_panel");
     }
+}
+
+// A finger held on the screen reports the first step on every physics step;
+// once it is done those reports, the pulse and the run allocate nothing but
+// what the run clones (a shot, a coin).
+TEST_F(TutorialRun, SteadyFramesWithAFingerDownAllocateOnlyWhenTheRunClones) {
+    recordEvents = false;
+    boot(sv::Platform::Android);
+    sv::Vec3 at = engine->camera().worldToScreen({-4, 0, 0});
+    sv::Touch t;
+    t.position = {at.x, at.y};
+    engine->input().touches.push_back(t);
+    seconds(2);  // step 0 done, its praise gone, the ki blast button pulsing
+    ASSERT_EQ(tm()->stepIndex(), 1);
+    ASSERT_TRUE(pulsing(tm()->kiBlastButton.get()));
+    long quietAllocations = 0;
+    int quietFrames = 0;
+    for (int i = 0; i < 600; ++i) {
+        const sv::GameObject* last = engine->objects().back().get();
+        long before = heapAllocations.load();
+        engine->runFrame();
+        if (engine->objects().back().get() != last) continue;
+        ++quietFrames;
+        quietAllocations += heapAllocations.load() - before;
+    }
+    EXPECT_GT(quietFrames, 400);
+    EXPECT_EQ(quietAllocations, 0);
+    EXPECT_EQ(tm()->stepIndex(), 1);
 }
 
 // The pulse counts frames, not game time: it runs on at game speed 0.
