@@ -6,15 +6,14 @@ TEST(EnemyRoster, RowsOfTheCampaignAndTheGauntletsAfterIt) {
     EXPECT_EQ(EnemyWeaponManager::rosterRow(0), std::vector<int>({0}));
     EXPECT_EQ(EnemyWeaponManager::rosterRow(13), std::vector<int>({6, 7, 5}));
     EXPECT_EQ(EnemyWeaponManager::rosterRow(29), std::vector<int>({12, 14, 10, 13}));
-    // From 30 on: only the late bosses, never shorter than the row before, ending on boss 14.
+    // From 30 on: four of the late bosses, ending on boss 14.
     for (int s = 30; s <= 44; ++s) {
         const auto& row = EnemyWeaponManager::rosterRow(s);
         SCOPED_TRACE(s);
-        EXPECT_GE(row.size(), EnemyWeaponManager::rosterRow(s - 1).size());
+        EXPECT_EQ(row.size(), 4u);
         EXPECT_EQ(row.back(), 14);
         for (int b : row) EXPECT_TRUE(b >= 10 && b <= 14);
     }
-    EXPECT_EQ(EnemyWeaponManager::rosterRow(44).size(), 6u);
     // A corrupt stored index plays the nearest row.
     EXPECT_EQ(EnemyWeaponManager::rosterRow(-3), EnemyWeaponManager::rosterRow(0));
     EXPECT_EQ(EnemyWeaponManager::rosterRow(99), EnemyWeaponManager::rosterRow(44));
@@ -244,8 +243,8 @@ TEST_F(StageScene, WinningTheLastStoredStageKeepsItAndTheGauntletsArePlayable) {
     storedBefore = {{"current_stage_max", 44}};
     boot(44);
     calm();
-    EXPECT_EQ(mgr()->getNumOfBosses(), 6);
-    for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(mgr()->getNumOfBosses(), 4);
+    for (int i = 0; i < 4; ++i) {
         ASSERT_NE(boss(), nullptr) << i;
         killBoss();
         seconds(1.05);

@@ -40,22 +40,23 @@ SV_BEHAVIOUR(EnemyWeaponManager)
 
 namespace {
 // Stage index -> boss indices in the order they come. Rows 0..29 are the
-// campaign; rows 30..44 are the gauntlets after it: only the late bosses
-// (10..14), four of them from 30, five from 35 and six from 40, each row
-// ending on boss 14, so every stage the progress store can hold is playable
-// and each is longer than the one before.
+// campaign; rows 30..44 are the gauntlets after it: four of the late bosses
+// (10..14) each, ending on boss 14, the weaker ones giving way to the stronger
+// row by row, so every stage the progress store can hold is playable, each a
+// little harder than the one before and none longer than about three minutes
+// for a player with the levels the campaign pays for (docs/BALANCE.md).
 const std::vector<std::vector<int>>& roster() {
     static const std::vector<std::vector<int>> rows = {
         {0}, {1}, {2}, {3}, {2, 3}, {4}, {5}, {4, 3}, {5, 2}, {6},                        // 0..9
         {7}, {6, 5}, {7, 4}, {6, 7, 5}, {8}, {9}, {6, 8}, {8, 4, 3}, {7, 6}, {9, 8},      // 10..19
         {10}, {11}, {8, 10}, {11, 9, 7}, {12}, {13}, {12, 9}, {13, 10}, {14},             // 20..28
         {12, 14, 10, 13},                                                                  // 29
-        {11, 13, 12, 14}, {10, 12, 13, 14}, {13, 11, 12, 14}, {12, 10, 13, 14},            // 30..33
-        {11, 12, 13, 14},                                                                  // 34
-        {10, 11, 12, 13, 14}, {13, 12, 11, 10, 14}, {12, 13, 10, 11, 14},                  // 35..37
-        {11, 10, 13, 12, 14}, {13, 11, 10, 12, 14},                                        // 38..39
-        {10, 11, 12, 13, 14, 14}, {12, 11, 13, 10, 13, 14}, {13, 12, 14, 11, 12, 14},      // 40..42
-        {14, 13, 12, 11, 10, 14}, {12, 14, 13, 14, 13, 14},                                // 43..44
+        {10, 13, 12, 14}, {11, 12, 13, 14}, {12, 11, 13, 14}, {13, 11, 12, 14},            // 30..33
+        {12, 12, 13, 14},                                                                  // 34
+        {12, 13, 12, 14}, {13, 12, 13, 14}, {12, 13, 13, 14},                              // 35..37
+        {13, 13, 12, 14}, {13, 13, 13, 14},                                                // 38..39
+        {12, 14, 13, 14}, {13, 14, 13, 14}, {14, 13, 13, 14},                              // 40..42
+        {13, 14, 14, 14}, {14, 14, 14, 14},                                                // 43..44
     };
     return rows;
 }

@@ -71,7 +71,8 @@ RunResult playRun(const RunSetup& s) {
     r.seconds = double(frame) / 60.0;
     // The payout happens as the panel opens; let its frame finish.
     for (int i = 0; i < 5; ++i) e.runFrame();
-    r.won = p.getInt("current_stage", s.stage) > s.stage;
+    // Won when the roster ran out (the last stage stores no next stage, so the stored index cannot tell).
+    r.won = EnemyWeaponManager::instance && EnemyWeaponManager::instance->isStageWon();
     r.coins = p.getInt("total_coin", 0);
     if (AutoPlayer* bot = findBot(e)) r.hits = bot->hitsTaken;
     if (auto* m = EnemyWeaponManager::instance.get()) r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
@@ -189,6 +190,19 @@ std::string reportMarkdown(const std::vector<StageRow>& rows, const CampaignOpti
                       r.firstTryWins, o.seeds, r.winSeconds, r.hits, r.coins, r.level);
         md << line;
     }
+    // Where the curve dips: a stage clearly quicker to win than the one before it.
+    md << "\n**Stages clearly easier than the one before** (a won run at least 15 % shorter, or a higher win "
+          "rate by more than 10 points):";
+    int dips = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const StageRow &a = rows[i - 1], &b = rows[i];
+        double ra = a.runs ? double(a.wins) / a.runs : 0, rb = b.runs ? double(b.wins) / b.runs : 0;
+        bool shorter = a.wins && b.wins && b.winSeconds < 0.85 * a.winSeconds;
+        if (!shorter && rb <= ra + 0.1) continue;
+        md << (dips++ ? ", " : " ") << b.stage + 1 << (b.stage < 30 ? " (fixed row)" : "");
+    }
+    if (!dips) md << " none";
+    md << ".\n";
     return md.str();
 }
 
