@@ -1,6 +1,7 @@
 // The free-coin screen: one-shot and repeatable rewards, their messages, the
 // watch countdown, back; and the sister-game offer over the market.
 #include "economy_fixture.h"
+#include "platform/ads.h"
 
 namespace {
 using Op = void (FreeCoinEventHandler::*)();
@@ -110,15 +111,40 @@ TEST_F(EconomyScreens, FreeCoinBackClosesAMessageFirstThenReturnsWhereItWasOpene
     }
 }
 
-TEST_F(EconomyScreens, TheWatchButtonOnlyDisablesItselfAndTheCountdownEndsAtZero) {
+TEST_F(EconomyScreens, TheWatchButtonShowsALoadedAdvertisementPaysWhenItClosesAndCountsDown) {
     open("FreeCoin");
     FreeCoinEventHandler& f = freeCoin();
+    f.ClickFreeWatch();  // nothing loaded: said so, nothing paid, the button still usable
+    frames(1);
+    EXPECT_TRUE(box().isShowing());
+    EXPECT_TRUE(usable(f.watchBtn));
+    EXPECT_EQ(stored("total_coin"), 0);
+    box().ClickOK();
+
+    engine->settings().setFloat("ads_load_delay", 0);
+    engine->settings().setFloat("ads_failure_rate", 0);
+    engine->ads().initialize();
+    frames(2);
+    engine->ads().request();
+    frames(2);
+    ASSERT_TRUE(engine->ads().isLoaded());
     f.ClickFreeWatch();
     EXPECT_FALSE(usable(f.watchBtn));
-    seconds(2);
-    EXPECT_EQ(stored("total_coin"), 0);
-    EXPECT_FALSE(usable(f.watchBtn));
-    EXPECT_TRUE(engine->events().ads.empty());
+    EXPECT_TRUE(engine->ads().covering());
+    seconds(0.5);
+    EXPECT_EQ(stored("total_coin"), 0);  // paid when it closes, not before
+    seconds(0.6);
+    engine->input().keyDown[int(sv::Key::Back)] = true;
+    frames(2);
+    EXPECT_FALSE(engine->ads().covering());
+    EXPECT_EQ(stored("total_coin"), f.rewardFreeWatch);
+    EXPECT_EQ(text(f.watchTxt), "Wait 20s");
+    EXPECT_TRUE(f.isInvoking("waitAdsCountDown"));
+    EXPECT_TRUE(engine->ads().isLoaded() || static_cast<sv::HouseAds&>(engine->ads()).loading());
+    seconds(20.1);
+    EXPECT_EQ(text(f.watchTxt), "View Ads");
+    EXPECT_TRUE(usable(f.watchBtn));
+
     // The countdown as the advertising flow runs it.
     f.waitAdsCount = 3;
     f.invokeRepeating("waitAdsCountDown", 1, 1);

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/number_format.h"
 #include "core/saturate.h"
+#include "platform/ads.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/message_box.h"
 
@@ -75,7 +76,10 @@ void FreeCoinEventHandler::start() {
     initFreeStuffs();
     updateUI();
     engine().setTimeScale(1);
+    engine().ads().on(sv::InterstitialAds::Event::Closed, sv::ObjectRef(&gameObject()), [this] { adClosed(); });
 }
+
+void FreeCoinEventHandler::onDestroy() { engine().ads().removeHandlers(sv::ObjectRef(&gameObject())); }
 
 void FreeCoinEventHandler::update() {
     if (engine().input().backPressed() && !engine().isLoading()) ClickBack();
@@ -169,7 +173,30 @@ void FreeCoinEventHandler::showRateUsBox() {
 
 void FreeCoinEventHandler::ClickFreeWatch() {
     playTouch();
+    sv::InterstitialAds& ads = engine().ads();
+    if (!ads.isLoaded()) {
+        // Nothing to show yet: say so; nothing is paid and the button stays usable.
+        if (MessageBox* box = messageBox()) box->showInfoBox("No video is ready yet.\nPlease try again soon.", "OK");
+        return;
+    }
     setInteractable(watchBtn, false);
+    watching_ = true;
+    ads.show();
+}
+
+void FreeCoinEventHandler::adClosed() {
+    if (!watching_) return;
+    watching_ = false;
+    bool held = false;
+    totalCoin = sat::addCoins(totalCoin, rewardFreeWatch, &held);
+    saveTotalCoinToRef();
+    engine().prefs().flush();  // the reward is on the disk before it is announced
+    updateUI();
+    if (MessageBox* box = messageBox())
+        box->showInfoBox("You got " + std::to_string(rewardFreeWatch) + " coins. \n Thanks", "OK");
+    waitAdsCount = noOfSecondsWaitToWatchVideo;
+    setText(watchTxt, "Wait " + std::to_string(waitAdsCount) + "s");
+    invokeRepeating("waitAdsCountDown", 1, 1);
 }
 
 void FreeCoinEventHandler::waitAdsCountDown() {

@@ -3,9 +3,9 @@
 // game, and for installing the two sister games. Each action opens its link,
 // remembers that it was done, pays at once and announces the reward a second
 // later in the message box; the one-shot buttons stay disabled on every later
-// visit. The watch button only disables itself: the advertising flow drives it
-// through the countdown operations (waitAdsCount, "waitAdsCountDown",
-// waitUntilNextWatch) and pays rewardFreeWatch itself.
+// visit. The watch button shows a loaded interstitial and pays rewardFreeWatch
+// when it closes, then counts noOfSecondsWaitToWatchVideo down ("waitAdsCountDown"
+// once a second) before it can be pressed again; with none loaded it says so.
 #include <string>
 
 #include "platform/engine.h"
@@ -32,6 +32,8 @@ public:
     void start() override;
     // The back key runs the back action unless a scene is loading.
     void update() override;
+    // Drops the advertising handler.
+    void onDestroy() override;
 
     // One-tap rewards.
     void ClickFreeRate();
@@ -44,9 +46,10 @@ public:
     void ClickFreeGridmoth();
     void ClickFreePebblewing();
     // Watch button and its countdown.
-    void ClickFreeWatch();        // touch sound, button disabled; nothing else
+    void ClickFreeWatch();        // shows a loaded advertisement (button disabled), else says none is ready
     void waitAdsCountDown();      // one second of the countdown (run by name every second)
     void waitUntilNextWatch();    // the button usable again, "View Ads"
+    void adClosed();              // the watched advertisement closed: pay, store at once, count down
     void countUntilAdsReady() {}  // nothing
     // Messages and navigation.
     void messageGot500Coins();
@@ -74,6 +77,7 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    bool watching_ = false;  // the advertisement on screen was shown by the watch button
     // The common steps of a reward: link, flag, message a second later, coins, store.
     void reward(const std::string& link, void (FreeCoinEventHandler::*setFlag)(), const char* message, int coins);
     // Stores 1 under a flag's key and mirrors it in the field.
