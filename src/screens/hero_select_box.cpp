@@ -60,6 +60,8 @@ void HeroSelectBox::setSelected(bool setRef) {
     setInteractable(selectButton, false);
     if (setRef) Config::setCharacterIndex(characterIndex);
     show(unlockBtn, false);
+    // The selected fighter is owned: its price caption goes with the unlock button.
+    show(unlockPriceTxt, false);
 }
 
 void HeroSelectBox::setNormal() {

@@ -46,7 +46,9 @@ void fighterBox(sv::Engine& e, MarketEventHandler& m, GameObject& view, int i, c
     box->bgSelected = &fill(e, name + ".bgSelected", &o, kBoxW, kBoxH, kSelectedColor);
     box->bgSelected->setActive(false);
     label(e, name + ".name", &o, 0, 190, kBoxW - 10, 26, kWhite, f.name);
-    box->heroImg = &image(e, name + ".heroImg", &o, 0, 92, 150, 150, ("fightavatars/hero" + std::to_string(i)).c_str());
+    // The fighter in flight: drawn black, it is the silhouette of a locked fighter.
+    const std::string look = "heroes/hero" + std::to_string(i) + "/lv0";
+    box->heroImg = &image(e, name + ".heroImg", &o, 0, 92, 170, 170, look.c_str());
     box->levelTxt = &label(e, name + ".levelTxt", &o, 0, -4, kBoxW - 10, 24, kGold, "LEVEL: 1");
     GameObject& select = goldButton(e, name + ".selectButton", &o, 0, -76, 166, 60, "", "HeroSelectBox.ClickSelect");
     select.widget().target = name;

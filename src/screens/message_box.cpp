@@ -110,7 +110,7 @@ sv::GameObject& buildMessageBox(sv::Engine& e, const std::string& rateOp) {
     box->okTxt = &label(e, "MessageBox.okTxt", box->okBtn.get(), 0, 3, 200, 28, kInk);
     box->noBtn = answer("noBtn", -130, "NO", "MessageBox.ClickOK");
     box->yesBtn = answer("yesBtn", 130, "BUY COINS", "MessageBox.ClickBuyCoin");
-    if (!rateOp.empty()) box->rateBtn = answer("rateBtn", 130, "RATE 5 STARS", rateOp);
+    if (!rateOp.empty()) box->rateBtn = answer("rateBtn", 130, "RATE US", rateOp);
     root.setActive(false);
     return root;
 }
