@@ -26,15 +26,7 @@ protected:
     }
 
     // Config lives for the whole process: every test starts from its initial values.
-    static void resetConfig() {
-        Config::gameStatus = 0;
-        Config::platformRate = 1;
-        Config::maxSuperSaiyanLevel = 0;
-        Config::isTutorial = false;
-        Config::isDoubleCoin = false;
-        Config::isMagnet = false;
-        Config::vBottomLeft = Config::vTopLeft = Config::vTopRight = Config::vBottomRight = {};
-    }
+    static void resetConfig() { Config::resetRunState(); }
 
     sv::Engine& make(sv::EngineOptions opts = {}) {
         opts.quietLog = true;

@@ -7,20 +7,12 @@
 
 #include "audio/gui_sound.h"
 #include "audio/sound_manager.h"
+#include "core/scene_kit.h"
 #include "core/scenes.h"
 
 namespace {
 
-sv::ObjectRef source(sv::Engine& e, sv::GameObject& owner, const std::string& field, const char* clip,
-                     float volume = 1.0f, bool loop = false) {
-    sv::GameObject& o = e.create(owner.name() + "." + field);
-    o.setParent(&owner);
-    sv::AudioSource& a = o.audio();
-    a.clip = clip;
-    a.volume = volume;
-    a.loop = loop;
-    return sv::ObjectRef(&o);
-}
+using scenekit::audioSource;
 
 constexpr int kStageTracks = 4;
 
@@ -29,36 +21,36 @@ constexpr int kStageTracks = 4;
 sv::GameObject& SoundManager::build(sv::Engine& e) {
     sv::GameObject& root = e.create("SoundManager");
     auto* s = root.add<SoundManager>();
-    s->heroHu = source(e, root, "heroHu", "hero_hu", 0.8f);
-    s->heroFly = source(e, root, "heroFly", "hero_fly", 0.8f);
-    s->heroDie = source(e, root, "heroDie", "hero_die");
+    s->heroHu = audioSource(e, root, "heroHu", "hero_hu", 0.8f);
+    s->heroFly = audioSource(e, root, "heroFly", "hero_fly", 0.8f);
+    s->heroDie = audioSource(e, root, "heroDie", "hero_die");
     for (int i = 0; i < kStageTracks; ++i) {
         const std::string clip = "music_stage" + std::to_string(i);
-        s->backgrounds.push_back(source(e, root, "backgrounds[" + std::to_string(i) + "]", clip.c_str(), 1.0f, true));
+        s->backgrounds.push_back(audioSource(e, root, "backgrounds[" + std::to_string(i) + "]", clip, 1.0f, true));
     }
-    s->scoreCoin = source(e, root, "scoreCoin", "score_coin", 0.8f);
-    s->scoreNewBestScore = source(e, root, "scoreNewBestScore", "score_best");
-    s->buttonTouch = source(e, root, "buttonTouch", "button_touch", 0.9f);
-    s->weaponBomp = source(e, root, "weaponBomp", "weapon_bomp", 0.9f);
-    s->weaponFire = source(e, root, "weaponFire", "weapon_fire", 0.7f);
+    s->scoreCoin = audioSource(e, root, "scoreCoin", "score_coin", 0.8f);
+    s->scoreNewBestScore = audioSource(e, root, "scoreNewBestScore", "score_best");
+    s->buttonTouch = audioSource(e, root, "buttonTouch", "button_touch", 0.9f);
+    s->weaponBomp = audioSource(e, root, "weaponBomp", "weapon_bomp", 0.9f);
+    s->weaponFire = audioSource(e, root, "weaponFire", "weapon_fire", 0.7f);
     for (int take = 2; take <= 3; ++take) {
         const std::string n = std::to_string(take);
-        s->weaponBompTakes.push_back(source(e, root, "weaponBomp" + n, ("weapon_bomp_" + n).c_str(), 0.9f));
-        s->weaponFireTakes.push_back(source(e, root, "weaponFire" + n, ("weapon_fire_" + n).c_str(), 0.7f));
+        s->weaponBompTakes.push_back(audioSource(e, root, "weaponBomp" + n, "weapon_bomp_" + n, 0.9f));
+        s->weaponFireTakes.push_back(audioSource(e, root, "weaponFire" + n, "weapon_fire_" + n, 0.7f));
     }
-    s->powerRefill = source(e, root, "powerRefill", "power_refill");
-    s->kameFire = source(e, root, "kameFire", "kame_fire");
-    s->transformStart = source(e, root, "transformStart", "transform_start");
-    s->dragonRecall = source(e, root, "dragonRecall", "dragon_recall");
+    s->powerRefill = audioSource(e, root, "powerRefill", "power_refill");
+    s->kameFire = audioSource(e, root, "kameFire", "kame_fire");
+    s->transformStart = audioSource(e, root, "transformStart", "transform_start");
+    s->dragonRecall = audioSource(e, root, "dragonRecall", "dragon_recall");
     return root;
 }
 
 sv::GameObject& GUISound::build(sv::Engine& e) {
     sv::GameObject& root = e.create("GUISound");
     auto* g = root.add<GUISound>();
-    g->buttonTouch = source(e, root, "buttonTouch", "button_touch", 0.9f);
-    g->heroShift = source(e, root, "heroShift", "hero_shift");
-    g->powerRefill = source(e, root, "powerRefill", "power_refill");
+    g->buttonTouch = audioSource(e, root, "buttonTouch", "button_touch", 0.9f);
+    g->heroShift = audioSource(e, root, "heroShift", "hero_shift");
+    g->powerRefill = audioSource(e, root, "powerRefill", "power_refill");
     return root;
 }
 

@@ -106,6 +106,16 @@ const sv::ClassInfo& Config::describe() {
 }
 SV_BEHAVIOUR(Config)
 
+void Config::resetRunState() {
+    gameStatus = kTitle;
+    platformRate = 1;
+    maxSuperSaiyanLevel = 0;
+    isTutorial = false;
+    isDoubleCoin = false;
+    isMagnet = false;
+    vBottomLeft = vTopLeft = vTopRight = vBottomRight = {};
+}
+
 void Config::bind(sv::Engine& e) {
     if (engine != &e) reportedOutOfRange.clear();
     engine = &e;

@@ -58,6 +58,10 @@ public:
     // Points Config at this engine's store and platform; reads the link
     // settings from the data file the first time.
     static void bind(sv::Engine& e);
+    // Puts the run's class-wide state (status, movement rate, level cap, tutorial,
+    // double coins, magnet, screen corners) back to its initial values, for a
+    // process that plays many runs one after another (tests, the balance tool).
+    static void resetRunState();
     // Reads the link settings from a JSON file; false (and a log line) when it
     // is missing or malformed, in which case the settings keep their values.
     static bool loadLinks(const std::string& path);

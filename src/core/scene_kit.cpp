@@ -16,4 +16,15 @@ sv::GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind ki
     return o;
 }
 
+sv::ObjectRef audioSource(sv::Engine& e, sv::GameObject& owner, const std::string& field, const std::string& clip,
+                          float volume, bool loop) {
+    sv::GameObject& o = e.create(owner.name() + "." + field);
+    o.setParent(&owner);
+    sv::AudioSource& a = o.audio();
+    a.clip = clip;
+    a.volume = volume;
+    a.loop = loop;
+    return sv::ObjectRef(&o);
+}
+
 }  // namespace scenekit

@@ -11,5 +11,8 @@ namespace scenekit {
 // relative to its parent widget's centre when it has a parent.
 sv::GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w, float h,
                        sv::HAnchor anchor = sv::HAnchor::Center, sv::GameObject* parent = nullptr);
+// An audio source as a child object named "<owner>.<field>".
+sv::ObjectRef audioSource(sv::Engine& e, sv::GameObject& owner, const std::string& field, const std::string& clip,
+                          float volume = 1.0f, bool loop = false);
 
 }  // namespace scenekit

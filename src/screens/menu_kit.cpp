@@ -90,17 +90,6 @@ sv::GameObject& modalPanel(sv::Engine& e, const std::string& name, float w, floa
     return panel;
 }
 
-sv::ObjectRef audioSource(sv::Engine& e, sv::GameObject& owner, const std::string& field, const std::string& clip,
-                          float volume, bool loop) {
-    sv::GameObject& o = e.create(owner.name() + "." + field);
-    o.setParent(&owner);
-    sv::AudioSource& a = o.audio();
-    a.clip = clip;
-    a.volume = volume;
-    a.loop = loop;
-    return sv::ObjectRef(&o);
-}
-
 sv::GameObject& sprite(sv::Engine& e, const std::string& name, const std::string& path, sv::Vec3 pos, float scale,
                        sv::GameObject* parent) {
     sv::GameObject& o = e.create(name);

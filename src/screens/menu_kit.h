@@ -6,6 +6,7 @@
 // and the moving sky behind it all.
 #include <string>
 
+#include "core/scene_kit.h"
 #include "platform/engine.h"
 
 namespace menukit {
@@ -40,8 +41,7 @@ sv::GameObject& roundButton(sv::Engine& e, const std::string& name, const std::s
 // that stops every pointer beneath, an opaque body and the panel picture.
 sv::GameObject& modalPanel(sv::Engine& e, const std::string& name, float w, float h, float y = 360);
 // An audio source as a child object named "<owner>.<field>".
-sv::ObjectRef audioSource(sv::Engine& e, sv::GameObject& owner, const std::string& field, const std::string& clip,
-                          float volume = 1.0f, bool loop = false);
+using scenekit::audioSource;
 // The moving sky: the picture "bg<bgNumber>" on three tiles and five clouds, on the background layer.
 sv::GameObject& backdrop(sv::Engine& e, int bgNumber);
 // A world sprite at a position, on the default layer.

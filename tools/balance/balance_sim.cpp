@@ -26,15 +26,7 @@ namespace balance {
 namespace {
 
 // Config lives for the whole process: every run starts from its initial values.
-void resetConfig() {
-    Config::gameStatus = Config::kTitle;
-    Config::platformRate = 1;
-    Config::maxSuperSaiyanLevel = 0;
-    Config::isTutorial = false;
-    Config::isDoubleCoin = false;
-    Config::isMagnet = false;
-    Config::vBottomLeft = Config::vTopLeft = Config::vTopRight = Config::vBottomRight = {};
-}
+void resetConfig() { Config::resetRunState(); }
 
 AutoPlayer* findBot(sv::Engine& e) {
     for (const auto& o : e.objects())
