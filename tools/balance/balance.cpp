@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         int n = 0, m = 0;
+        if (a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (a == "--quiet") {
             quiet = true;
             continue;
