@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
+
 namespace testsrv {
 
 // Runs argv (as `uid` when it is not -1), its output to `log`; the exit status, or -1.
@@ -53,19 +55,7 @@ inline int run(const std::vector<std::string>& argv, const std::string& log, uid
 }
 
 // A port on 127.0.0.1 that nothing listened on a moment ago.
-inline int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
+inline int freePort() { return freeLoopbackPort(); }
 
 // Whether the suite must have PostgreSQL (in CI) rather than skip without it.
 inline bool postgresRequired() {

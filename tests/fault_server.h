@@ -17,22 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "loopback.h"
+
 class FaultServer {
 public:
     enum class Mode { Answer, Silent, Drip };
 
     // `raw` is the whole answer (status line, headers, body) for Answer and Drip.
     explicit FaultServer(Mode mode, std::string raw = {}) : mode_(mode), raw_(std::move(raw)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
+        fd_ = listenLoopback(port_, 16);
         thread_ = std::thread([this] { run(); });
     }
     ~FaultServer() {

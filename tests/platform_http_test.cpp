@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "fault_server.h"
+#include "loopback.h"
 #include "platform/http.h"
 
 namespace {
@@ -40,16 +41,7 @@ public:
     using Handler = std::function<Answer(const Received&)>;
 
     explicit TinyServer(Handler h) : handler_(std::move(h)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 8) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
+        fd_ = listenLoopback(port_, 8);
         thread_ = std::thread([this] { run(); });
     }
     ~TinyServer() {
@@ -60,19 +52,7 @@ public:
     int port() const { return port_; }
 
     // A port on which nothing listens.
-    static int closedPort() {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        int port = 0;
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-        ::close(fd);
-        return port;
-    }
+    static int closedPort() { return freeLoopbackPort(); }
 
 private:
     void run() {
