@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "balance_sim.h"
 
@@ -83,8 +84,15 @@ int main(int argc, char** argv) {
         std::cout << md;
         return 0;
     }
-    std::ofstream(out) << md;
-    std::ofstream(plot) << balance::reportSvg(rows);
+    for (const auto& [path, text] : {std::pair{out, md}, std::pair{plot, balance::reportSvg(rows)}}) {
+        std::ofstream f(path);
+        f << text;
+        f.close();
+        if (!f) {
+            std::cerr << "svbalance: could not write " << path << "\n";
+            return 1;
+        }
+    }
     std::cerr << "svbalance: wrote " << out << " and " << plot << "\n";
     return 0;
 }
