@@ -1,5 +1,4 @@
 // Stormvane: the command line, the window loop and the headless automation.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -186,9 +185,11 @@ int main(int argc, char** argv) {
     Args a;
     if (int rc = parse(argc, argv, a); rc >= 0) return rc;
     if (!a.script.empty() && a.script != "-") {
-        struct stat st {};
-        if (::stat(a.script.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-            std::cerr << "cannot read script " << a.script << (S_ISDIR(st.st_mode) ? " (a folder)" : "") << "\n";
+        std::error_code ec;
+        const auto kind = std::filesystem::status(a.script, ec).type();
+        if (ec || kind == std::filesystem::file_type::not_found || kind == std::filesystem::file_type::directory) {
+            std::cerr << "cannot read script " << a.script
+                      << (kind == std::filesystem::file_type::directory ? " (a folder)" : "") << "\n";
             return 2;
         }
     }
