@@ -43,6 +43,7 @@ void AutoPlayer::awake() {
     uint64_t seed = engine().options().seed;
     rng_.seed(uint32_t(seed ^ (seed >> 32)));
     threats_.reserve(64);
+    enemies_.reserve(16);
     beans_.reserve(8);
     skills_.reserve(8);
 }
@@ -92,11 +93,15 @@ void AutoPlayer::update() {
 float AutoPlayer::chooseHeight(const sv::Vec3& hero, float wanted) {
     float lo = Config::vBottomLeft.y + 0.6f, hi = Config::vTopLeft.y - 0.6f;
     if (hi < lo) std::swap(lo, hi);
-    engine().findAllWithTag("enemyshot", threats_);
-    for (const auto& up : engine().objects()) {
-        sv::GameObject* o = up.get();
-        if (live(o) && (o->get<EnemyFly>() || o->get<EnemyFire>())) threats_.push_back(o);
+    // The flying and shooting enemies are a fixed set recycled in place: found once per run.
+    if (!enemiesFound_) {
+        enemiesFound_ = true;
+        for (const auto& up : engine().objects())
+            if (!up->isTemplate() && (up->get<EnemyFly>() || up->get<EnemyFire>())) enemies_.push_back(up.get());
     }
+    engine().findAllWithTag("enemyshot", threats_);
+    for (const sv::ObjectRef& r : enemies_)
+        if (sv::GameObject* o = r.get(); live(o)) threats_.push_back(o);
     float best = height_, bestScore = 1e9f;
     const float offsets[] = {0, -0.6f, 0.6f, -1.3f, 1.3f, -2.2f, 2.2f, -3.1f, 3.1f, -4.0f, 4.0f};
     for (float off : offsets) {

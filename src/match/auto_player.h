@@ -57,5 +57,7 @@ private:
     float height_ = 0;
     int lastLife_ = -1;
     std::vector<sv::GameObject*> threats_, beans_;
+    std::vector<sv::ObjectRef> enemies_;  // the run's flying and shooting enemies
+    bool enemiesFound_ = false;
     std::vector<Skill> skills_;
 };

@@ -133,7 +133,7 @@ bool GamePadEventHandler::pay(int price) {
 
 void GamePadEventHandler::ClickKiBlast() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getKiBlastPower())) return;
+    if (!w || !pay(priceOf("ClickKiBlast"))) return;
     playWeaponFire();
     w->fireKiBlast();
     TutorialManager::reportStep(1);
@@ -141,14 +141,14 @@ void GamePadEventHandler::ClickKiBlast() {
 
 void GamePadEventHandler::ClickBrolyKiBlast() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getBrolyKiBlastPower() - 3)) return;
+    if (!w || !pay(priceOf("ClickBrolyKiBlast"))) return;
     playWeaponFire();
     w->fireBrolyKiBlast();
 }
 
 void GamePadEventHandler::ClickContinuousKamehameha() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getConKamehamehaPower())) return;
+    if (!w || !pay(priceOf("ClickContinuousKamehameha"))) return;
     w->fireContinuousKamehameha();
     TutorialManager::reportStep(2);
 }
@@ -156,32 +156,32 @@ void GamePadEventHandler::ClickContinuousKamehameha() {
 void GamePadEventHandler::ClickKamehameha() {
     WeaponManager* w = weapons();
     if (!w || w->isFiring()) return;  // one beam at a time: nothing paid, no sound
-    if (!pay(w->getKamehamehaPower())) return;
+    if (!pay(priceOf("ClickKamehameha"))) return;
     w->fireKamehameha();
     TutorialManager::reportStep(3);
 }
 
 void GamePadEventHandler::ClickFinalFlash() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getFinalflashPower())) return;
+    if (!w || !pay(priceOf("ClickFinalFlash"))) return;
     w->fireFinalflash();
 }
 
 void GamePadEventHandler::ClickGogetaKameha() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getGogetaKamehaPower())) return;
+    if (!w || !pay(priceOf("ClickGogetaKameha"))) return;
     w->fireGogetaKameha();
 }
 
 void GamePadEventHandler::ClickGohanKameha() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getGohanKamehaPower())) return;
+    if (!w || !pay(priceOf("ClickGohanKameha"))) return;
     w->fireGohanKameha();
 }
 
 void GamePadEventHandler::ClickDragonGhostRecall() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getDragonRecallPower())) return;
+    if (!w || !pay(priceOf("ClickDragonGhostRecall"))) return;
     playSummon();
     w->fireDragonRecall();
     TutorialManager::reportStep(5);
@@ -189,53 +189,53 @@ void GamePadEventHandler::ClickDragonGhostRecall() {
 
 void GamePadEventHandler::ClickDragonGolden() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getDragonGoldenPower())) return;
+    if (!w || !pay(priceOf("ClickDragonGolden"))) return;
     playSummon();
     w->fireDragonGolden();
 }
 
 void GamePadEventHandler::ClickMonkeyRecall() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getMonkeyRecallPower())) return;
+    if (!w || !pay(priceOf("ClickMonkeyRecall"))) return;
     playSummon();
     w->fireMonkeyRecall();
 }
 
 void GamePadEventHandler::ClickTrunkSword() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getTrunkSwordPower())) return;
+    if (!w || !pay(priceOf("ClickTrunkSword"))) return;
     w->fireTrunkSword();
 }
 
 void GamePadEventHandler::ClickCyberSword() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getCyberSwordPower())) return;
+    if (!w || !pay(priceOf("ClickCyberSword"))) return;
     playSummon();
     w->fireCyberSword();
 }
 
 void GamePadEventHandler::ClickContinuousSword() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getConSwordPower())) return;
+    if (!w || !pay(priceOf("ClickContinuousSword"))) return;
     w->fireContinuousSword();
 }
 
 void GamePadEventHandler::ClickBigKi() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getBigKiPower() - 5)) return;
+    if (!w || !pay(priceOf("ClickBigKi"))) return;
     w->fireBigKi();
 }
 
 void GamePadEventHandler::ClickCyberBigKi() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getCyberBigKiPower() - 15)) return;
+    if (!w || !pay(priceOf("ClickCyberBigKi"))) return;
     playSummon();
     w->fireCyberBigKi();
 }
 
 void GamePadEventHandler::ClickContinuousBigKi() {
     WeaponManager* w = weapons();
-    if (!w || !pay(w->getConBigKiPower())) return;
+    if (!w || !pay(priceOf("ClickContinuousBigKi"))) return;
     w->fireContinuousBigKi();
 }
 
@@ -246,7 +246,7 @@ int GamePadEventHandler::priceOf(std::string_view op) const {
         std::string_view op;
         int price;
     };
-    // The same prices as the Click operations above pay.
+    // Every skill's price in one place; the Click operations pay these.
     const Entry table[] = {{"ClickKiBlast", w->getKiBlastPower()},
                            {"ClickBrolyKiBlast", w->getBrolyKiBlastPower() - 3},
                            {"ClickContinuousKamehameha", w->getConKamehamehaPower()},

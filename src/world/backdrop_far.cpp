@@ -1,6 +1,7 @@
 #include "world/backdrop_far.h"
 
 #include "core/config.h"
+#include "world/background.h"
 
 const sv::ClassInfo& BackdropFar::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("BackdropFar", nullptr)
@@ -28,13 +29,5 @@ void BackdropFar::update() {
     sv::GameObject* a = far.get();
     sv::GameObject* b = far1.get();
     if (!a || !b) return;
-    const float d = Config::heroMovingSpeed * Config::platformRate * speedRatio;
-    sv::Vec3 pa = a->position(), pb = b->position();
-    pa.x -= d;
-    pb.x -= d;
-    // Whichever tile passes x = 0 pulls its partner to its right.
-    if (pa.x < 0) pb.x = pa.x + distanceX;
-    if (pb.x < 0) pa.x = pb.x + distanceX;
-    a->setPosition(pa);
-    b->setPosition(pb);
+    BackGround::slide(*a, *b, Config::heroMovingSpeed * Config::platformRate * speedRatio, distanceX);
 }

@@ -64,15 +64,18 @@ void BackGround::update() {
     sv::GameObject* a = bg.get();
     sv::GameObject* b = bg1.get();
     if (!a || !b) return;
-    const float d = Config::heroMovingSpeed * Config::platformRate;
-    sv::Vec3 pa = a->position(), pb = b->position();
+    slide(*a, *b, Config::heroMovingSpeed * Config::platformRate, distanceX);
+}
+
+void BackGround::slide(sv::GameObject& a, sv::GameObject& b, float d, float distanceX) {
+    sv::Vec3 pa = a.position(), pb = b.position();
     pa.x -= d;
     pb.x -= d;
-    a->setPosition(pa);
-    b->setPosition(pb);
+    a.setPosition(pa);
+    b.setPosition(pb);
     if (pa.x < 0) {
         pb = {pa.x + distanceX, pa.y, pa.z};
-        b->setPosition(pb);
+        b.setPosition(pb);
     }
-    if (pb.x < 0) a->setPosition({pb.x + distanceX, pa.y, pa.z});
+    if (pb.x < 0) a.setPosition({pb.x + distanceX, pa.y, pa.z});
 }

@@ -27,6 +27,8 @@ public:
     // Advances to the next picture cyclically and shows it on both tiles.
     void changeBackground();
 
+    // Slides a pair of tiles left by `d`; whichever passes x = 0 pulls its partner to its right.
+    static void slide(sv::GameObject& a, sv::GameObject& b, float d, float distanceX);
     static const sv::ClassInfo& describe();
 
 private:
