@@ -553,13 +553,23 @@ bool UiSystem::anyFocusable() {
     return !candidates_.empty();
 }
 
-GameObject* UiSystem::defaultFocus() const {
-    const Vec2 mid{canvasWidth() / 2, kRefHeight / 2};
+GameObject* UiSystem::defaultFocus() const { return nearestTo({canvasWidth() / 2, kRefHeight / 2}); }
+
+GameObject* UiSystem::resumeFocus() {
+    GameObject* was = covered_.get();
+    covered_ = ObjectRef();
+    if (!was || !was->activeInHierarchy()) return defaultFocus();
+    if (focusable(*was)) return was;
+    GameObject* beside = nearestTo(centreOf(rectOf(*was)), 4);  // its own row first
+    return beside ? beside : defaultFocus();
+}
+
+GameObject* UiSystem::nearestTo(Vec2 mid, float rowWeight) const {
     GameObject* best = nullptr;
     float bestD = 0;
     for (GameObject* c : candidates_) {
         Vec2 p = centreOf(rectOf(*c));
-        float d = (p.x - mid.x) * (p.x - mid.x) + (p.y - mid.y) * (p.y - mid.y);
+        float d = (p.x - mid.x) * (p.x - mid.x) + rowWeight * (p.y - mid.y) * (p.y - mid.y);
         if (!best || d < bestD - 1e-3f) {
             best = c;
             bestD = d;
@@ -633,6 +643,11 @@ void UiSystem::navigate(Input& input, bool editEnded) {
     const bool confirm = input.pressed(Action::Confirm), cancel = input.pressed(Action::Cancel);
     GameObject* cur = keyFocus_.get();
     const bool curOk = cur && focusable(*cur);
+    // Still shown but out of reach: a panel opened over it. The panel's buttons take
+    // the focus now; when the panel closes it comes back there, or beside it when that
+    // button is spent (a level just bought).
+    const bool covered = cur && !curOk && cur->activeInHierarchy();
+    if (covered) covered_ = ObjectRef(cur);
     if (!dirPressed && !confirm && !cancel) {
         // Nothing pressed: keep a valid focus; otherwise look for one now and then
         // (a panel that just opened takes the focus without a key press).
@@ -643,7 +658,7 @@ void UiSystem::navigate(Input& input, bool editEnded) {
         }
         rescanCountdown_ = 10;
         gatherFocusable();
-        setKeyFocus(defaultFocus());
+        setKeyFocus(covered ? defaultFocus() : resumeFocus());
         return;
     }
     gatherFocusable();
@@ -654,7 +669,7 @@ void UiSystem::navigate(Input& input, bool editEnded) {
     tookKeysFrame_ = engine_.frameCount();
     if (cancel) input.keyDown[int(Key::Back)] = true;
     if (!curOk) {
-        setKeyFocus(defaultFocus());
+        setKeyFocus(covered ? defaultFocus() : resumeFocus());
         return;  // the first key shows where the focus is
     }
     for (Action a : dirs)

@@ -105,6 +105,11 @@ private:
     void gatherFocusable();
     // The candidate nearest the canvas centre (where a screen's main button sits), or nullptr.
     GameObject* defaultFocus() const;
+    // The candidate nearest a canvas point (vertical distance counted `rowWeight` times), or nullptr.
+    GameObject* nearestTo(Vec2 point, float rowWeight = 1) const;
+    // Where the focus goes when it has none: back beside the widget a closed panel had
+    // covered (once), else the default.
+    GameObject* resumeFocus();
     // Scrolls the scroll view holding `obj`, if any, so that it is in sight.
     void scrollIntoView(GameObject& obj);
     // Reads the directions, Confirm and Cancel of this frame.
@@ -112,6 +117,7 @@ private:
     ObjectRef keyFocus_;                   // weak: the focused widget may be destroyed
     std::vector<GameObject*> candidates_;  // reused
     bool keyed_ = false;                   // a keyboard or gamepad was used last
+    ObjectRef covered_;                    // weak: the focused widget a panel opened over
     unsigned rescanCountdown_ = 0;         // frames until the next look for a focus when there is none
     uint64_t tookKeysFrame_ = ~uint64_t(0);  // the frame whose keys the focus used
 };
