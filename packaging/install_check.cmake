@@ -40,6 +40,25 @@ foreach(f bin/stormvane share/stormvane/data/links.json share/stormvane/data/bin
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# The whole installed tree (program, pictures, sounds, data, desktop files) stays
+# under 10 MB, counted as `du -sb` counts it: files and folders, in bytes.
+if(MODE STREQUAL "install")
+  if(NOT DEFINED SV_INSTALL_LIMIT)
+    set(SV_INSTALL_LIMIT 10000000)
+  endif()
+  execute_process(COMMAND du -sb ${PREFIX} OUTPUT_VARIABLE sizes RESULT_VARIABLE rc)
+  string(REGEX MATCH "^[0-9]+" total "${sizes}")
+  execute_process(COMMAND du -sb ${PREFIX}/bin ${PREFIX}/share/stormvane/assets ${PREFIX}/share/stormvane/sounds
+                          ${PREFIX}/share/stormvane/data OUTPUT_VARIABLE parts)
+  string(APPEND sizes "${parts}")
+  message(STATUS "installed sizes (du -sb):\n${sizes}")
+  if(NOT rc EQUAL 0 OR NOT total)
+    message(FATAL_ERROR "could not measure the installed tree: ${sizes}")
+  endif()
+  if(total GREATER SV_INSTALL_LIMIT)
+    message(FATAL_ERROR "the installed game takes ${total} bytes, over the ${SV_INSTALL_LIMIT} allowed:\n${sizes}")
+  endif()
+endif()
 execute_process(COMMAND ${PREFIX}/bin/stormvane --headless --frames 1 --data-dir ${WORK}/data
                         --screenshot ${WORK}/frame.png
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

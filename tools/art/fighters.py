@@ -12,6 +12,8 @@ import argparse
 import math
 import os
 
+from svgmin import minify
+
 INK = "#1a1530"
 SKY = "#7ec8f0"
 VIOLET = "#5b3fa8"
@@ -170,7 +172,7 @@ class Svg:
 def write(path, svg):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as fh:
-        fh.write(svg.text())
+        fh.write(minify(svg.text()))
 
 
 # ---------------------------------------------------------------- geometry helpers

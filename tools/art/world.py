@@ -23,6 +23,8 @@ import shutil
 import subprocess
 import sys
 
+from svgmin import minify
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, '..', '..', 'assets'))
 
@@ -110,7 +112,7 @@ class SVG:
         path = os.path.join(ASSETS, rel + '.svg')
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'w') as fh:
-            fh.write(self.text())
+            fh.write(minify(self.text()))
         WRITTEN.append(rel)
 
 
