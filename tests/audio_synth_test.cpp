@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,26 @@ const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_
                                          "music_stage3", "music_title0", "music_title1",
                                          "music_title2", "music_title3"};
 
-// A shipped clip as the game plays it: an Ogg file's loop, or a WAV file.
-synth::Clip load(const std::string& name) {
+// A shipped clip as the game plays it: an Ogg file's loop, or a WAV file (read once per run).
+const synth::Clip& load(const std::string& name) {
+    static std::map<std::string, synth::Clip> loaded;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second;
     synth::Clip c;
     c.name = name;
     const std::string base = std::string(SV_SOUND_DIR) + "/" + name;
     const bool ok = std::filesystem::exists(base + ".ogg") ? synth::readLoop(base + ".ogg", c) : synth::readWav(base + ".wav", c);
     EXPECT_TRUE(ok) << name << " missing or unreadable";
-    return c;
+    return loaded[name] = c;
+}
+
+// What the synthesiser makes of a clip (every clip rendered once, on several threads).
+const synth::Clip& rendered(const std::string& name) {
+    static const std::vector<synth::Clip> all = synth::renderAll();
+    static const synth::Clip none;
+    for (const auto& c : all)
+        if (c.name == name) return c;
+    return none;
 }
 
 // Signal-to-error ratio of a decoded clip against the original, in dB.
@@ -56,7 +69,7 @@ void expectClean(const synth::Clip& c, const synth::Stats& st) {
 
 TEST(AudioSynth, EffectsArePresentMonoUnclippedAndStartAndEndAtSilence) {
     for (const auto& name : kEffects) {
-        synth::Clip c = load(name);
+        const synth::Clip& c = load(name);
         if (c.samples.empty()) continue;
         auto st = synth::analyse(c);
         EXPECT_EQ(c.channels, 1) << name;
@@ -75,7 +88,7 @@ TEST(AudioSynth, EffectsArePresentMonoUnclippedAndStartAndEndAtSilence) {
 
 TEST(AudioSynth, MusicLoopsSeamlesslyBelowTheEffects) {
     for (const auto& name : kMusic) {
-        synth::Clip c = load(name);
+        const synth::Clip& c = load(name);
         if (c.samples.empty()) continue;
         auto st = synth::analyse(c);
         EXPECT_EQ(c.channels, 2) << name;
@@ -92,14 +105,14 @@ TEST(AudioSynth, MusicLoopsSeamlesslyBelowTheEffects) {
 }
 
 TEST(AudioSynth, TracksDifferFromEachOther) {
-    std::vector<synth::Clip> clips;
-    for (const auto& name : kMusic) clips.push_back(load(name));
+    std::vector<const synth::Clip*> clips;
+    for (const auto& name : kMusic) clips.push_back(&load(name));
     // Correlation of the first ten seconds (left channel): distinct tracks are nearly uncorrelated.
     const size_t frames = 10 * synth::kSampleRate;
     for (size_t a = 0; a < clips.size(); ++a)
         for (size_t b = a + 1; b < clips.size(); ++b) {
-            const auto& x = clips[a].samples;
-            const auto& y = clips[b].samples;
+            const auto& x = clips[a]->samples;
+            const auto& y = clips[b]->samples;
             if (x.size() < 2 * frames || y.size() < 2 * frames) continue;
             double xy = 0, xx = 0, yy = 0;
             for (size_t i = 0; i < frames; ++i) {
@@ -117,7 +130,7 @@ TEST(AudioSynth, RenderingIsDeterministicAndMatchesTheShippedFile) {
     synth::Clip b = synth::render("weapon_fire");
     ASSERT_FALSE(a.samples.empty());
     EXPECT_EQ(a.samples, b.samples);
-    synth::Clip shipped = load("weapon_fire");  // a short effect, shipped as WAV
+    const synth::Clip& shipped = load("weapon_fire");  // a short effect, shipped as WAV
     ASSERT_EQ(shipped.samples.size(), a.samples.size());
     for (size_t i = 0; i < a.samples.size(); ++i) ASSERT_NEAR(shipped.samples[i], a.samples[i], 1.0 / 32767) << i;
     EXPECT_TRUE(synth::render("no_such_clip").samples.empty());
@@ -136,7 +149,14 @@ TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
     for (const auto& name : kMusic) {
         const std::string file = std::string(SV_SOUND_DIR) + "/" + name + ".ogg";
         ASSERT_TRUE(std::filesystem::exists(file)) << name << " is not shipped compressed";
-        synth::Clip original = synth::render(name), decoded = load(name);
+        synth::OggLoop stored;
+        synth::Clip raw;
+        ASSERT_TRUE(synth::readOgg(file, raw, &stored)) << name;
+        // Held at half the rate, the track is compared with what that rate can carry of it.
+        synth::Clip original = rendered(name);
+        const synth::Clip& decoded = load(name);
+        if (stored.rate * 2 == synth::kSampleRate)
+            original.samples = synth::doubleRate(synth::halveRate(original.samples, original.channels), original.channels);
         ASSERT_EQ(decoded.channels, original.channels) << name;
         ASSERT_EQ(decoded.samples.size(), original.samples.size()) << name << ": the loop is not the track's length";
         const size_t frames = decoded.samples.size() / 2, edge = 4096;
@@ -151,14 +171,49 @@ TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
     }
 }
 
-TEST(AudioSynth, MusicBitrateKeepsAllTracksWithinTheBudget) {
-    // More or longer tracks lower the bitrate; five minutes of music fit in 1.75 MiB,
-    // and the bitrate never drops below what stays listenable.
-    EXPECT_EQ(synth::musicBitrate(120), 96000);
-    for (double seconds : {120.0, 200.0, 300.0})
-        EXPECT_LE(seconds * synth::musicBitrate(seconds) / 8, 1.75 * 1024 * 1024 + 1) << seconds;
-    EXPECT_LT(synth::musicBitrate(300), synth::musicBitrate(200));
-    EXPECT_EQ(synth::musicBitrate(36000), 48000);
+TEST(AudioSynth, MusicFormatKeepsAllTracksWithinTheBudget) {
+    // More or longer tracks lower the bitrate, then the rate, then the channels; every
+    // amount of music up to twenty minutes fits the budget, and the bitrate never rises.
+    struct Case {
+        double seconds;
+        int rate, channels;
+    };
+    const Case cases[] = {{120, 44100, 2}, {400, 44100, 2}, {500, 22050, 2}, {660, 22050, 2}, {700, 22050, 1},
+                          {1200, 22050, 1}};
+    int previous = 1 << 30;
+    for (const auto& c : cases) {
+        const synth::OggFormat f = synth::musicFormat(c.seconds);
+        EXPECT_EQ(f.rate, c.rate) << c.seconds;
+        EXPECT_EQ(f.channels, c.channels) << c.seconds;
+        EXPECT_LE(c.seconds * f.bitrate / 8, synth::kMusicBudgetBytes + 1) << c.seconds;
+        EXPECT_LE(f.bitrate, previous) << c.seconds;
+        previous = f.bitrate;
+    }
+    EXPECT_EQ(synth::musicFormat(120).bitrate, 96000);
+    EXPECT_EQ(synth::musicFormat(36000).bitrate, 16000);  // the encoder's floor
+}
+
+TEST(AudioSynth, HalfRateLoopComesBackFaithfulAndSeamless) {
+    // A loop of two tones (one low, one over what the half rate keeps) and a step: halved and
+    // doubled again, the low tone is kept, the high one gone, and round the seam nothing clicks.
+    synth::Clip c;
+    c.channels = 2;
+    const size_t frames = 44100;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = double(i) / synth::kSampleRate;
+        const float low = float(0.4 * std::sin(2 * 3.141592653589793 * 441.0 * t));
+        const float high = float(0.2 * std::sin(2 * 3.141592653589793 * 14994.0 * t));
+        c.samples.push_back(low + high);
+        c.samples.push_back(low);
+    }
+    synth::Clip back = c;
+    back.samples = synth::doubleRate(synth::halveRate(c.samples, 2), 2);
+    ASSERT_EQ(back.samples.size(), c.samples.size());
+    synth::Clip lowOnly = c;
+    for (size_t i = 0; i < frames; ++i) lowOnly.samples[2 * i] = c.samples[2 * i + 1];
+    EXPECT_GT(snrDb(lowOnly, back), 40.0) << "the low tone is kept and the high one removed";
+    auto st = synth::analyse(back);
+    EXPECT_LE(st.seamJump, 1.5 * st.neighbourStep + 1e-3);
 }
 
 TEST(AudioSynth, SeamMeasureCatchesACutMidCycle) {

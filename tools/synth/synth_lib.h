@@ -36,19 +36,38 @@ std::vector<Clip> renderAll();
 bool writeWav(const std::string& path, const Clip& clip);
 bool readWav(const std::string& path, Clip& clip);
 
-// Ogg Vorbis at a bitrate in bits per second; a music clip is written as a
-// loop (a lead-in and a lead-out around it and its loop points as comments).
-bool writeOgg(const std::string& path, const Clip& clip, int bitrate);
-// Where a looping Ogg file's loop lies, in frames (-1 when it has none).
+// How a clip is stored in its Ogg file: the file's sample rate (the game's
+// rate, or half of it for music squeezed into the budget), its channels and
+// the encoder's average bitrate in bits per second.
+struct OggFormat {
+    int rate = kSampleRate;
+    int channels = 2;
+    int bitrate = 128000;
+};
+// Ogg Vorbis in the given format; a music clip is written as a loop (a lead-in
+// and a lead-out around it and its loop points, in the file's frames, as comments).
+bool writeOgg(const std::string& path, const Clip& clip, const OggFormat& format);
+// Where a looping Ogg file's loop lies, in the file's frames (-1 when it has none), and its rate.
 struct OggLoop {
     long start = -1, length = -1;
+    int rate = 0;
 };
-// Decodes a whole Ogg Vorbis file; `loop` (may be null) receives its loop points.
+// Decodes a whole Ogg Vorbis file at its own rate; `loop` (may be null) receives its loop points.
 bool readOgg(const std::string& path, Clip& clip, OggLoop* loop = nullptr);
-// Decodes an Ogg file and keeps only its loop (the whole file when it has none).
+// Decodes an Ogg file and keeps only its loop (the whole file when it has none), brought
+// back to the game's rate and, for music, to stereo: the clip as the player hears it.
 bool readLoop(const std::string& path, Clip& clip);
-// The bitrate that keeps this many seconds of music, all tracks together, within the install's music budget.
-int musicBitrate(double musicSeconds);
+// The music's share of the install: every track together stays within it.
+constexpr double kMusicBudgetBytes = 2.5e6;
+// The format that keeps this many seconds of music, all tracks together, within the
+// budget: the game's rate in stereo while 45 kbit/s or more fit, then half the rate
+// in stereo, then half the rate in mono, at the bitrate the budget leaves.
+OggFormat musicFormat(double musicSeconds);
+// A loop's samples at half the rate (every frame is a neighbour of the next, the
+// last of the first), through a low-pass that keeps what lies under 9 kHz.
+std::vector<float> halveRate(const std::vector<float>& samples, int channels);
+// The inverse: a loop at half the rate brought back to the full rate.
+std::vector<float> doubleRate(const std::vector<float>& samples, int channels);
 // Effects at least this long are shipped compressed too (at 128 kbit/s: lower rates lift their peaks into clipping); shorter ones stay WAV.
 constexpr double kCompressEffectSeconds = 0.5;
 
