@@ -5,10 +5,35 @@
 // caches, no layout), which is the bare SDL loop the back end's cost is
 // compared with; and look into the picture cache that preparing a scene fills.
 // No SDL types leak from here. On any other back end they do nothing.
+#include <cstdint>
+#include <vector>
+
 namespace sv {
 class Engine;
 class VideoBackend;
 namespace sdlprobe {
+// One kept draw call as plain numbers: which texture (numbered in the order
+// the frame first used it), its size and whether it has no see-through pixel,
+// where it went, how it was turned, tinted and blended (0 none, 1 blend, 2 add).
+struct Quad {
+    int texture = 0;
+    int texW = 0, texH = 0;
+    bool opaque = false;
+    float x = 0, y = 0, w = 0, h = 0;
+    double angle = 0;
+    bool flipX = false, flipY = false;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    int blend = 1;
+    bool hasSrc = false;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+};
+// The kept draw calls, into out.
+void recordedQuads(VideoBackend& video, std::vector<Quad>& out);
+// Whether frames are drawn the plain way: every visible picture whole and on
+// its own, nothing left out for being covered, composed ahead or batched.
+void drawPlainly(VideoBackend& video, bool on);
+// The same for the particles alone: each drawn on its own, tinted, sized and turned as it is.
+void particlesPlainly(VideoBackend& video, bool on);
 // Whether the next render() keeps a copy of its draw calls (replacing the last one kept).
 void recordDraws(VideoBackend& video, bool on);
 // Number of draw calls kept.
