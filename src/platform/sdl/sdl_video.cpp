@@ -48,6 +48,9 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/picture_cache.h"
+#include "platform/row_bands.h"
+#include "platform/sdl/layer_composer.h"
+#include "platform/sdl/particle_atlas.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/shot_writer.h"
@@ -138,6 +141,19 @@ void drawnSize(const Camera& cam, const SpriteInfo& info, const SpriteRenderer& 
     ph = uh * std::fabs(scale.y) * ppu;
 }
 
+// Where a sprite is drawn this frame.
+struct SpritePlace {
+    SDL_Texture* tex = nullptr;
+    SDL_FRect dst{};
+    double angle = 0;
+    int flags = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Color color;
+    float flash = 0;
+    const LayerComposer::Composed* composed = nullptr;  // drawn from its composed picture at (x, y)
+    int x = 0, y = 0;
+};
+
 struct DrawItem {
     int layer;
     float z;
@@ -145,6 +161,8 @@ struct DrawItem {
     int scene;
     GameObject* obj;
     bool particles;
+    bool placed = false;
+    SpritePlace at;
 };
 
 struct Recorded {
@@ -215,6 +233,8 @@ public:
         if (renderer_) {
             SDL_RendererInfo ri;
             software_ = SDL_GetRendererInfo(renderer_, &ri) == 0 && (ri.flags & SDL_RENDERER_SOFTWARE) != 0;
+            if (software_) composer_ = std::make_unique<LayerComposer>(renderer_);
+            if (software_) atlas_ = std::make_unique<ParticleAtlas>(renderer_);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             updateSize();
             white_ = makeAlphaTexture(renderer_, 4, 4, [](int, int) { return 1.0f; });
@@ -236,6 +256,7 @@ public:
         if (videoUp_) SDL_StopTextInput();
         if (videoUp_) keysAndPads_ = std::make_unique<SdlInput>();
         items_.reserve(1024);
+        occluders_.reserve(64);
         recorded_.reserve(4096);
     }
 
@@ -248,6 +269,8 @@ public:
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         for (SDL_Texture* t : {white_, dot_, round_})
             if (t) SDL_DestroyTexture(t);
+        composer_.reset();
+        atlas_.reset();
         keysAndPads_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -293,6 +316,9 @@ public:
     void setRecording(bool on) { recording_ = on; }
     int recordedCount() const { return int(recorded_.size()); }
     void replay();
+    void recordedQuads(std::vector<sdlprobe::Quad>& out) const;
+    void setPlain(bool on) { plain_ = on; }
+    void setPlainParticles(bool on) { plainParticles_ = on; }
     void setPrepare(bool on) { prepareOn_ = on; }
     int preparedCount() const { return prepared_; }
     uint64_t rasterisedCount() const { return rasterised_; }
@@ -343,7 +369,12 @@ private:
     void drawFrame(Engine& engine);
     // What is shown now, as an opaque surface (nullptr when it cannot be read).
     SDL_Surface* grab(Engine& engine);
-    void drawSprite(Engine& engine, GameObject& o);
+    // Where a sprite is drawn this frame; false when it is not (off the screen, no picture).
+    bool placeSprite(Engine& engine, GameObject& o, SpritePlace& at);
+    // Draws a placed sprite, the `order`-th of the frame (later solid bands may hide rows of it).
+    void drawPlaced(const SpritePlace& at, int order);
+    // Fills the sky behind everything, leaving out the rows the backdrop covers.
+    void clearSky();
     void drawParticles(Engine& engine, GameObject& o);
     void drawWidgets(Engine& engine);
     void drawFocusRing(Engine& engine, const Rect& rect);
@@ -432,8 +463,13 @@ private:
     std::unordered_map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;
     std::vector<DrawItem> items_;
+    std::vector<Occluder> occluders_;          // this frame's solid bands
+    std::unique_ptr<LayerComposer> composer_;  // large pictures composed at their drawn size (software)
+    std::unique_ptr<ParticleAtlas> atlas_;     // particles' looks drawn once per step of life (software)
     std::vector<Recorded> recorded_;
     bool recording_ = false;
+    bool plain_ = false;  // draw every visible picture whole and on its own (the benchmark's reference)
+    bool plainParticles_ = false;  // the same for the particles alone
     // The last frame showed the loading screen (engine frame count then).
     bool loadingShown_ = false;
     uint64_t loadingFrame_ = 0;
@@ -864,27 +900,29 @@ void SdlVideo::roundRect(const SDL_FRect& d, const Color& c, float radius) {
 
 // --- The scene -------------------------------------------------------------------------
 
-void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
+bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     const SpriteRenderer& sr = *o.spriteIf();
-    if (sr.sprite < 0 || sr.sprite >= engine.assets().count()) return;
+    if (sr.sprite < 0 || sr.sprite >= engine.assets().count()) return false;
     const Camera& cam = engine.camera();
     const SpriteInfo& info = engine.assets().info(sr.sprite);
     Vec3 scale = o.lossyScale();
     float pw = 0, ph = 0;
     drawnSize(cam, info, sr, scale, pw, ph);
-    if (pw < 0.5f || ph < 0.5f) return;
+    if (pw < 0.5f || ph < 0.5f) return false;
     Vec3 s = cam.worldToScreen(o.position());
     float cx = s.x, cy = float(height_) - s.y;
-    float reach = 0.5f * (pw + ph);
-    if (cx + reach < 0 || cx - reach > float(width_) || cy + reach < 0 || cy - reach > float(height_)) return;
-    bool opaque = false;
-    SDL_Texture* t = picture(engine, sr.sprite, pw, ph, &opaque);
-    if (!t) return;
     float rot = 0;
     for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
+    // Off the screen: its own box when upright, the circle it turns in otherwise.
+    const float rx = rot == 0 ? 0.5f * pw : 0.5f * (pw + ph), ry = rot == 0 ? 0.5f * ph : rx;
+    if (cx + rx < 0 || cx - rx > float(width_) || cy + ry < 0 || cy - ry > float(height_)) return false;
+    bool opaque = false;
+    SDL_Texture* t = picture(engine, sr.sprite, pw, ph, &opaque);
+    if (!t) return false;
     bool flip = sr.flipX != (scale.x < 0);
     int flags = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (scale.y < 0) flags |= SDL_FLIP_VERTICAL;
+    at.composed = nullptr;
     if (software_ && rot == 0 && flags == SDL_FLIP_NONE && pw < 256 && ph < 256) {
         // Software blits are several times faster unscaled: a small picture
         // rasterised within a size step of what is asked is drawn at its own
@@ -895,13 +933,50 @@ void SdlVideo::drawSprite(Engine& engine, GameObject& o) {
             pw = float(tw);
             ph = float(th);
         }
+    } else if (software_ && !plain_ && rot == 0 && flags == SDL_FLIP_NONE) {
+        // Large ones are drawn from their picture composed at the whole pixels they cover.
+        const float x0 = std::round(cx - pw * 0.5f), y0 = std::round(cy - ph * 0.5f);
+        const int w = int(std::round(cx + pw * 0.5f) - x0), h = int(std::round(cy + ph * 0.5f) - y0);
+        at.composed = composer_ ? composer_->compose(sr.sprite, t, w, h, frame_) : nullptr;
+        if (at.composed) {
+            t = at.composed->tex;
+            at.x = int(x0);
+            at.y = int(y0);
+        }
     }
-    SDL_BlendMode blend = opaque && sr.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), sr.color, blend);
-    if (sr.flash > 0) {
-        float f = std::min(sr.flash, 1.0f);
-        copy(t, {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph}, -rot, SDL_RendererFlip(flags), {f, f, f, sr.color.a},
-             SDL_BLENDMODE_ADD);
+    at.tex = t;
+    at.dst = {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph};
+    at.angle = -rot;
+    at.flags = flags;
+    at.color = sr.color;
+    at.flash = sr.flash;
+    at.blend = opaque && sr.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    return true;
+}
+
+void SdlVideo::drawPlaced(const SpritePlace& at, int order) {
+    const SDL_RendererFlip flags = SDL_RendererFlip(at.flags);
+    if (at.composed) {
+        // Whole rows only: the see-through top left out, the rows later solid
+        // pictures hide skipped, the solid rows copied without blending.
+        const LayerComposer::Composed& c = *at.composed;
+        const bool solidOk = at.color.a >= 1.0f;
+        int hideTop = 0, hideBottom = 0;
+        if (solidOk) hiddenRows(occluders_, order, std::max(at.x, 0), std::min(at.x + c.w, width_), hideTop, hideBottom);
+        RowPiece pieces[6];
+        const int n = rowPieces(c.bands, at.y, height_, hideTop, hideBottom, solidOk, pieces);
+        for (int i = 0; i < n; ++i) {
+            const SDL_Rect src{0, pieces[i].top - at.y, c.w, pieces[i].bottom - pieces[i].top};
+            const SDL_FRect dst{float(at.x), float(pieces[i].top), float(c.w), float(src.h)};
+            copy(at.tex, dst, 0, flags, at.color, pieces[i].solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, &src);
+        }
+    } else {
+        copy(at.tex, at.dst, at.angle, flags, at.color, at.blend);
+    }
+    if (at.flash > 0) {
+        float f = std::min(at.flash, 1.0f);
+        const SDL_FRect whole = at.composed ? SDL_FRect{float(at.x), float(at.y), float(at.composed->w), float(at.composed->h)} : at.dst;
+        copy(at.tex, whole, at.angle, flags, {f, f, f, at.color.a}, SDL_BLENDMODE_ADD);
     }
 }
 
@@ -913,31 +988,71 @@ void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
     const float ppu = cam.pixelsPerUnit();
     const Vec3 origin = o.position();
     const float scale = std::fabs(o.lossyScale().x);
+    const float sizeScale = ppu * (fx.worldSpace ? 1.0f : scale);
     const SDL_BlendMode blend = fx.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // The effect's cells, when its look is in the atlas.
+    const ParticleAtlas::Strip* strip = nullptr;
+    if (atlas_ && !plain_ && !plainParticles_) {
+        ParticleAtlas::Look look;
+        look.picture = fx.sprite >= 0 && fx.sprite < engine.assets().count() ? fx.sprite : -1;
+        look.start = fx.startColor;
+        look.end = fx.endColor;
+        look.startSize = fx.startSize * sizeScale;
+        look.endSize = fx.endSize * sizeScale;
+        look.additive = fx.additive;
+        look.turns = look.picture >= 0 && !atlas_->round(look.picture, t);
+        if (!look.turns || std::max(look.startSize, look.endSize) <= ParticleAtlas::kMaxTurningSize)
+            strip = atlas_->strip(look, t, frame_);
+    }
     for (const Particle& p : fx.particles) {
         if (!p.alive) continue;
         float u = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-        float size = (p.size0 + (fx.endSize - p.size0) * u) * ppu * (fx.worldSpace ? 1.0f : scale);
+        float size = (p.size0 + (fx.endSize - p.size0) * u) * sizeScale;
         if (size < 0.5f) continue;
-        Color c{fx.startColor.r + (fx.endColor.r - fx.startColor.r) * u,
-                fx.startColor.g + (fx.endColor.g - fx.startColor.g) * u,
-                fx.startColor.b + (fx.endColor.b - fx.startColor.b) * u,
-                fx.startColor.a + (fx.endColor.a - fx.startColor.a) * u};
         Vec3 wp = fx.worldSpace ? p.pos : origin + p.pos * scale;
         Vec3 s = cam.worldToScreen(wp);
         float cx = s.x, cy = float(height_) - s.y;
         if (cx + size < 0 || cx - size > float(width_) || cy + size < 0 || cy - size > float(height_)) continue;
         double angle = fx.sprite >= 0 ? double(-p.spin * p.age) : 0.0;
+        if (strip && p.size0 == fx.startSize) {
+            // Its cell: tinted and sized for this step of its life, turned its way, copied as it is.
+            const int k = ParticleAtlas::step(u);
+            const SDL_Rect src = ParticleAtlas::cell(*strip, k, strip->turns > 1 ? ParticleAtlas::turn(angle) : 0);
+            if (src.w == 0) continue;
+            const float half = float(src.w) * 0.5f;
+            copy(strip->tex, {cx - half, cy - half, float(src.w), float(src.h)}, 0, SDL_FLIP_NONE, {}, blend, &src);
+            continue;
+        }
+        Color c{fx.startColor.r + (fx.endColor.r - fx.startColor.r) * u,
+                fx.startColor.g + (fx.endColor.g - fx.startColor.g) * u,
+                fx.startColor.b + (fx.endColor.b - fx.startColor.b) * u,
+                fx.startColor.a + (fx.endColor.a - fx.startColor.a) * u};
         copy(t, {cx - size * 0.5f, cy - size * 0.5f, size, size}, angle, SDL_FLIP_NONE, c, blend);
     }
+}
+
+void SdlVideo::clearSky() {
+    SDL_SetRenderDrawColor(renderer_, kSky[0], kSky[1], kSky[2], 255);
+    int top = 0, bottom = 0;
+    hiddenRows(occluders_, -1, 0, width_, top, bottom);
+    top = std::clamp(top, 0, height_);
+    bottom = std::clamp(bottom, top, height_);
+    if (top >= bottom) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Only the rows the backdrop leaves uncovered.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect above{0, 0, width_, top}, below{0, bottom, width_, height_ - bottom};
+    if (above.h > 0) SDL_RenderFillRect(renderer_, &above);
+    if (below.h > 0) SDL_RenderFillRect(renderer_, &below);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlVideo::drawFrame(Engine& engine) {
     ++frame_;
     recorded_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kSky[0], kSky[1], kSky[2], 255);
-    SDL_RenderClear(renderer_);
 
     items_.clear();
     int sceneIdx = 0;
@@ -958,10 +1073,23 @@ void SdlVideo::drawFrame(Engine& engine) {
         if (a.scene != b.scene) return a.scene < b.scene;
         return a.particles < b.particles;
     });
-    for (const DrawItem& it : items_) {
-        if (it.particles) drawParticles(engine, *it.obj);
-        else drawSprite(engine, *it.obj);
+    // Where every sprite lands; the solid bands of composed pictures hide what lies under them.
+    occluders_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& it = items_[i];
+        it.placed = !it.particles && placeSprite(engine, *it.obj, it.at);
+        const LayerComposer::Composed* c = it.placed ? it.at.composed : nullptr;
+        if (c && it.at.color.a >= 1.0f && c->bands.solidTop < c->bands.solidBottom)
+            occluders_.push_back({int(i), it.at.x, it.at.x + c->w, it.at.y + c->bands.solidTop, it.at.y + c->bands.solidBottom});
     }
+    clearSky();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        if (it.particles) drawParticles(engine, *it.obj);
+        else if (it.placed) drawPlaced(it.at, int(i));
+    }
+    if (composer_ && frame_ % 60 == 0) composer_->forgetUnused(frame_);
+    if (atlas_ && frame_ % 60 == 0) atlas_->forgetUnused(frame_);
     loadingShown_ = engine.isLoading();
     loadingFrame_ = engine.frameCount();
     // While loading, the old screen's labels and buttons are not drawn: the
@@ -1459,6 +1587,34 @@ bool SdlVideo::screenshotInBackground(Engine& engine, const std::string& file) {
     return true;
 }
 
+void SdlVideo::recordedQuads(std::vector<sdlprobe::Quad>& out) const {
+    std::unordered_map<SDL_Texture*, int> numbers;
+    for (const Recorded& r : recorded_) {
+        sdlprobe::Quad q;
+        q.texture = numbers.emplace(r.tex, int(numbers.size())).first->second;
+        SDL_QueryTexture(r.tex, nullptr, nullptr, &q.texW, &q.texH);
+        q.opaque = r.blend == SDL_BLENDMODE_NONE;
+        q.x = r.dst.x;
+        q.y = r.dst.y;
+        q.w = r.dst.w;
+        q.h = r.dst.h;
+        q.angle = r.angle;
+        q.flipX = (r.flip & SDL_FLIP_HORIZONTAL) != 0;
+        q.flipY = (r.flip & SDL_FLIP_VERTICAL) != 0;
+        q.r = r.r;
+        q.g = r.g;
+        q.b = r.b;
+        q.a = r.a;
+        q.blend = r.blend == SDL_BLENDMODE_NONE ? 0 : r.blend == SDL_BLENDMODE_ADD ? 2 : 1;
+        q.hasSrc = r.hasSrc;
+        q.sx = r.src.x;
+        q.sy = r.src.y;
+        q.sw = r.src.w;
+        q.sh = r.src.h;
+        out.push_back(q);
+    }
+}
+
 void SdlVideo::replay() {
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -1532,6 +1688,16 @@ double rasterisedMillis(VideoBackend& video) {
     return v ? v->rasterisedMillis() : 0;
 }
 int preparePictureLimit() { return kPreparePictures; }
+void recordedQuads(VideoBackend& video, std::vector<Quad>& out) {
+    out.clear();
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->recordedQuads(out);
+}
+void drawPlainly(VideoBackend& video, bool on) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->setPlain(on);
+}
+void particlesPlainly(VideoBackend& video, bool on) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->setPlainParticles(on);
+}
 }  // namespace sdlprobe
 
 }  // namespace sv

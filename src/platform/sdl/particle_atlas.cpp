@@ -1,0 +1,207 @@
+#include "platform/sdl/particle_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace sv {
+
+namespace {
+
+constexpr uint64_t kForgetFrames = 300;
+constexpr int kBuildsPerFrame = 3;  // looks built in one frame at most
+constexpr int kMaxSide = 4096;
+
+Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Color mix(const Color& a, const Color& b, float u) {
+    return {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
+}
+
+// Restores what building a strip changes on the renderer.
+struct TargetScope {
+    SDL_Renderer* r;
+    SDL_Texture* before;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 c[4] = {};
+    explicit TargetScope(SDL_Renderer* renderer) : r(renderer), before(SDL_GetRenderTarget(renderer)) {
+        SDL_GetRenderDrawBlendMode(r, &blend);
+        SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
+    }
+    ~TargetScope() {
+        SDL_SetRenderTarget(r, before);
+        SDL_SetRenderDrawBlendMode(r, blend);
+        SDL_SetRenderDrawColor(r, c[0], c[1], c[2], c[3]);
+    }
+};
+
+}  // namespace
+
+bool ParticleAtlas::Look::operator==(const Look& o) const {
+    return picture == o.picture && start == o.start && end == o.end && startSize == o.startSize &&
+           endSize == o.endSize && additive == o.additive && turns == o.turns;
+}
+
+ParticleAtlas::~ParticleAtlas() {
+    for (auto& [k, s] : strips_)
+        if (s.tex) SDL_DestroyTexture(s.tex);
+}
+
+uint64_t ParticleAtlas::keyOf(const Look& look) {
+    uint64_t h = 1469598103934665603ull;
+    auto mixIn = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mixIn(&look.picture, sizeof look.picture);
+    mixIn(&look.start, sizeof look.start);
+    mixIn(&look.end, sizeof look.end);
+    mixIn(&look.startSize, sizeof look.startSize);
+    mixIn(&look.endSize, sizeof look.endSize);
+    const int flags = (look.additive ? 1 : 0) | (look.turns ? 2 : 0);
+    mixIn(&flags, sizeof flags);
+    return h;
+}
+
+int ParticleAtlas::turn(double degrees) {
+    double t = std::fmod(degrees / (360.0 / kTurns), double(kTurns));
+    if (t < 0) t += kTurns;
+    return int(std::lround(t)) % kTurns;
+}
+
+SDL_Rect ParticleAtlas::cell(const Strip& s, int step, int turn) {
+    const int c = s.cellSize[step];
+    return {c * (s.turns > 1 ? turn : 0), s.rowTop[step], c, c};
+}
+
+bool ParticleAtlas::round(int picture, SDL_Texture* tex) {
+    if (picture < 0) return true;  // the soft dot
+    auto it = round_.find(picture);
+    if (it != round_.end()) return it->second;
+    bool isRound = false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    SDL_Texture* t = w == h && w > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    if (t) {
+        TargetScope scope(renderer_);
+        pixels_.assign(size_t(w) * size_t(h), 0);
+        if (SDL_SetRenderTarget(renderer_, t) == 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            if (SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0 &&
+                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0) {
+                // Round when every pixel matches the pixels at the same distance
+                // from the centre a quarter and an eighth of a turn away.
+                isRound = true;
+                const float c = float(w) * 0.5f;
+                for (int y = 0; y < h && isRound; ++y)
+                    for (int x = 0; x < w && isRound; ++x) {
+                        const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+                        const uint32_t p = pixels_[size_t(y) * size_t(w) + size_t(x)];
+                        for (float a : {0.7853982f, 1.5707964f}) {
+                            const int rx = int(std::floor(c + dx * std::cos(a) - dy * std::sin(a)));
+                            const int ry = int(std::floor(c + dx * std::sin(a) + dy * std::cos(a)));
+                            if (rx < 0 || ry < 0 || rx >= w || ry >= h) {
+                                if ((p >> 24) > 8) isRound = false;
+                                continue;
+                            }
+                            const uint32_t q = pixels_[size_t(ry) * size_t(w) + size_t(rx)];
+                            // Compared as shown (colour times alpha): a see-through pixel's colour never shows.
+                            const int pa = int(p >> 24), qa = int(q >> 24);
+                            if (std::abs(pa - qa) > 24) isRound = false;
+                            for (int shift = 0; shift < 24; shift += 8)
+                                if (std::abs(int((p >> shift) & 0xFF) * pa - int((q >> shift) & 0xFF) * qa) > 24 * 255) isRound = false;
+                        }
+                    }
+            }
+        }
+        SDL_DestroyTexture(t);
+    }
+    round_[picture] = isRound;
+    return isRound;
+}
+
+const ParticleAtlas::Strip* ParticleAtlas::strip(const Look& look, SDL_Texture* tex, uint64_t frame) {
+    const uint64_t key = keyOf(look);
+    auto it = strips_.find(key);
+    if (it != strips_.end() && it->second.look == look) {
+        it->second.lastUsed = frame;
+        return it->second.tex ? &it->second : nullptr;
+    }
+    if (builtFrame_ != frame) {
+        builtFrame_ = frame;
+        builtThisFrame_ = 0;
+    }
+    if (builtThisFrame_ >= kBuildsPerFrame || it != strips_.end()) return nullptr;  // later, or a rare clash: as before
+    ++builtThisFrame_;
+    Strip& s = strips_[key];
+    s.look = look;
+    s.lastUsed = frame;
+    if (!build(s, tex) && s.tex) {
+        SDL_DestroyTexture(s.tex);
+        s.tex = nullptr;
+    }
+    return s.tex ? &s : nullptr;
+}
+
+bool ParticleAtlas::build(Strip& s, SDL_Texture* tex) {
+    const Look& L = s.look;
+    s.turns = L.turns ? kTurns : 1;
+    int width = 1, height = 0;
+    float drawn[kSteps] = {};
+    for (int k = 0; k < kSteps; ++k) {
+        const float u = (float(k) + 0.5f) / float(kSteps);
+        const float size = L.startSize + (L.endSize - L.startSize) * u;
+        const int side = int(std::lround(size));
+        const bool shown = side >= 1 && mix(L.start, L.end, u).a > 0.002f;
+        drawn[k] = float(side);
+        s.cellSize[k] = !shown ? 0 : L.turns ? int(std::ceil(float(side) * 1.4143f)) + 2 : side;
+        s.rowTop[k] = height;
+        height += s.cellSize[k];
+        width = std::max(width, s.cellSize[k] * s.turns);
+    }
+    if (height == 0 || width > kMaxSide || height > kMaxSide) return false;
+    s.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!s.tex) return false;
+    TargetScope scope(renderer_);
+    if (SDL_SetRenderTarget(renderer_, s.tex) != 0) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Each cell holds the picture tinted as the particle is at that step, copied
+    // as it is (no blending), so drawing the cell blended is drawing the particle.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    for (int k = 0; k < kSteps; ++k) {
+        if (s.cellSize[k] == 0) continue;
+        const Color c = mix(L.start, L.end, (float(k) + 0.5f) / float(kSteps));
+        SDL_SetTextureColorMod(tex, to8(c.r), to8(c.g), to8(c.b));
+        SDL_SetTextureAlphaMod(tex, to8(c.a));
+        const float side = drawn[k];
+        for (int t = 0; t < s.turns; ++t) {
+            const SDL_Rect box = cell(s, k, t);
+            const SDL_FRect at{float(box.x) + (float(box.w) - side) * 0.5f, float(box.y) + (float(box.h) - side) * 0.5f, side, side};
+            const int ok = s.turns > 1 ? SDL_RenderCopyExF(renderer_, tex, nullptr, &at, double(t) * 360.0 / kTurns, nullptr, SDL_FLIP_NONE)
+                                       : SDL_RenderCopyF(renderer_, tex, nullptr, &at);
+            if (ok != 0) return false;
+        }
+    }
+    SDL_SetTextureBlendMode(s.tex, L.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void ParticleAtlas::forgetUnused(uint64_t frame) {
+    for (auto it = strips_.begin(); it != strips_.end();) {
+        if (frame - it->second.lastUsed > kForgetFrames) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = strips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sv

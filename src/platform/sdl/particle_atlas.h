@@ -1,0 +1,77 @@
+#pragma once
+// Particles on the software renderer. Each particle used to be its own
+// scaled, tinted (and often turned) copy of the effect's picture, the
+// slowest kind of copy there is. But every particle of an effect follows the
+// same course over its life (size and colour from start to end), so the
+// atlas draws that course once, in 32 steps of life, each cell at its exact
+// pixel size and tint (and, for pictures that are not round, in 24 turns),
+// into one texture per look; a frame then copies cells unscaled and untinted,
+// the fastest copy there is. Looks are built on first use, a few per frame
+// (until then an effect is drawn as before), and forgotten when unused.
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sv {
+
+class ParticleAtlas {
+public:
+    static constexpr int kSteps = 32;  // steps of a particle's life
+    static constexpr int kTurns = 24;  // turns of a picture that is not round (15 degrees each)
+    static constexpr float kMaxTurningSize = 48;  // larger turning particles are drawn as before
+
+    // What every particle of an effect looks like over its life, in pixels.
+    struct Look {
+        int picture = -1;  // sprite id (-1: the soft dot)
+        Color start, end;
+        float startSize = 0, endSize = 0;  // pixels
+        bool additive = false;
+        bool turns = false;  // the picture turns as the particle spins
+        bool operator==(const Look& o) const;
+    };
+    // One look's cells: row k holds life step k, one cell per turn.
+    struct Strip {
+        Look look;
+        SDL_Texture* tex = nullptr;
+        int turns = 1;
+        int rowTop[kSteps] = {};
+        int cellSize[kSteps] = {};  // square cells; 0: nothing to draw at that step
+        uint64_t lastUsed = 0;
+    };
+
+    explicit ParticleAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ParticleAtlas();
+    ParticleAtlas(const ParticleAtlas&) = delete;
+    ParticleAtlas& operator=(const ParticleAtlas&) = delete;
+
+    // Whether the picture (already drawn as `tex`) looks the same at any turn, judged once per picture.
+    bool round(int picture, SDL_Texture* tex);
+    // The strip of a look drawn from `tex`; nullptr when it is not built (yet, or at all).
+    const Strip* strip(const Look& look, SDL_Texture* tex, uint64_t frame);
+    // The life step of a particle at this share of its life.
+    static int step(float u) { return u >= 1 ? kSteps - 1 : u <= 0 ? 0 : int(u * kSteps); }
+    // The turn of a particle turned by this many degrees.
+    static int turn(double degrees);
+    // The source rectangle of a cell.
+    static SDL_Rect cell(const Strip& s, int step, int turn);
+    // Forgets looks not drawn in the last few seconds.
+    void forgetUnused(uint64_t frame);
+    size_t size() const { return strips_.size(); }
+
+private:
+    static uint64_t keyOf(const Look& look);
+    bool build(Strip& s, SDL_Texture* tex);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<uint64_t, Strip> strips_;
+    std::unordered_map<int, bool> round_;  // per picture
+    std::vector<uint32_t> pixels_;
+    uint64_t builtFrame_ = 0;
+    int builtThisFrame_ = 0;
+};
+
+}  // namespace sv
