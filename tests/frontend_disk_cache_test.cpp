@@ -71,6 +71,7 @@ struct DiskCacheFixture : ::testing::Test {
         e.applyPendingLoad();
         e.runFrame();
         e.render();
+        sdlprobe::finishPreparing(e.video(), e);
         if (log) *log = e.log().recorded();
         return {sdlprobe::rasterisedPictures(e.video()), sdlprobe::diskPictures(e.video())};
     }
@@ -118,7 +119,8 @@ TEST_F(DiskCacheFixture, AnEditedPictureIsDrawnAfreshAndShowsItsNewLook) {
 TEST_F(DiskCacheFixture, DamagedEntriesAreRemovedAndRebuiltNeverDrawn) {
     start(dir / "cache");
     std::vector<fs::path> entries;
-    for (const auto& de : fs::directory_iterator(dir / "cache")) entries.push_back(de.path());
+    for (const auto& de : fs::directory_iterator(dir / "cache"))
+        if (de.path().extension() == ".px") entries.push_back(de.path());
     ASSERT_EQ(entries.size(), 3u);
     {
         // One entry with a flipped pixel, the other cut short.

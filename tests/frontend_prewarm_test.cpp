@@ -1,7 +1,7 @@
 // Preparing a scene's pictures in the SDL video back end: once a scene has
 // loaded and started, the cache already holds what it will draw, at the size
 // it will be drawn (live sprites, every look of an animator, templates and
-// their children, the rest of a sheet), before any frame is rendered; and the
+// their children, the rest of a sheet) once the helpers are done; and the
 // work stops at its bound.
 #include <gtest/gtest.h>
 
@@ -49,11 +49,12 @@ struct PrewarmFixture : ::testing::Test {
             << w << " " << h << "\"><rect x=\"10\" y=\"10\" width=\"" << w - 20 << "\" height=\"" << h - 20
             << "\" fill=\"#c04020\"/></svg>";
     }
-    // Loads the scene without drawing a frame.
+    // Loads the scene without drawing a frame, and lets the pictures made ahead finish.
     void load(std::function<void(Engine&)> build) {
         engine->registerScene({"P", -1, std::move(build)});
         engine->loadScene("P");
         engine->applyPendingLoad();
+        sdlprobe::finishPreparing(engine->video(), *engine);
     }
     int id(const std::string& path) { return engine->assets().spriteId(path); }
     // Pixel size of a 100x80 picture drawn at this world scale (72 px per unit at 720 px high).

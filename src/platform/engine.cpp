@@ -149,6 +149,7 @@ bool Engine::loadScene(const std::string& name) {
         return false;
     }
     pendingScene_ = name;
+    video_->sceneAsked(*this, name);
     return true;
 }
 
@@ -173,6 +174,7 @@ bool Engine::loadSceneWithScreen(const std::string& name) {
     loaderTarget_ = name;
     loaderFrames_ = kLoaderFrames;
     loaderTotal_ = kLoaderFrames;
+    video_->sceneAsked(*this, name);
     return true;
 }
 

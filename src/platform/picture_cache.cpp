@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@ namespace {
 constexpr char kMagic[4] = {'S', 'V', 'P', 'C'};
 constexpr uint32_t kVersion = 1;
 constexpr int kMaxSide = 8192;
+constexpr long kMaxNote = 256 * 1024;  // a note is a list of picture names
 
 struct Header {
     char magic[4];
@@ -179,6 +181,37 @@ bool PictureCache::store(uint64_t key, const Entry& e, const uint32_t* data) {
         ::unlink(tmp.c_str());
         ++failedWrites_;
     }
+    return ok;
+}
+
+std::string PictureCache::loadNote(const std::string& name) const {
+    if (folder_.empty()) return {};
+    char file[40];
+    std::snprintf(file, sizeof file, "/%016llx.note", static_cast<unsigned long long>(hash(name.data(), name.size())));
+    int fd = ::open((folder_ + file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxNote) {
+        text.resize(size_t(st.st_size));
+        if (::read(fd, text.data(), text.size()) != ssize_t(text.size())) text.clear();
+    }
+    ::close(fd);
+    return text;
+}
+
+bool PictureCache::storeNote(const std::string& name, const std::string& text) {
+    if (folder_.empty() || !folderMade_ || text.size() > size_t(kMaxNote)) return false;
+    char file[40];
+    std::snprintf(file, sizeof file, "/%016llx.note", static_cast<unsigned long long>(hash(name.data(), name.size())));
+    const std::string path = folder_ + file;
+    const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text.data(), text.size());
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 

@@ -51,6 +51,11 @@ public:
     bool load(uint64_t key, const Destination& into);
     // Writes an entry of e.w * e.h packed pixels; false when it could not be written.
     bool store(uint64_t key, const Entry& e, const uint32_t* pixels);
+    // A short text kept beside the pictures under a name (what a scene showed
+    // last time); "" when there is none, it is too long or cannot be read.
+    std::string loadNote(const std::string& name) const;
+    // Writes a note through a temporary file; false when it could not be written.
+    bool storeNote(const std::string& name, const std::string& text);
     // Removes the least recently used entries until the folder is under its cap.
     void trim();
     // What happened so far: hits, misses, damaged entries removed, failed writes.

@@ -42,7 +42,7 @@ int recordedDraws(VideoBackend& video);
 void replayRecorded(VideoBackend& video);
 // Whether prepareScene rasterises the scene's pictures ahead (on by default).
 void preparePictures(VideoBackend& video, bool on);
-// Pictures the last prepareScene rasterised.
+// Pictures the last prepareScene chose to make (before its first frame or on helper threads).
 int preparedPictures(VideoBackend& video);
 // Pictures rasterised since the back end was made (prepared or drawn).
 long rasterisedPictures(VideoBackend& video);
@@ -52,7 +52,13 @@ long diskPictures(VideoBackend& video);
 double rasterisedMillis(VideoBackend& video);
 // Whether the cache holds the sprite's picture at the size step it is drawn at for this pixel size.
 bool holdsPicture(VideoBackend& video, Engine& engine, int sprite, float pixelWidth, float pixelHeight);
-// How many pictures one prepareScene rasterises at most.
+// How many pictures one prepareScene prepares at most.
 int preparePictureLimit();
+// Waits for the pictures being made ahead (on helper threads) and turns them into textures.
+void finishPreparing(VideoBackend& video, Engine& engine);
+// Pictures being made ahead and not yet turned into textures.
+long picturesAhead(VideoBackend& video);
+// Pictures drawn from a smaller stand-in until they are made whole.
+long standIns(VideoBackend& video);
 }  // namespace sdlprobe
 }  // namespace sv

@@ -51,6 +51,7 @@
 #include "platform/row_bands.h"
 #include "platform/sdl/layer_composer.h"
 #include "platform/sdl/particle_atlas.h"
+#include "platform/sdl/picture_jobs.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/shot_writer.h"
@@ -77,6 +78,11 @@ constexpr int kPreparePictures = 250;
 constexpr size_t kPrepareBytes = kCacheBytes / 2;
 constexpr size_t kPrepareEntries = kCacheEntries / 2;
 constexpr int kPrepareThreads = 6;  // threads besides the caller
+// A picture this large that is not on disk yet is first drawn from a stand-in
+// this many times smaller, so a first start shows its first frame sooner.
+constexpr int kPreviewPixels = 40000;
+constexpr int kPreviewDivisor = 4;
+constexpr double kAdoptMillis = 2.0;  // a frame's time for turning pictures made ahead into textures
 
 struct Tex {
     SDL_Texture* tex = nullptr;
@@ -107,7 +113,11 @@ struct Wanted {
     int id;
     float pw, ph;
     bool particle;  // particles share one texture per picture
+    bool now;       // shown by the scene's first frame
 };
+
+// The key a particle picture's one texture is prepared under (apart from every cacheKey).
+uint64_t particleKey(int id) { return ~uint64_t(uint32_t(id)); }
 
 // The size step a picture drawn at (pw, ph) is rasterised at.
 int sizeStep(const SpriteInfo& info, float pw, float ph) {
@@ -262,6 +272,7 @@ public:
 
     ~SdlVideo() override {
         shots_.join();
+        later_.reset();  // its pictures are SDL surfaces
         for (auto& [k, t] : cache_) SDL_DestroyTexture(t.tex);
         for (auto& [k, t] : particleTex_)
             if (t.tex) SDL_DestroyTexture(t.tex);
@@ -311,6 +322,7 @@ public:
     }
 
     void prepareScene(Engine& engine) override;
+    void sceneAsked(Engine& engine, const std::string& scene) override;
 
     // Benchmark and test hooks.
     void setRecording(bool on) { recording_ = on; }
@@ -321,6 +333,9 @@ public:
     void setPlainParticles(bool on) { plainParticles_ = on; }
     void setPrepare(bool on) { prepareOn_ = on; }
     int preparedCount() const { return prepared_; }
+    void settle(Engine& engine) { finishAhead(engine); }
+    size_t aheadCount() const { return later_ ? later_->pending() : 0; }
+    size_t standInCount() const { return previews_.size(); }
     uint64_t rasterisedCount() const { return rasterised_; }
     uint64_t fromDiskCount() const { return fromDisk_; }
     double rasterisedMillis() const { return double(rasteriseTicks_) * 1e3 / double(SDL_GetPerformanceFrequency()); }
@@ -477,30 +492,51 @@ private:
     int prepared_ = 0;          // pictures the last prepareScene rasterised
     uint64_t rasterised_ = 0;   // every picture rasterised so far
     uint64_t fromDisk_ = 0;     // every picture read back from the disk cache
-    std::unique_ptr<PictureCache> disk_;
+    std::shared_ptr<PictureCache> disk_;  // shared with the helpers of later_
     bool diskChecked_ = false, diskFailureLogged_ = false;
     std::unordered_map<int, uint64_t> svgHash_;  // content hash per picture
     Uint64 rasteriseTicks_ = 0; // and the time that took (performance counter)
     std::vector<Wanted> wanted_;
-    // One picture to make while preparing a scene.
-    struct Job {
-        int id = -1;
-        bool particle = false;
-        uint64_t key = 0;
-        int w = 0, h = 0;
-        const std::string* svg = nullptr;  // null: a bitmap, loaded on this thread
-        uint64_t diskKey = 0;
-        SDL_Surface* surface = nullptr;
-        bool opaque = false;
-        bool fromDisk = false;
-        std::string error;
-        Uint64 ticks = 0;
+    // Preparing a scene: what its first frame shows is made before it (jobs_),
+    // the rest on the helpers of later_ while frames go on; a scene about to be
+    // entered has its pictures started there as soon as it is asked for, from
+    // the plan kept of it the last time (plans_, also on disk).
+    std::vector<PictureJob> jobs_, laterJobs_;
+    std::vector<uint8_t> jobFrom_;    // per job: 0 made now, 1 made ahead, 2 being made ahead
+    std::vector<uint8_t> jobTurned_;  // per job: turned into a texture
+    std::unordered_set<uint64_t> seen_, wantedKeys_;
+    std::unique_ptr<PictureJobs> later_;
+    bool laterChecked_ = false;
+    std::unordered_set<uint64_t> previews_;   // cache keys holding a stand-in until the whole picture is made
+    std::string askedScene_;                  // the scene asked for, not built yet
+    std::unordered_set<uint64_t> askedKeys_;  // and the pictures started for it
+    struct PlanItem {
+        std::string path;
+        int step = 0;
+        bool particle = false, now = false;
     };
-    std::vector<Job> jobs_;
-    std::unordered_set<uint64_t> seen_;
+    std::unordered_map<std::string, std::vector<PlanItem>> plans_;  // by scene name
+    std::vector<PlanItem> plan_;  // the scene being prepared
     ShotWriter shots_;
-    // Turns a prepared picture into its texture, on the renderer's thread.
-    void finishJob(Engine& engine, Job& j);
+    // Turns a prepared picture into its texture (and caches it), on the renderer's thread.
+    SDL_Texture* finishJob(Engine& engine, PictureJob& j);
+    // The helpers that make pictures while frames go on (none without threads).
+    PictureJobs* laterJobs(Engine& engine);
+    // Chooses the pictures to make for the scene just built, into jobs_ (first frame) and laterJobs_.
+    void chooseJobs(Engine& engine);
+    // Makes jobs_ now, on helpers and this thread, keeping a loading screen moving.
+    void makeNow(Engine& engine, bool loading, Uint64 shownAt);
+    // Waits for every picture being made ahead and turns them all into textures.
+    void finishAhead(Engine& engine);
+    // Turns pictures the helpers made into textures, for up to `ms` (at least one).
+    void adoptMade(Engine& engine, double ms);
+    // A job for a picture at a size step (particle: its one texture); false when none is needed.
+    bool jobFor(Engine& engine, int id, int step, bool particle, bool ownText, PictureJob& job);
+    // The plan of a scene at this window size: memory, else the disk cache's note.
+    const std::vector<PlanItem>* planOf(Engine& engine, const std::string& scene);
+    // Keeps the plan of the scene just prepared (on disk when it changed).
+    void keepPlan(Engine& engine);
+    std::string planName(const Engine& engine, const std::string& scene) const;
 };
 
 // --- Events --------------------------------------------------------------------------
@@ -632,61 +668,6 @@ const std::string& SdlVideo::svgText(const SpriteInfo& info, int id) {
     return it->second;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
-    if (svg.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return s;
-}
-
-bool surfaceOpaque(SDL_Surface* s);
-
-// An SVG picture at w x h: read back from the disk cache when it was drawn
-// before, else rasterised (and kept there). Safe on any thread.
-SDL_Surface* makeSvgPicture(PictureCache* disk, uint64_t key, const std::string& svg, int w, int h, bool& opaque,
-                            bool& fromDisk) {
-    fromDisk = false;
-    SDL_Surface* s = nullptr;
-    // Read straight into a new surface (32-bit rows are packed).
-    auto into = [&](const PictureCache::Entry& e) -> uint32_t* {
-        s = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, e.format);
-        if (s && s->pitch != e.w * 4) {
-            SDL_FreeSurface(s);
-            s = nullptr;
-        }
-        opaque = e.opaque;
-        return s ? static_cast<uint32_t*>(s->pixels) : nullptr;
-    };
-    if (disk && disk->load(key, into)) {
-        fromDisk = true;
-        return s;
-    }
-    if (s) SDL_FreeSurface(s);  // a damaged entry
-    s = rasteriseSvg(svg, w, h);
-    if (!s) return nullptr;
-    opaque = surfaceOpaque(s);
-    if (disk && s->format->BytesPerPixel == 4 && s->pitch == s->w * 4 && !SDL_MUSTLOCK(s))
-        disk->store(key, {s->w, s->h, s->format->format, opaque}, static_cast<const uint32_t*>(s->pixels));
-    return s;
-}
-
-// A picture with no see-through pixel (a backdrop) is copied without blending.
-bool surfaceOpaque(SDL_Surface* s) {
-    if (s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_LockSurface(s) != 0) return false;
-    bool all = true;
-    for (int y = 0; y < s->h && all; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & s->format->Amask) != s->format->Amask) {
-                all = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(s);
-    return all;
-}
-
 SDL_Texture* SdlVideo::finishPicture(Engine& engine, int id, SDL_Surface* s, const char* error) {
     if (!s) {
         if (!failed_[id])
@@ -721,7 +702,7 @@ PictureCache* SdlVideo::diskCache(Engine& engine) {
         diskChecked_ = true;
         const std::string& folder = engine.options().cacheDir;
         if (!folder.empty()) {
-            disk_ = std::make_unique<PictureCache>(folder);
+            disk_ = std::make_shared<PictureCache>(folder);
             disk_->trim();
         }
     }
@@ -757,6 +738,12 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
         it->second.lastUsed = frame_;
         if (opaque) *opaque = it->second.opaque;
         return it->second.tex;
+    }
+    if (PictureJob ahead; later_ && later_->take(key, ahead)) {
+        // Being made ahead: needed now, so finished (or waited for) here.
+        SDL_Texture* t = finishJob(engine, ahead);
+        if (opaque) *opaque = ahead.opaque;
+        return t;
     }
     int w = 0, h = 0;
     if (info.svg) stepPixels(info, bucket, w, h);
@@ -796,6 +783,11 @@ SDL_Texture* SdlVideo::particlePicture(Engine& engine, int id) {
     if (id < 0 || id >= engine.assets().count()) return dot_;
     auto it = particleTex_.find(id);
     if (it != particleTex_.end()) return it->second.tex ? it->second.tex : dot_;
+    if (PictureJob ahead; later_ && later_->take(particleKey(id), ahead)) {
+        SDL_Texture* t = finishJob(engine, ahead);
+        if (!t) particleTex_[id] = {};
+        return t ? t : dot_;
+    }
     int w = 0, h = 0;
     particlePixels(engine.assets().info(id), w, h);
     SDL_Texture* t = failed_.count(id) ? nullptr : rasterise(engine, id, w, h);
@@ -1301,24 +1293,33 @@ void SdlVideo::collectWanted(Engine& engine) {
     const auto& objs = engine.objects();
     wanted_.clear();
     auto valid = [&](int id) { return id >= 0 && id < assets.count(); };
-    auto wantSprite = [&](int id, const SpriteRenderer& sr, const Vec3& scale) {
+    // Whether the first frame draws a sprite of this size on this object (drawSprite's test).
+    auto onScreen = [&](const GameObject* o, float pw, float ph) {
+        if (!o) return false;
+        Vec3 s = cam.worldToScreen(o->position());
+        float cx = s.x, cy = float(height_) - s.y, reach = 0.5f * (pw + ph);
+        return cx + reach >= 0 && cx - reach <= float(width_) && cy + reach >= 0 && cy - reach <= float(height_);
+    };
+    auto wantSprite = [&](int id, const SpriteRenderer& sr, const Vec3& scale, const GameObject* shown = nullptr) {
         if (!valid(id)) return;
         float pw = 0, ph = 0;
         drawnSize(cam, assets.info(id), sr, scale, pw, ph);
-        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false});
+        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false, onScreen(shown, pw, ph)});
     };
-    auto wantOwn = [&](const GameObject& o) {
-        if (const SpriteRenderer* sr = o.spriteIf()) wantSprite(sr->sprite, *sr, o.lossyScale());
-        if (const ParticleEffect* p = o.particlesIf(); p && valid(p->sprite)) wanted_.push_back({p->sprite, 0, 0, true});
+    auto wantOwn = [&](const GameObject& o, bool shown) {
+        if (const SpriteRenderer* sr = o.spriteIf())
+            wantSprite(sr->sprite, *sr, o.lossyScale(), shown && sr->enabled ? &o : nullptr);
+        if (const ParticleEffect* p = o.particlesIf(); p && valid(p->sprite))
+            wanted_.push_back({p->sprite, 0, 0, true, shown});
     };
     // A widget's picture fills its rectangle (a toggle's box is square).
     const float px = float(height_) / UiSystem::kRefHeight;
-    auto wantWidget = [&](int id, const GameObject& o) {
+    auto wantWidget = [&](int id, const GameObject& o, bool shown) {
         if (!valid(id)) return;
         Rect r = engine.ui().rectOf(o);
         float pw = r.w * px, ph = r.h * px;
         if (o.widgetIf()->kind == WidgetKind::Toggle) pw = ph = std::min(pw, ph);
-        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false});
+        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false, shown && engine.ui().visible(o)});
     };
 
     // The scene's own objects, those shown now first, then the hidden ones
@@ -1326,8 +1327,8 @@ void SdlVideo::collectWanted(Engine& engine) {
     for (bool shown : {true, false})
         for (const auto& up : objs)
             if (!up->isTemplate() && !up->destroyed() && up->activeInHierarchy() == shown) {
-                wantOwn(*up);
-                if (const Widget* w = up->widgetIf()) wantWidget(w->sprite, *up);
+                wantOwn(*up, shown);
+                if (const Widget* w = up->widgetIf()) wantWidget(w->sprite, *up, shown);
             }
 
     // Every look the live animators can switch to, on the object (or child)
@@ -1343,7 +1344,7 @@ void SdlVideo::collectWanted(Engine& engine) {
                 GameObject* t = set.child.empty() ? &o : o.findChild(set.child);
                 if (!t) continue;
                 if (!t->spriteIf() && t->widgetIf()) {
-                    wantWidget(set.sprite, *t);
+                    wantWidget(set.sprite, *t, false);
                     continue;
                 }
                 Vec3 scale = t->lossyScale();
@@ -1357,7 +1358,7 @@ void SdlVideo::collectWanted(Engine& engine) {
 
     // Templates and their children: what is cloned later keeps their scale.
     for (const auto& up : objs)
-        if (up->isTemplate() && !up->destroyed()) wantOwn(*up);
+        if (up->isTemplate() && !up->destroyed()) wantOwn(*up, false);
 
     // The rest of a sheet a picture belongs to ("<sheet>/<n>"): the game
     // switches between its pictures at the same size.
@@ -1373,7 +1374,7 @@ void SdlVideo::collectWanted(Engine& engine) {
         const std::vector<int>& sheet = assets.sheet(path.substr(0, slash));
         if (std::find(sheet.begin(), sheet.end(), w.id) == sheet.end()) continue;
         for (int id : sheet)
-            if (id != w.id) wanted_.push_back({id, w.pw, w.ph, false});
+            if (id != w.id) wanted_.push_back({id, w.pw, w.ph, false, false});
     }
 
     // Clips that scale a picture (a flash that swells) pass through every size
@@ -1413,6 +1414,82 @@ void SdlVideo::showLoading(Engine& engine, float progress) {
     if (videoUp_) SDL_PumpEvents();  // the window stays responsive; events wait for the next frame
 }
 
+PictureJobs* SdlVideo::laterJobs(Engine& engine) {
+    if (!laterChecked_) {
+        laterChecked_ = true;
+        diskCache(engine);
+        later_ = std::make_unique<PictureJobs>(pictureHelpers(kPrepareThreads), disk_);
+        if (!later_->threaded()) later_.reset();  // one thread: everything is made while preparing
+    }
+    return later_.get();
+}
+
+bool SdlVideo::jobFor(Engine& engine, int id, int step, bool particle, bool ownText, PictureJob& job) {
+    const SpriteInfo& info = engine.assets().info(id);
+    job = PictureJob{};
+    job.id = id;
+    job.particle = particle;
+    if (particle) {
+        job.key = particleKey(id);
+        if (particleTex_.count(id)) return false;
+        particlePixels(info, job.w, job.h);
+    } else {
+        job.key = cacheKey(id, step);
+        if (cache_.count(job.key)) return false;
+        job.w = int(info.width);
+        job.h = int(info.height);
+        if (info.svg) stepPixels(info, step, job.w, job.h);
+    }
+    if (!info.svg) return true;
+    if (ownText) {
+        // Read, hashed and made on a helper, so asking costs this thread nothing.
+        job.svgFile = info.file;
+        SDL_RenderGetScale(renderer_, &job.scale, &job.scale);
+    } else {
+        job.svg = &svgText(info, id);
+        job.diskKey = diskKey(info, id, job.w, job.h);
+    }
+    return true;
+}
+
+void SdlVideo::chooseJobs(Engine& engine) {
+    Assets& assets = engine.assets();
+    PictureJobs* later = laterJobs(engine);
+    seen_.clear();
+    wantedKeys_.clear();
+    jobs_.clear();
+    laterJobs_.clear();
+    plan_.clear();
+    size_t bytes = 0, chosen = 0;
+    // What the first frame shows first, then the rest, within the bounds.
+    for (bool now : {true, false})
+        for (const Wanted& w : wanted_) {
+            if (w.now != now) continue;
+            if (int(chosen) >= kPreparePictures || chosen >= kPrepareEntries) return;
+            if (failed_.count(w.id)) continue;
+            const SpriteInfo& info = assets.info(w.id);
+            const int step = w.particle ? 0 : sizeStep(info, w.pw, w.ph);
+            const uint64_t key = w.particle ? particleKey(w.id) : cacheKey(w.id, step);
+            if (!seen_.insert(key).second) continue;
+            int pw = 0, ph = 0;
+            if (w.particle) particlePixels(info, pw, ph);
+            else if (info.svg) stepPixels(info, step, pw, ph);
+            else pw = int(info.width), ph = int(info.height);
+            // A picture that does not fit what preparing may use is left to the frame that shows it.
+            const size_t b = size_t(pw) * size_t(ph) * 4;
+            if (bytes + b > kPrepareBytes) continue;
+            bytes += b;
+            ++chosen;
+            wantedKeys_.insert(key);
+            plan_.push_back({info.path, step, w.particle, now});
+            PictureJob job;
+            if (!jobFor(engine, w.id, step, w.particle, later && !now, job)) continue;
+            // A large picture drawn for the first time shows a smaller stand-in while it is made.
+            if (now && later && disk_ && info.svg && pw * ph >= kPreviewPixels) job.preview = kPreviewDivisor;
+            (now || !later ? jobs_ : laterJobs_).push_back(std::move(job));
+        }
+}
+
 void SdlVideo::prepareScene(Engine& engine) {
     reportOnce(engine);
     prepared_ = 0;
@@ -1429,42 +1506,35 @@ void SdlVideo::prepareScene(Engine& engine) {
         shownAt = SDL_GetTicks64();
     }
     collectWanted(engine);
-    Assets& assets = engine.assets();
-
-    // Choose what to make, in order, within the bounds.
-    seen_.clear();
-    jobs_.clear();
-    size_t bytes = 0;
-    for (const Wanted& w : wanted_) {
-        if (int(jobs_.size()) >= kPreparePictures || jobs_.size() >= kPrepareEntries) break;
-        if (failed_.count(w.id)) continue;
-        const SpriteInfo& info = assets.info(w.id);
-        Job job;
-        job.id = w.id;
-        job.particle = w.particle;
-        if (w.particle) {
-            if (particleTex_.count(w.id) || !seen_.insert(~uint64_t(uint32_t(w.id))).second) continue;
-            particlePixels(info, job.w, job.h);
-        } else {
-            const int step = sizeStep(info, w.pw, w.ph);
-            job.key = cacheKey(w.id, step);
-            if (!seen_.insert(job.key).second || cache_.count(job.key)) continue;
-            job.w = int(info.width);
-            job.h = int(info.height);
-            if (info.svg) stepPixels(info, step, job.w, job.h);
-        }
-        // A picture that does not fit what preparing may use is left to the frame that shows it.
-        const size_t b = size_t(job.w) * size_t(job.h) * 4;
-        if (bytes + b > kPrepareBytes) continue;
-        bytes += b;
-        if (info.svg) {
-            job.svg = &svgText(info, w.id);
-            job.diskKey = diskKey(info, w.id, job.w, job.h);
-        }
-        jobs_.push_back(job);
+    chooseJobs(engine);
+    prepared_ = int(jobs_.size() + laterJobs_.size());
+    keepPlan(engine);
+    // Pictures started for another scene than this one or the one asked for next are let go.
+    if (askedScene_ == engine.sceneName()) {
+        askedScene_.clear();
+        askedKeys_.clear();
     }
-    if (jobs_.empty()) return;
+    if (later_) later_->retain([this](uint64_t key) { return wantedKeys_.count(key) || askedKeys_.count(key); });
+    makeNow(engine, loading, shownAt);
+    if (later_)
+        for (PictureJob& j : laterJobs_) later_->add(j);
+    laterJobs_.clear();
+    PictureCache* disk = diskCache(engine);
+    if (disk && loading && (!later_ || later_->pending() == 0)) disk->trim();
+    reportDisk(engine);
+}
 
+void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
+    if (jobs_.empty()) return;
+    // Those already started ahead are taken from the helpers.
+    jobFrom_.assign(jobs_.size(), 0);
+    if (later_)
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            PictureJob ahead;
+            const PictureJobs::Claim c = later_->claim(jobs_[i].key, ahead);
+            if (c == PictureJobs::Claim::Made) jobs_[i] = std::move(ahead);
+            jobFrom_[i] = c == PictureJobs::Claim::Made ? 1 : c == PictureJobs::Claim::Making ? 2 : 0;
+        }
     // Rasterising touches no renderer, so helper threads do it; this thread
     // turns finished pictures into textures in the order chosen and keeps the
     // loading screen moving.
@@ -1473,21 +1543,14 @@ void SdlVideo::prepareScene(Engine& engine) {
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[jobs_.size()]);
     for (size_t i = 0; i < jobs_.size(); ++i) finished[i] = false;
     auto one = [&](size_t i) {
-        Job& j = jobs_[i];
-        const Uint64 t0 = SDL_GetPerformanceCounter();
-        if (j.svg) {
-            j.surface = makeSvgPicture(disk, j.diskKey, *j.svg, j.w, j.h, j.opaque, j.fromDisk);
-            if (!j.surface) j.error = IMG_GetError();
-        }
-        j.ticks = SDL_GetPerformanceCounter() - t0;
+        if (jobFrom_[i] == 0) makePicture(disk, jobs_[i]);
         finished[i].store(true, std::memory_order_release);
         done.fetch_add(1);
     };
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) one(i);
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({size_t(kPrepareThreads), jobs_.size(), size_t(std::max(1u, cores - 1))});
+    const size_t helpers = std::min<size_t>(size_t(pictureHelpers(kPrepareThreads)), jobs_.size());
     std::vector<std::thread> threads;
     threads.reserve(helpers);
 #if SV_THREADS
@@ -1497,9 +1560,19 @@ void SdlVideo::prepareScene(Engine& engine) {
         // No more threads to be had: the ones started and this one do it all.
     }
 #endif
-    size_t made = 0;
+    // Made pictures are turned into textures as they come, so few wait as surfaces at once.
+    jobTurned_.assign(jobs_.size(), 0);
+    size_t turned = 0;
     auto finishReady = [&] {
-        for (; made < jobs_.size() && finished[made].load(std::memory_order_acquire); ++made) finishJob(engine, jobs_[made]);
+        size_t before = turned;
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            if (jobTurned_[i] || !finished[i].load(std::memory_order_acquire)) continue;
+            if (jobFrom_[i] == 2) later_->take(jobs_[i].key, jobs_[i]);
+            finishJob(engine, jobs_[i]);
+            jobTurned_[i] = 1;
+            ++turned;
+        }
+        return turned > before;
     };
     auto tick = [&] {
         if (loading && SDL_GetTicks64() - shownAt >= 16) {
@@ -1515,36 +1588,151 @@ void SdlVideo::prepareScene(Engine& engine) {
             tick();
         }
     } else {
-        while (made < jobs_.size()) {
-            finishReady();
+        // Behind a loading screen this thread only keeps it moving; else it
+        // makes pictures too, one at a time, between turning the made ones into textures.
+        while (turned < jobs_.size()) {
+            const bool some = finishReady();
             tick();
-            if (made < jobs_.size() && !finished[made].load(std::memory_order_acquire)) SDL_Delay(1);
+            if (turned >= jobs_.size()) break;
+            if (size_t i = loading ? jobs_.size() : next.fetch_add(1); i < jobs_.size()) one(i);
+            else if (!some) SDL_Delay(1);
         }
     }
     for (std::thread& t : threads) t.join();
     finishReady();
-    if (disk) disk->trim();
-    reportDisk(engine);
+    jobs_.clear();
 }
 
-void SdlVideo::finishJob(Engine& engine, Job& j) {
+void SdlVideo::finishAhead(Engine& engine) {
+    if (!later_) return;
+    later_->finish();
+    adoptMade(engine, 1e9);
+}
+
+void SdlVideo::adoptMade(Engine& engine, double ms) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    PictureJob j;
+    while (later_->takeMade(j)) {
+        finishJob(engine, j);
+        if (double(SDL_GetPerformanceCounter() - start) * 1e3 / freq >= ms) break;
+    }
+}
+
+SDL_Texture* SdlVideo::finishJob(Engine& engine, PictureJob& j) {
     SDL_Surface* surf = j.surface;
-    if (!j.svg) surf = IMG_Load(engine.assets().info(j.id).file.c_str());  // the rare bitmap
-    if (!j.svg && surf) j.opaque = surfaceOpaque(surf);
+    const bool svg = j.svg || !j.svgFile.empty();
+    if (!svg) surf = IMG_Load(engine.assets().info(j.id).file.c_str());  // the rare bitmap
+    if (!svg && surf) j.opaque = surfaceOpaque(surf);
     if (j.fromDisk) ++fromDisk_;
-    else ++rasterised_;
+    else if (!j.isPreview) ++rasterised_;
     rasteriseTicks_ += j.ticks;
-    SDL_Texture* t = finishPicture(engine, j.id, surf, surf ? "" : (j.svg ? j.error.c_str() : IMG_GetError()));
+    SDL_Texture* t = finishPicture(engine, j.id, surf, surf ? "" : (svg ? j.error.c_str() : IMG_GetError()));
     j.surface = nullptr;
-    ++prepared_;
-    if (!t) return;
-    if (j.particle) particleTex_[j.id] = {t, j.w, j.h, 0, 0};
-    else store(j.key, t, j.opaque);
+    if (!t) return nullptr;
+    if (j.isPreview && later_) {
+        // The stand-in is drawn until the whole picture, made next, takes its place.
+        PictureJob whole = j;
+        whole.svg = nullptr;
+        whole.svgFile = engine.assets().info(j.id).file;
+        SDL_RenderGetScale(renderer_, &whole.scale, &whole.scale);
+        whole.preview = 1;
+        whole.isPreview = false;
+        whole.fromDisk = false;
+        if (later_->add(whole, true)) previews_.insert(j.key);
+    } else if (auto it = previews_.find(j.key); it != previews_.end()) {
+        previews_.erase(it);
+        if (auto old = cache_.find(j.key); old != cache_.end()) {
+            SDL_DestroyTexture(old->second.tex);
+            cacheBytes_ -= old->second.bytes;
+            cache_.erase(old);
+        }
+    }
+    if (j.particle) {
+        Tex& e = particleTex_[j.id];
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        e = {t, j.w, j.h, 0, 0};
+        return t;
+    }
+    if (auto it = cache_.find(j.key); it != cache_.end()) {
+        // Made twice (drawn before the helpers were done): keep the first.
+        SDL_DestroyTexture(t);
+        return it->second.tex;
+    }
+    return store(j.key, t, j.opaque);
+}
+
+// --- Plans: what a scene needs, to start on as soon as it is asked for -------------
+
+std::string SdlVideo::planName(const Engine& engine, const std::string& scene) const {
+    (void)engine;
+    return "plan " + scene + " " + std::to_string(width_) + "x" + std::to_string(height_);
+}
+
+const std::vector<SdlVideo::PlanItem>* SdlVideo::planOf(Engine& engine, const std::string& scene) {
+    const std::string name = planName(engine, scene);
+    if (auto it = plans_.find(name); it != plans_.end()) return &it->second;
+    PictureCache* disk = diskCache(engine);
+    if (!disk) return nullptr;
+    // A note is a hint written by an earlier start: every line is checked and
+    // those that do not name a picture of the game are passed over.
+    std::istringstream in(disk->loadNote(name));
+    std::vector<PlanItem> plan;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        PlanItem item;
+        int particle = 0, now = 0;
+        if (!(ls >> item.step >> particle >> now >> item.path) || item.step < -100 || item.step > 100) continue;
+        if (item.path.find("..") != std::string::npos || item.path.front() == '/') continue;
+        if (engine.assets().spriteId(item.path) < 0) continue;
+        item.particle = particle != 0;
+        item.now = now != 0;
+        plan.push_back(std::move(item));
+    }
+    return &plans_.emplace(name, std::move(plan)).first->second;
+}
+
+void SdlVideo::keepPlan(Engine& engine) {
+    const std::string name = planName(engine, engine.sceneName());
+    const std::vector<PlanItem>* known = planOf(engine, engine.sceneName());
+    auto same = [](const PlanItem& a, const PlanItem& b) {
+        return a.path == b.path && a.step == b.step && a.particle == b.particle && a.now == b.now;
+    };
+    if (known && std::equal(known->begin(), known->end(), plan_.begin(), plan_.end(), same)) return;
+    std::string text;
+    for (const PlanItem& p : plan_)
+        text += std::to_string(p.step) + (p.particle ? " 1 " : " 0 ") + (p.now ? "1 " : "0 ") + p.path + "\n";
+    plans_[name] = plan_;
+    if (PictureCache* disk = diskCache(engine)) disk->storeNote(name, text);
+}
+
+void SdlVideo::sceneAsked(Engine& engine, const std::string& scene) {
+    if (!renderer_ || !prepareOn_) return;
+    PictureJobs* later = laterJobs(engine);
+    if (!later) return;
+    if (scene != askedScene_) {
+        // A newer ask: what was started for the one before is let go.
+        askedScene_ = scene;
+        askedKeys_.clear();
+        later->retain([this](uint64_t key) { return wantedKeys_.count(key) != 0; });
+    }
+    const std::vector<PlanItem>* plan = planOf(engine, scene);
+    if (!plan) return;
+    PictureJob job;
+    for (const PlanItem& p : *plan) {
+        const int id = engine.assets().spriteId(p.path);
+        if (id < 0 || failed_.count(id)) continue;
+        const uint64_t key = p.particle ? particleKey(id) : cacheKey(id, p.step);
+        askedKeys_.insert(key);
+        if (!later->has(key) && jobFor(engine, id, p.step, p.particle, true, job)) later->add(job);
+    }
 }
 
 void SdlVideo::render(Engine& engine) {
     reportOnce(engine);
     if (!renderer_) return;
+    if (later_) adoptMade(engine, kAdoptMillis);
     drawFrame(engine);
     SDL_RenderPresent(renderer_);
 }
@@ -1571,6 +1759,11 @@ SDL_Surface* SdlVideo::grab(Engine& engine) {
 }
 
 bool SdlVideo::screenshot(Engine& engine, const std::string& file) {
+    // A screenshot asked for by name shows every picture whole, none a stand-in.
+    if (!previews_.empty()) {
+        finishAhead(engine);
+        if (!window_) drawFrame(engine);
+    }
     SDL_Surface* shot = grab(engine);
     std::string error = shot ? ShotWriter::save(shot, file) : std::string(SDL_GetError());
     if (!error.empty()) engine.log().error("Screenshot could not be written: " + file + " (" + error + ")");
@@ -1697,6 +1890,17 @@ void drawPlainly(VideoBackend& video, bool on) {
 }
 void particlesPlainly(VideoBackend& video, bool on) {
     if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->setPlainParticles(on);
+}
+void finishPreparing(VideoBackend& video, Engine& engine) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->settle(engine);
+}
+long picturesAhead(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? long(v->aheadCount()) : 0;
+}
+long standIns(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? long(v->standInCount()) : 0;
 }
 }  // namespace sdlprobe
 

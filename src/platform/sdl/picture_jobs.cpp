@@ -1,0 +1,273 @@
+#include "platform/sdl/picture_jobs.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/picture_cache.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#ifndef SV_THREADS
+#define SV_THREADS 1
+#endif
+
+namespace sv {
+
+namespace {
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+    if (svg.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// Helpers make pictures that are not needed yet: they give way to the frame
+// loop (and the sound) when both want the same core.
+void giveWay() {
+#if defined(__linux__)
+    (void)setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
+}
+
+}  // namespace
+
+// The entry of `key` read back from the disk cache; nullptr for a miss (or a damaged entry).
+static SDL_Surface* loadSvgPicture(PictureCache* disk, uint64_t key, bool& opaque) {
+    if (!disk) return nullptr;
+    SDL_Surface* s = nullptr;
+    // Read straight into a new surface (32-bit rows are packed).
+    auto into = [&](const PictureCache::Entry& e) -> uint32_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, e.format);
+        if (s && s->pitch != e.w * 4) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+        opaque = e.opaque;
+        return s ? static_cast<uint32_t*>(s->pixels) : nullptr;
+    };
+    if (disk->load(key, into)) return s;
+    if (s) SDL_FreeSurface(s);  // a damaged entry
+    return nullptr;
+}
+
+SDL_Surface* makeSvgPicture(PictureCache* disk, uint64_t key, const std::string& svg, int w, int h, bool& opaque,
+                            bool& fromDisk) {
+    SDL_Surface* s = loadSvgPicture(disk, key, opaque);
+    fromDisk = s != nullptr;
+    if (s) return s;
+    s = rasteriseSvg(svg, w, h);
+    if (!s) return nullptr;
+    opaque = surfaceOpaque(s);
+    if (disk && s->format->BytesPerPixel == 4 && s->pitch == s->w * 4 && !SDL_MUSTLOCK(s))
+        disk->store(key, {s->w, s->h, s->format->format, opaque}, static_cast<const uint32_t*>(s->pixels));
+    return s;
+}
+
+bool surfaceOpaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_LockSurface(s) != 0) return false;
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                all = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return all;
+}
+
+void makePicture(PictureCache* disk, PictureJob& job) {
+    if (!job.svg && job.svgFile.empty()) return;
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    std::string own;
+    if (!job.svg) {
+        std::ifstream in(job.svgFile, std::ios::binary);
+        own.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        job.diskKey = PictureCache::key(PictureCache::hash(own.data(), own.size()), job.w, job.h, job.scale);
+    }
+    const std::string& svg = job.svg ? *job.svg : own;
+    if (job.preview > 1) {
+        job.surface = loadSvgPicture(disk, job.diskKey, job.opaque);
+        job.fromDisk = job.surface != nullptr;
+        if (!job.surface) {
+            // A stand-in, never kept on disk: the whole picture follows.
+            job.surface = rasteriseSvg(svg, std::max(1, job.w / job.preview), std::max(1, job.h / job.preview));
+            job.isPreview = job.surface != nullptr;
+            if (job.surface) job.opaque = surfaceOpaque(job.surface);
+        }
+    }
+    if (!job.surface) job.surface = makeSvgPicture(disk, job.diskKey, svg, job.w, job.h, job.opaque, job.fromDisk);
+    if (!job.surface) job.error = svg.empty() ? "cannot be read" : IMG_GetError();
+    job.ticks = SDL_GetPerformanceCounter() - t0;
+}
+
+int pictureHelpers(int cap) {
+    int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+#if defined(__linux__)
+    // A process pinned to some cores (taskset) counts only those.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = std::max(1, CPU_COUNT(&set));
+#endif
+    return std::clamp(cores - 1, 1, std::max(1, cap));
+}
+
+// --- The helpers ---------------------------------------------------------------------
+
+PictureJobs::PictureJobs(int helpers, std::shared_ptr<PictureCache> disk) : st_(std::make_shared<Shared>()) {
+    st_->disk = std::move(disk);
+#if SV_THREADS
+    try {
+        for (int i = 0; i < helpers; ++i) {
+            std::thread(work, st_).detach();
+            ++helpers_;
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started (or the takers) do it all.
+    }
+#else
+    (void)helpers;
+#endif
+}
+
+PictureJobs::~PictureJobs() {
+    std::vector<SDL_Surface*> freed;
+    {
+        std::lock_guard<std::mutex> lock(st_->mutex);
+        st_->stop = true;
+        for (auto& [key, slot] : st_->slots)
+            if (slot.state != State::Making && slot.job.surface) freed.push_back(slot.job.surface);
+        std::erase_if(st_->slots, [](const auto& kv) { return kv.second.state != State::Making; });
+        st_->queue.clear();
+        st_->made.clear();
+    }
+    st_->wake.notify_all();
+    for (SDL_Surface* s : freed) SDL_FreeSurface(s);
+}
+
+void PictureJobs::work(std::shared_ptr<Shared> st) {
+    giveWay();
+    std::unique_lock<std::mutex> lock(st->mutex);
+    for (;;) {
+        st->wake.wait(lock, [&] { return st->stop || !st->queue.empty(); });
+        if (st->stop) return;
+        st->makeHere(st->queue.front(), lock);
+    }
+}
+
+void PictureJobs::Shared::makeHere(uint64_t key, std::unique_lock<std::mutex>& lock) {
+    std::erase(queue, key);
+    Slot& slot = slots.at(key);  // nodes stay put while others come and go
+    slot.state = State::Making;
+    ++making;
+    PictureJob job = slot.job;
+    lock.unlock();
+    makePicture(disk.get(), job);
+    lock.lock();
+    --making;
+    if (stop) {
+        // The owner is gone: nobody will take it.
+        slots.erase(key);
+        if (job.surface) SDL_FreeSurface(job.surface);
+        return;
+    }
+    Slot& done = slots.at(key);  // a Making slot is never forgotten
+    done.job = std::move(job);
+    done.state = State::Made;
+    made.push_back(key);
+    signal.notify_all();
+}
+
+bool PictureJobs::add(const PictureJob& job, bool first) {
+    {
+        std::lock_guard<std::mutex> lock(st_->mutex);
+        if (!st_->slots.emplace(job.key, Slot{job, State::Queued}).second) return false;
+        if (first) st_->queue.push_front(job.key);
+        else st_->queue.push_back(job.key);
+    }
+    st_->wake.notify_one();
+    return true;
+}
+
+bool PictureJobs::has(uint64_t key) const {
+    std::lock_guard<std::mutex> lock(st_->mutex);
+    return st_->slots.count(key) != 0;
+}
+
+PictureJobs::Claim PictureJobs::claim(uint64_t key, PictureJob& out) {
+    std::lock_guard<std::mutex> lock(st_->mutex);
+    auto it = st_->slots.find(key);
+    if (it == st_->slots.end()) return Claim::Unknown;
+    if (it->second.state == State::Making) return Claim::Making;
+    const bool made = it->second.state == State::Made;
+    out = std::move(it->second.job);
+    std::erase(made ? st_->made : st_->queue, key);
+    st_->slots.erase(it);
+    return made ? Claim::Made : Claim::Given;
+}
+
+bool PictureJobs::take(uint64_t key, PictureJob& out) {
+    Shared& st = *st_;
+    std::unique_lock<std::mutex> lock(st.mutex);
+    auto it = st.slots.find(key);
+    if (it == st.slots.end()) return false;
+    if (it->second.state == State::Queued) st.makeHere(key, lock);
+    st.signal.wait(lock, [&] { return st.slots.at(key).state == State::Made; });
+    out = std::move(st.slots.at(key).job);
+    std::erase(st.made, key);
+    st.slots.erase(key);
+    return true;
+}
+
+bool PictureJobs::takeMade(PictureJob& out) {
+    std::lock_guard<std::mutex> lock(st_->mutex);
+    if (st_->made.empty()) return false;
+    const uint64_t key = st_->made.front();
+    st_->made.pop_front();
+    out = std::move(st_->slots.at(key).job);
+    st_->slots.erase(key);
+    return true;
+}
+
+bool PictureJobs::Shared::forget(uint64_t key, std::vector<SDL_Surface*>& freed) {
+    auto it = slots.find(key);
+    if (it == slots.end()) return false;
+    if (it->second.job.surface) freed.push_back(it->second.job.surface);
+    slots.erase(it);
+    return true;
+}
+
+void PictureJobs::runQueued(double ms) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    std::unique_lock<std::mutex> lock(st_->mutex);
+    do {
+        if (st_->queue.empty()) return;
+        st_->makeHere(st_->queue.front(), lock);
+    } while (double(SDL_GetPerformanceCounter() - start) * 1e3 / freq < ms);
+}
+
+void PictureJobs::finish() {
+    Shared& st = *st_;
+    std::unique_lock<std::mutex> lock(st.mutex);
+    while (!st.queue.empty()) st.makeHere(st.queue.front(), lock);
+    st.signal.wait(lock, [&] { return st.making == 0; });
+}
+
+size_t PictureJobs::pending() const {
+    std::lock_guard<std::mutex> lock(st_->mutex);
+    return st_->slots.size();
+}
+
+}  // namespace sv

@@ -1,0 +1,199 @@
+// Pictures made ahead on helper threads in the SDL video back end: what a
+// scene hides at first is made while its frames go on and is drawn right when
+// it shows (taken at once if the helpers are not done, never drawn blank); a
+// scene asked for next has its pictures started before it is built, from what
+// it needed last time (a damaged note of that is passed over); a large
+// picture seen for the first time is drawn from a smaller stand-in until it
+// is made whole, and a screenshot never shows the stand-in.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/sdl/render_probe.h"
+
+using namespace sv;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AheadFixture : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("sv-ahead-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "assets");
+        svg("red", "#c04020", 100, 80);
+        svg("blue", "#2040c0", 100, 80);
+        svg("green", "#20c040", 100, 80);
+        svg("big", "#c0c020", 1000, 600);
+        for (int i = 0; i < 12; ++i) svg("hidden" + std::to_string(i), "#808080", 300, 300);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void svg(const std::string& name, const std::string& fill, int w, int h) {
+        std::ofstream(dir / "assets" / (name + ".svg"))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
+            << w << " " << h << "\"><rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"" << fill
+            << "\"/></svg>";
+    }
+    std::unique_ptr<Engine> makeEngine(const fs::path& cache = {}) {
+        EngineOptions o;
+        o.quietLog = true;
+        o.assetDir = (dir / "assets").string();
+        o.cacheDir = cache.string();
+        auto e = std::make_unique<Engine>(o);
+        e->setVideo(makeSdlVideo(true, 1280, 720));
+        e->camera().pixelWidth = e->video().width();
+        e->camera().pixelHeight = e->video().height();
+        return e;
+    }
+    static void enter(Engine& e, const std::string& scene) {
+        e.loadScene(scene);
+        e.applyPendingLoad();
+    }
+    static uint32_t centre(Engine& e) {
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        return e.video().readPixels(px, w, h) ? px[size_t(h / 2) * size_t(w) + size_t(w / 2)] & 0xFFFFFFu : 0;
+    }
+};
+
+// "A": red shown at the centre; blue hidden on top of it, switched on later;
+// a dozen hidden pictures more, so the helpers have work left.
+void buildA(Engine& e) {
+    e.create("shown").sprite().setSprite("red");
+    GameObject& later = e.create("later");
+    later.sprite().setSprite("blue");
+    later.setPosition({0, 0, -1});
+    later.setActive(false);
+    for (int i = 0; i < 12; ++i) {
+        GameObject& h = e.create("h" + std::to_string(i));
+        h.sprite().setSprite("hidden" + std::to_string(i));
+        h.setActive(false);
+    }
+}
+
+}  // namespace
+
+TEST_F(AheadFixture, AHiddenPictureIsDrawnRightWhenItShows) {
+    // Shown before the helpers are done (taken at once) and after (turned into a texture by the frames).
+    for (bool waitForHelpers : {false, true}) {
+        auto e = makeEngine();
+        e->registerScene({"A", -1, buildA});
+        enter(*e, "A");
+        e->render();
+        EXPECT_EQ(centre(*e), 0xc04020u) << "the first frame shows what is shown";
+        if (waitForHelpers) {
+            sdlprobe::finishPreparing(e->video(), *e);
+            EXPECT_EQ(sdlprobe::picturesAhead(e->video()), 0);
+        }
+        e->findAny("later")->setActive(true);
+        e->render();
+        EXPECT_EQ(centre(*e), 0x2040c0u) << (waitForHelpers ? "made ahead" : "taken when shown");
+        sdlprobe::finishPreparing(e->video(), *e);
+        EXPECT_EQ(sdlprobe::rasterisedPictures(e->video()), 14) << "each picture made once";
+    }
+}
+
+TEST_F(AheadFixture, ASceneChangeWhilePicturesAreMadeAheadDrawsTheNewScene) {
+    auto e = makeEngine();
+    e->registerScene({"A", -1, buildA});
+    e->registerScene({"B", -1, [](Engine& en) {
+                          en.create("b").sprite().setSprite("green");
+                          GameObject& h = en.create("h0");
+                          h.sprite().setSprite("hidden0");
+                          h.setActive(false);
+                      }});
+    enter(*e, "A");
+    e->render();
+    enter(*e, "B");  // A's helpers are still at work
+    e->render();
+    EXPECT_EQ(centre(*e), 0x20c040u);
+    sdlprobe::finishPreparing(e->video(), *e);
+    EXPECT_EQ(sdlprobe::picturesAhead(e->video()), 0);
+    e->findAny("h0")->setActive(true);
+    const long before = sdlprobe::rasterisedPictures(e->video());
+    e->render();
+    EXPECT_EQ(sdlprobe::rasterisedPictures(e->video()), before) << "B's hidden picture was made ahead";
+    EXPECT_EQ(centre(*e), 0x808080u);
+}
+
+TEST_F(AheadFixture, AnAskedSceneHasItsPicturesStartedFromItsNote) {
+    struct Case {
+        const char* what;
+        bool damage;
+    } cases[] = {{"note as written", false}, {"damaged note", true}};
+    for (const Case& c : cases) {
+        const fs::path cache = dir / (std::string("cache-") + (c.damage ? "d" : "n"));
+        {
+            auto first = makeEngine(cache);
+            first->registerScene({"A", -1, buildA});
+            enter(*first, "A");
+            first->render();
+        }
+        std::vector<fs::path> files;
+        for (const auto& de : fs::directory_iterator(cache)) files.push_back(de.path());
+        for (const fs::path& f : files)
+            if (c.damage && f.extension() == ".note")
+                std::ofstream(f) << "x y z\n3 0 0 ../../outside\n0 0 1 /abs\n1 0 0 missing\n";
+            else if (c.damage)
+                fs::remove(f);  // cold pictures, so only a good note could start them
+        auto e = makeEngine(cache);
+        e->registerScene({"A", -1, buildA});
+        e->loadScene("A");
+        EXPECT_EQ(sdlprobe::picturesAhead(e->video()) > 0, !c.damage) << c.what;
+        e->applyPendingLoad();
+        e->render();
+        EXPECT_EQ(centre(*e), 0xc04020u) << c.what;
+        sdlprobe::finishPreparing(e->video(), *e);
+        e->findAny("later")->setActive(true);
+        e->render();
+        EXPECT_EQ(centre(*e), 0x2040c0u) << c.what;
+    }
+}
+
+TEST_F(AheadFixture, ALargePictureSeenFirstIsDrawnFromAStandInThenWhole) {
+    const fs::path cache = dir / "cache";
+    auto scene = [](Engine& en) {
+        GameObject& b = en.create("big");
+        b.sprite().setSprite("big");
+    };
+    {
+        auto e = makeEngine(cache);
+        e->registerScene({"P", -1, scene});
+        enter(*e, "P");
+        EXPECT_EQ(sdlprobe::standIns(e->video()), 1);
+        e->render();
+        EXPECT_EQ(centre(*e), 0xc0c020u) << "the stand-in (or already the whole) picture";
+        sdlprobe::finishPreparing(e->video(), *e);
+        e->render();
+        EXPECT_EQ(sdlprobe::standIns(e->video()), 0);
+        EXPECT_EQ(centre(*e), 0xc0c020u);
+    }
+    {
+        auto e = makeEngine(cache);
+        e->registerScene({"P", -1, scene});
+        enter(*e, "P");
+        EXPECT_EQ(sdlprobe::standIns(e->video()), 0) << "a second start reads it whole from disk";
+        EXPECT_EQ(sdlprobe::diskPictures(e->video()), 1);
+    }
+    {
+        // A screenshot taken at once still shows the whole picture.
+        fs::remove_all(cache);
+        auto e = makeEngine(cache);
+        e->registerScene({"P", -1, scene});
+        enter(*e, "P");
+        e->render();
+        EXPECT_TRUE(e->video().screenshot(*e, (dir / "shot.png").string()));
+        EXPECT_EQ(sdlprobe::standIns(e->video()), 0);
+    }
+}
