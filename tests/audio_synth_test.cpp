@@ -125,6 +125,27 @@ TEST(AudioSynth, TracksDifferFromEachOther) {
         }
 }
 
+TEST(AudioSynth, StageTracksPlayAMinuteAndAHalfBeforeTheyRepeat) {
+    // A stage's track lasts at least 90 s a loop, and is not a shorter loop played over
+    // (two, three or four copies would correlate almost fully at that lag).
+    for (const auto& name : {"music_stage0", "music_stage1", "music_stage2", "music_stage3"}) {
+        const synth::Clip& c = load(name);
+        const size_t frames = c.samples.size() / 2;
+        EXPECT_GE(c.seconds(), 90.0) << name;
+        for (size_t copies : {2, 3, 4}) {
+            const size_t lag = frames / copies;
+            double xy = 0, xx = 0, yy = 0;
+            for (size_t i = 0; i < frames; i += 3) {
+                const double x = c.samples[2 * i], y = c.samples[2 * ((i + lag) % frames)];
+                xy += x * y;
+                xx += x * x;
+                yy += y * y;
+            }
+            EXPECT_LT(xy / std::sqrt(xx * yy), 0.9) << name << " repeats every 1/" << copies << " of its loop";
+        }
+    }
+}
+
 TEST(AudioSynth, RenderingIsDeterministicAndMatchesTheShippedFile) {
     synth::Clip a = synth::render("weapon_fire");
     synth::Clip b = synth::render("weapon_fire");
