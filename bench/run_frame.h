@@ -49,7 +49,12 @@ struct RunFrame {
         e.applyPendingLoad();
         for (int i = 0; i < 30; ++i) e.runFrame();  // the fighter glides in
         populate();
-        for (int i = 0; i < 60; ++i) step();  // trails and explosions fill up; pictures drawn once
+        // Trails and explosions fill up; the frames are drawn, so every picture,
+        // text and particle look has been made once before anyone measures.
+        for (int i = 0; i < 60; ++i) {
+            step();
+            engine->render();
+        }
     }
 
     // The boss, the enemies and the shots, spread over the view.

@@ -15,6 +15,8 @@ public:
     float distanceX = 19.1f;    // distance between the far tiles' x positions
     float speedRatio = 0.3f;    // the far layer's speed as a share of the near tiles'
 
+    // Matches the near picture at once, so the pictures prepared when the scene loads include the far ones.
+    void start() override { matchPicture(); }
     // Matches the near picture; while playing, slides the far tiles and leapfrogs them.
     void update() override;
     static const sv::ClassInfo& describe();
