@@ -5,32 +5,34 @@
 
 namespace sv {
 
-RowBands rowBandsOf(const unsigned* argb, int w, int h, int pitchPixels) {
-    RowBands b;
-    b.rows = h;
-    bool clearRun = true;
-    int runTop = -1;  // the current run of solid rows began here
-    for (int y = 0; y < h; ++y) {
-        const unsigned* row = argb + static_cast<long>(y) * pitchPixels;
+void RowBandScanner::addRows(const unsigned* argb, int w, int rows, int pitchPixels) {
+    for (int i = 0; i < rows; ++i) {
+        const int y = bands_.rows++;
+        const unsigned* row = argb + static_cast<long>(i) * pitchPixels;
         bool any = false, all = true;
         for (int x = 0; x < w && (all || !any); ++x) {
             const unsigned a = row[x] >> 24;
             any = any || a != 0;
             all = all && a == 0xFF;
         }
-        if (clearRun && !any) b.clearTop = y + 1;
-        else clearRun = false;
+        if (clearRun_ && !any) bands_.clearTop = y + 1;
+        else clearRun_ = false;
         if (all && w > 0) {
-            if (runTop < 0) runTop = y;
-            if (y + 1 - runTop > b.solidBottom - b.solidTop) {
-                b.solidTop = runTop;
-                b.solidBottom = y + 1;
+            if (runTop_ < 0) runTop_ = y;
+            if (y + 1 - runTop_ > bands_.solidBottom - bands_.solidTop) {
+                bands_.solidTop = runTop_;
+                bands_.solidBottom = y + 1;
             }
         } else {
-            runTop = -1;
+            runTop_ = -1;
         }
     }
-    return b;
+}
+
+RowBands rowBandsOf(const unsigned* argb, int w, int h, int pitchPixels) {
+    RowBandScanner scan;
+    scan.addRows(argb, w, h, pitchPixels);
+    return scan.bands();
 }
 
 void hiddenRows(const std::vector<Occluder>& occluders, int order, int x0, int x1, int& top, int& bottom) {

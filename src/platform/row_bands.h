@@ -30,6 +30,19 @@ struct Occluder {
     int y0 = 0, y1 = 0;  // rows [y0, y1)
 };
 
+// Finds the bands of a picture a few rows at a time (a large picture is read back in pieces).
+class RowBandScanner {
+public:
+    // Takes the next `rows` rows (0xAARRGGBB, `pitchPixels` apart) of a picture `w` wide.
+    void addRows(const unsigned* argb, int w, int rows, int pitchPixels);
+    const RowBands& bands() const { return bands_; }
+
+private:
+    RowBands bands_;
+    bool clearRun_ = true;  // every row so far had no visible pixel
+    int runTop_ = -1;       // the current run of solid rows began here
+};
+
 // The bands of a picture from its pixels (0xAARRGGBB rows, top to bottom).
 RowBands rowBandsOf(const unsigned* argb, int w, int h, int pitchPixels);
 

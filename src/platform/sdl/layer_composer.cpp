@@ -1,9 +1,14 @@
 #include "platform/sdl/layer_composer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace sv {
 
 namespace {
 constexpr uint64_t kForgetFrames = 300;
+constexpr int kReadRows = 32;
+constexpr int kRipeFrames = 30;
 }
 
 LayerComposer::~LayerComposer() {
@@ -14,7 +19,7 @@ LayerComposer::~LayerComposer() {
 const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* source, int w, int h,
                                                       uint64_t frame) {
     if (!source || !wanted(w, h)) return nullptr;
-    const uint64_t k = (uint64_t(uint32_t(picture)) << 32) | (uint64_t(uint32_t(w)) << 16) | uint64_t(uint32_t(h));
+    const uint64_t k = keyOf(picture, w, h);
     Composed& c = composed_[k];
     c.lastUsed = frame;
     // A picture that could not be composed is drawn the plain way until its source changes.
@@ -22,6 +27,7 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     if (c.tex) SDL_DestroyTexture(c.tex);
     c = {};
     c.lastUsed = frame;
+    c.framesSeen = kRipeFrames;
     c.source = source;
     c.w = w;
     c.h = h;
@@ -33,6 +39,7 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+    RowBandScanner scan;
     bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
     if (ok) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -43,8 +50,13 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_FRect all{0, 0, float(w), float(h)};
         ok = SDL_RenderCopyF(renderer_, source, nullptr, &all) == 0;
-        pixels_.resize(size_t(w) * size_t(h));
-        ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0;
+        // Read back a few rows at a time, so composing never holds a third copy of the picture.
+        std::vector<uint32_t> rows(size_t(w) * kReadRows);
+        for (int y = 0; ok && y < h; y += kReadRows) {
+            const SDL_Rect part{0, y, w, std::min(kReadRows, h - y)};
+            ok = SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ARGB8888, rows.data(), w * 4) == 0;
+            if (ok) scan.addRows(rows.data(), w, part.h, w);
+        }
     }
     SDL_SetRenderTarget(renderer_, before);
     SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
@@ -55,8 +67,22 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     c.tex = t;
-    c.bands = rowBandsOf(pixels_.data(), w, h, w);
+    c.bands = scan.bands();
     return &c;
+}
+
+bool LayerComposer::ripe(int picture, int w, int h, uint64_t frame) {
+    Composed& c = composed_[keyOf(picture, w, h)];
+    if (c.lastUsed != frame || c.framesSeen == 0) ++c.framesSeen;
+    c.lastUsed = frame;
+    return c.framesSeen >= kRipeFrames;
+}
+
+const LayerComposer::Composed* LayerComposer::find(int picture, int w, int h, uint64_t frame) {
+    auto it = composed_.find(keyOf(picture, w, h));
+    if (it == composed_.end() || !it->second.tex) return nullptr;
+    it->second.lastUsed = frame;
+    return &it->second;
 }
 
 void LayerComposer::forgetUnused(uint64_t frame) {

@@ -4,13 +4,12 @@
 // composer draws each at its exact drawn size once into a texture of its
 // own, finds its row bands there, and from then on the frame copies it
 // unscaled, the see-through rows left out, the solid rows without blending.
-// A composed picture is made again only when its size or its source changes;
-// pictures not drawn for a while are forgotten.
+// A composed picture is made again only when its size changes; pictures not
+// drawn for a while are forgotten.
 #include <SDL.h>
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/row_bands.h"
 
@@ -25,6 +24,7 @@ public:
         int w = 0, h = 0;
         RowBands bands;
         uint64_t lastUsed = 0;
+        int framesSeen = 0;  // frames it was drawn in before it was composed
     };
 
     explicit LayerComposer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -34,6 +34,12 @@ public:
 
     // Whether a picture drawn at this size is worth composing.
     static bool wanted(int w, int h) { return w >= 256 && h >= 128 && w <= 4096 && h <= 4096; }
+    // Whether a picture has been drawn at w x h in enough frames to be worth
+    // composing (a picture shown for a moment, or only the first frame of a
+    // start, is drawn as it is and costs no second copy).
+    bool ripe(int picture, int w, int h, uint64_t frame);
+    // The picture composed at w x h when it is held; nullptr otherwise.
+    const Composed* find(int picture, int w, int h, uint64_t frame);
     // The picture `source` (sprite `picture`) composed at w x h; nullptr when it cannot be.
     const Composed* compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame);
     // Forgets the pictures not drawn in the last few seconds.
@@ -42,9 +48,11 @@ public:
     size_t size() const { return composed_.size(); }
 
 private:
+    static uint64_t keyOf(int picture, int w, int h) {
+        return (uint64_t(uint32_t(picture)) << 32) | (uint64_t(uint32_t(w) & 0xFFFF) << 16) | (uint32_t(h) & 0xFFFF);
+    }
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Composed> composed_;
-    std::vector<uint32_t> pixels_;  // read back once per composition
 };
 
 }  // namespace sv

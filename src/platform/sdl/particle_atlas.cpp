@@ -39,7 +39,7 @@ struct TargetScope {
 
 bool ParticleAtlas::Look::operator==(const Look& o) const {
     return picture == o.picture && start == o.start && end == o.end && startSize == o.startSize &&
-           endSize == o.endSize && additive == o.additive && turns == o.turns;
+           endSize == o.endSize && additive == o.additive && period == o.period;
 }
 
 ParticleAtlas::~ParticleAtlas() {
@@ -58,15 +58,16 @@ uint64_t ParticleAtlas::keyOf(const Look& look) {
     mixIn(&look.end, sizeof look.end);
     mixIn(&look.startSize, sizeof look.startSize);
     mixIn(&look.endSize, sizeof look.endSize);
-    const int flags = (look.additive ? 1 : 0) | (look.turns ? 2 : 0);
+    const int flags = (look.additive ? 1 : 0) | (look.period << 1);
     mixIn(&flags, sizeof flags);
     return h;
 }
 
-int ParticleAtlas::turn(double degrees) {
-    double t = std::fmod(degrees / (360.0 / kTurns), double(kTurns));
-    if (t < 0) t += kTurns;
-    return int(std::lround(t)) % kTurns;
+int ParticleAtlas::turn(const Strip& s, double degrees) {
+    if (s.turns <= 1) return 0;
+    double t = std::fmod(degrees / kTurnDegrees, double(s.turns));
+    if (t < 0) t += s.turns;
+    return int(std::lround(t)) % s.turns;
 }
 
 SDL_Rect ParticleAtlas::cell(const Strip& s, int step, int turn) {
@@ -74,55 +75,57 @@ SDL_Rect ParticleAtlas::cell(const Strip& s, int step, int turn) {
     return {c * (s.turns > 1 ? turn : 0), s.rowTop[step], c, c};
 }
 
-bool ParticleAtlas::round(int picture, SDL_Texture* tex) {
-    if (picture < 0) return true;  // the soft dot
-    auto it = round_.find(picture);
-    if (it != round_.end()) return it->second;
-    bool isRound = false;
+int ParticleAtlas::turnPeriod(int picture, SDL_Texture* tex) {
+    if (picture < 0) return 0;  // the soft dot
+    auto it = period_.find(picture);
+    if (it != period_.end()) return it->second;
+    int period = 360;
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     SDL_Texture* t = w == h && w > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
     if (t) {
-        TargetScope scope(renderer_);
-        pixels_.assign(size_t(w) * size_t(h), 0);
-        if (SDL_SetRenderTarget(renderer_, t) == 0) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            if (SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0 &&
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0) {
-                // Round when every pixel matches the pixels at the same distance
-                // from the centre a quarter and an eighth of a turn away.
-                isRound = true;
-                const float c = float(w) * 0.5f;
-                for (int y = 0; y < h && isRound; ++y)
-                    for (int x = 0; x < w && isRound; ++x) {
-                        const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
-                        const uint32_t p = pixels_[size_t(y) * size_t(w) + size_t(x)];
-                        for (float a : {0.7853982f, 1.5707964f}) {
-                            const int rx = int(std::floor(c + dx * std::cos(a) - dy * std::sin(a)));
-                            const int ry = int(std::floor(c + dx * std::sin(a) + dy * std::cos(a)));
-                            if (rx < 0 || ry < 0 || rx >= w || ry >= h) {
-                                if ((p >> 24) > 8) isRound = false;
-                                continue;
-                            }
-                            const uint32_t q = pixels_[size_t(ry) * size_t(w) + size_t(rx)];
-                            // Compared as shown (colour times alpha): a see-through pixel's colour never shows.
-                            const int pa = int(p >> 24), qa = int(q >> 24);
-                            if (std::abs(pa - qa) > 24) isRound = false;
-                            for (int shift = 0; shift < 24; shift += 8)
-                                if (std::abs(int((p >> shift) & 0xFF) * pa - int((q >> shift) & 0xFF) * qa) > 24 * 255) isRound = false;
-                        }
-                    }
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
+        bool read = false;
+        {
+            TargetScope scope(renderer_);
+            if (SDL_SetRenderTarget(renderer_, t) == 0) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderClear(renderer_);
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, 255);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                read = SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0 &&
+                       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
             }
         }
         SDL_DestroyTexture(t);
+        if (read && matchesTurned(pixels, w, 1.5707964f)) period = matchesTurned(pixels, w, 0.7853982f) ? 0 : 90;
     }
-    round_[picture] = isRound;
-    return isRound;
+    period_[picture] = period;
+    return period;
+}
+
+bool ParticleAtlas::matchesTurned(const std::vector<uint32_t>& px, int w, float radians) {
+    // Every pixel must match the pixel at the same distance from the centre
+    // this far round, compared as shown (colour times alpha).
+    const float c = float(w) * 0.5f, cs = std::cos(radians), sn = std::sin(radians);
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
+            const int rx = int(std::floor(c + dx * cs - dy * sn)), ry = int(std::floor(c + dx * sn + dy * cs));
+            if (rx < 0 || ry < 0 || rx >= w || ry >= w) {
+                if ((p >> 24) > 8) return false;
+                continue;
+            }
+            const uint32_t q = px[size_t(ry) * size_t(w) + size_t(rx)];
+            const int pa = int(p >> 24), qa = int(q >> 24);
+            if (std::abs(pa - qa) > 24) return false;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int((p >> shift) & 0xFF) * pa - int((q >> shift) & 0xFF) * qa) > 24 * 255) return false;
+        }
+    return true;
 }
 
 const ParticleAtlas::Strip* ParticleAtlas::strip(const Look& look, SDL_Texture* tex, uint64_t frame) {
@@ -150,7 +153,7 @@ const ParticleAtlas::Strip* ParticleAtlas::strip(const Look& look, SDL_Texture* 
 
 bool ParticleAtlas::build(Strip& s, SDL_Texture* tex) {
     const Look& L = s.look;
-    s.turns = L.turns ? kTurns : 1;
+    s.turns = L.period > 0 ? L.period / kTurnDegrees : 1;
     int width = 1, height = 0;
     float drawn[kSteps] = {};
     for (int k = 0; k < kSteps; ++k) {
@@ -159,7 +162,7 @@ bool ParticleAtlas::build(Strip& s, SDL_Texture* tex) {
         const int side = int(std::lround(size));
         const bool shown = side >= 1 && mix(L.start, L.end, u).a > 0.002f;
         drawn[k] = float(side);
-        s.cellSize[k] = !shown ? 0 : L.turns ? int(std::ceil(float(side) * 1.4143f)) + 2 : side;
+        s.cellSize[k] = !shown ? 0 : L.period > 0 ? int(std::ceil(float(side) * 1.4143f)) + 2 : side;
         s.rowTop[k] = height;
         height += s.cellSize[k];
         width = std::max(width, s.cellSize[k] * s.turns);
@@ -184,7 +187,7 @@ bool ParticleAtlas::build(Strip& s, SDL_Texture* tex) {
         for (int t = 0; t < s.turns; ++t) {
             const SDL_Rect box = cell(s, k, t);
             const SDL_FRect at{float(box.x) + (float(box.w) - side) * 0.5f, float(box.y) + (float(box.h) - side) * 0.5f, side, side};
-            const int ok = s.turns > 1 ? SDL_RenderCopyExF(renderer_, tex, nullptr, &at, double(t) * 360.0 / kTurns, nullptr, SDL_FLIP_NONE)
+            const int ok = s.turns > 1 ? SDL_RenderCopyExF(renderer_, tex, nullptr, &at, double(t * kTurnDegrees), nullptr, SDL_FLIP_NONE)
                                        : SDL_RenderCopyF(renderer_, tex, nullptr, &at);
             if (ok != 0) return false;
         }

@@ -4,8 +4,9 @@
 // slowest kind of copy there is. But every particle of an effect follows the
 // same course over its life (size and colour from start to end), so the
 // atlas draws that course once, in 32 steps of life, each cell at its exact
-// pixel size and tint (and, for pictures that are not round, in 24 turns),
-// into one texture per look; a frame then copies cells unscaled and untinted,
+// pixel size and tint (and, for pictures that are not round, in turns),
+// into one texture per look (turns of 15 degrees, over a quarter turn for
+// pictures that repeat every quarter turn); a frame then copies cells unscaled and untinted,
 // the fastest copy there is. Looks are built on first use, a few per frame
 // (until then an effect is drawn as before), and forgotten when unused.
 #include <SDL.h>
@@ -21,7 +22,7 @@ namespace sv {
 class ParticleAtlas {
 public:
     static constexpr int kSteps = 32;  // steps of a particle's life
-    static constexpr int kTurns = 24;  // turns of a picture that is not round (15 degrees each)
+    static constexpr int kTurnDegrees = 15;  // a turning picture is drawn in steps of this many degrees
     static constexpr float kMaxTurningSize = 48;  // larger turning particles are drawn as before
 
     // What every particle of an effect looks like over its life, in pixels.
@@ -30,7 +31,7 @@ public:
         Color start, end;
         float startSize = 0, endSize = 0;  // pixels
         bool additive = false;
-        bool turns = false;  // the picture turns as the particle spins
+        int period = 0;  // degrees after which the turning picture looks the same again (0: round, never turns)
         bool operator==(const Look& o) const;
     };
     // One look's cells: row k holds life step k, one cell per turn.
@@ -48,14 +49,15 @@ public:
     ParticleAtlas(const ParticleAtlas&) = delete;
     ParticleAtlas& operator=(const ParticleAtlas&) = delete;
 
-    // Whether the picture (already drawn as `tex`) looks the same at any turn, judged once per picture.
-    bool round(int picture, SDL_Texture* tex);
+    // After how many degrees the picture (already drawn as `tex`) looks the same: 0 (round, at any
+    // turn), 90 or 360; judged once per picture.
+    int turnPeriod(int picture, SDL_Texture* tex);
     // The strip of a look drawn from `tex`; nullptr when it is not built (yet, or at all).
     const Strip* strip(const Look& look, SDL_Texture* tex, uint64_t frame);
     // The life step of a particle at this share of its life.
     static int step(float u) { return u >= 1 ? kSteps - 1 : u <= 0 ? 0 : int(u * kSteps); }
-    // The turn of a particle turned by this many degrees.
-    static int turn(double degrees);
+    // The cell column of a particle turned by this many degrees.
+    static int turn(const Strip& s, double degrees);
     // The source rectangle of a cell.
     static SDL_Rect cell(const Strip& s, int step, int turn);
     // Forgets looks not drawn in the last few seconds.
@@ -64,12 +66,13 @@ public:
 
 private:
     static uint64_t keyOf(const Look& look);
+    // Whether a square picture's pixels look the same turned by this angle.
+    static bool matchesTurned(const std::vector<uint32_t>& px, int w, float radians);
     bool build(Strip& s, SDL_Texture* tex);
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Strip> strips_;
-    std::unordered_map<int, bool> round_;  // per picture
-    std::vector<uint32_t> pixels_;
+    std::unordered_map<int, int> period_;  // per picture
     uint64_t builtFrame_ = 0;
     int builtThisFrame_ = 0;
 };

@@ -444,6 +444,8 @@ private:
     // Puts a picture's texture into the cache under its size step.
     SDL_Texture* store(uint64_t key, SDL_Texture* t, bool opaque);
     void trimCache();
+    // Drops a picture's texture from the cache (its composed copy is drawn instead).
+    void forget(uint64_t key);
     TTF_Font* font(Engine& engine, int px);
     // The texture of a text (cached per owner); w and h receive its size.
     SDL_Texture* textTexture(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int px,
@@ -754,6 +756,14 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
     return store(key, t, solid);
 }
 
+void SdlVideo::forget(uint64_t key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return;
+    SDL_DestroyTexture(it->second.tex);
+    cacheBytes_ -= it->second.bytes;
+    cache_.erase(it);
+}
+
 SDL_Texture* SdlVideo::store(uint64_t key, SDL_Texture* t, bool opaque) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
@@ -908,14 +918,41 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     // Off the screen: its own box when upright, the circle it turns in otherwise.
     const float rx = rot == 0 ? 0.5f * pw : 0.5f * (pw + ph), ry = rot == 0 ? 0.5f * ph : rx;
     if (cx + rx < 0 || cx - rx > float(width_) || cy + ry < 0 || cy - ry > float(height_)) return false;
-    bool opaque = false;
-    SDL_Texture* t = picture(engine, sr.sprite, pw, ph, &opaque);
-    if (!t) return false;
     bool flip = sr.flipX != (scale.x < 0);
     int flags = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (scale.y < 0) flags |= SDL_FLIP_VERTICAL;
     at.composed = nullptr;
-    if (software_ && rot == 0 && flags == SDL_FLIP_NONE && pw < 256 && ph < 256) {
+    at.color = sr.color;
+    at.flash = sr.flash;
+    at.angle = -rot;
+    at.flags = flags;
+    const bool upright = rot == 0 && flags == SDL_FLIP_NONE;
+    if (composer_ && !plain_ && upright && (pw >= 256 || ph >= 256)) {
+        // Large ones are drawn from their picture composed at the whole pixels
+        // they cover; the picture itself is then no longer kept. The size does
+        // not depend on where it is, so tiles of one picture share one copy.
+        const float x0 = std::round(cx - pw * 0.5f), y0 = std::round(cy - ph * 0.5f);
+        const int w = int(std::lround(pw)), h = int(std::lround(ph));
+        at.composed = composer_->find(sr.sprite, w, h, frame_);
+        if (!at.composed && LayerComposer::wanted(w, h) && composer_->ripe(sr.sprite, w, h, frame_)) {
+            if (SDL_Texture* source = picture(engine, sr.sprite, pw, ph)) {
+                at.composed = composer_->compose(sr.sprite, source, w, h, frame_);
+                if (at.composed) forget(cacheKey(sr.sprite, sizeStep(info, pw, ph)));
+            }
+        }
+        if (at.composed) {
+            at.tex = at.composed->tex;
+            at.x = int(x0);
+            at.y = int(y0);
+            at.dst = {x0, y0, float(w), float(h)};
+            at.blend = SDL_BLENDMODE_BLEND;
+            return true;
+        }
+    }
+    bool opaque = false;
+    SDL_Texture* t = picture(engine, sr.sprite, pw, ph, &opaque);
+    if (!t) return false;
+    if (software_ && upright && pw < 256 && ph < 256) {
         // Software blits are several times faster unscaled: a small picture
         // rasterised within a size step of what is asked is drawn at its own
         // size. Large ones (backdrop tiles that must meet) keep their exact size.
@@ -925,23 +962,13 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
             pw = float(tw);
             ph = float(th);
         }
-    } else if (software_ && !plain_ && rot == 0 && flags == SDL_FLIP_NONE) {
-        // Large ones are drawn from their picture composed at the whole pixels they cover.
-        const float x0 = std::round(cx - pw * 0.5f), y0 = std::round(cy - ph * 0.5f);
-        const int w = int(std::round(cx + pw * 0.5f) - x0), h = int(std::round(cy + ph * 0.5f) - y0);
-        at.composed = composer_ ? composer_->compose(sr.sprite, t, w, h, frame_) : nullptr;
-        if (at.composed) {
-            t = at.composed->tex;
-            at.x = int(x0);
-            at.y = int(y0);
-        }
     }
     at.tex = t;
     at.dst = {cx - pw * 0.5f, cy - ph * 0.5f, pw, ph};
-    at.angle = -rot;
-    at.flags = flags;
-    at.color = sr.color;
-    at.flash = sr.flash;
+    // A large upright picture keeps one whole-pixel size wherever it is (as when composed),
+    // so a scrolling tile never changes its width by a pixel from frame to frame.
+    if (upright && (pw >= 256 || ph >= 256))
+        at.dst = {std::round(cx - pw * 0.5f), std::round(cy - ph * 0.5f), std::round(pw), std::round(ph)};
     at.blend = opaque && sr.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     return true;
 }
@@ -992,8 +1019,8 @@ void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
         look.startSize = fx.startSize * sizeScale;
         look.endSize = fx.endSize * sizeScale;
         look.additive = fx.additive;
-        look.turns = look.picture >= 0 && !atlas_->round(look.picture, t);
-        if (!look.turns || std::max(look.startSize, look.endSize) <= ParticleAtlas::kMaxTurningSize)
+        look.period = look.picture >= 0 ? atlas_->turnPeriod(look.picture, t) : 0;
+        if (look.period == 0 || std::max(look.startSize, look.endSize) <= ParticleAtlas::kMaxTurningSize)
             strip = atlas_->strip(look, t, frame_);
     }
     for (const Particle& p : fx.particles) {
@@ -1009,7 +1036,7 @@ void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
         if (strip && p.size0 == fx.startSize) {
             // Its cell: tinted and sized for this step of its life, turned its way, copied as it is.
             const int k = ParticleAtlas::step(u);
-            const SDL_Rect src = ParticleAtlas::cell(*strip, k, strip->turns > 1 ? ParticleAtlas::turn(angle) : 0);
+            const SDL_Rect src = ParticleAtlas::cell(*strip, k, ParticleAtlas::turn(*strip, angle));
             if (src.w == 0) continue;
             const float half = float(src.w) * 0.5f;
             copy(strip->tex, {cx - half, cy - half, float(src.w), float(src.h)}, 0, SDL_FLIP_NONE, {}, blend, &src);
