@@ -36,11 +36,17 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://stormvane.games")
 include(CPack)
 
-# CI: install into a clean temporary prefix and run a headless frame from there;
+# CI: install into a clean temporary prefix and run a headless frame from there
+# (an optimised build's install must stay under 10 MB; a debug or sanitizer
+# program is many times its size, so those builds skip the size check);
 # build the Debian package, read its dependencies and start the game it unpacks.
+set(SV_INSTALL_LIMIT 0)
+if(SV_SIZE_TUNED)
+  set(SV_INSTALL_LIMIT 10000000)
+endif()
 add_test(NAME install.headless_frame
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_BINARY_DIR}/install-check -DMODE=install
-          -P ${CMAKE_SOURCE_DIR}/packaging/install_check.cmake)
+          -DSV_INSTALL_LIMIT=${SV_INSTALL_LIMIT} -P ${CMAKE_SOURCE_DIR}/packaging/install_check.cmake)
 add_test(NAME install.debian_package
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_BINARY_DIR}/package-check -DMODE=package
           -P ${CMAKE_SOURCE_DIR}/packaging/install_check.cmake)

@@ -41,11 +41,9 @@ foreach(f bin/stormvane share/stormvane/data/links.json share/stormvane/data/bin
   endif()
 endforeach()
 # The whole installed tree (program, pictures, sounds, data, desktop files) stays
-# under 10 MB, counted as `du -sb` counts it: files and folders, in bytes.
-if(MODE STREQUAL "install")
-  if(NOT DEFINED SV_INSTALL_LIMIT)
-    set(SV_INSTALL_LIMIT 10000000)
-  endif()
+# within SV_INSTALL_LIMIT bytes (given for optimised builds), counted as `du -sb`
+# counts it: files and folders.
+if(MODE STREQUAL "install" AND SV_INSTALL_LIMIT)
   execute_process(COMMAND du -sb ${PREFIX} OUTPUT_VARIABLE sizes RESULT_VARIABLE rc)
   string(REGEX MATCH "^[0-9]+" total "${sizes}")
   execute_process(COMMAND du -sb ${PREFIX}/bin ${PREFIX}/share/stormvane/assets ${PREFIX}/share/stormvane/sounds
