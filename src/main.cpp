@@ -18,6 +18,9 @@
 #include "platform/run_guard.h"
 #include "platform/strict_number.h"
 #include "platform/window_options.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
 
 namespace {
 
@@ -256,6 +259,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    sv::runInPage(engine);  // the browser's animation frame runs the loop from here on
+#endif
     int rc = engine.runInteractive();
     return sv::stopSignal() ? stoppedBySignal(engine) : rc;
 }

@@ -67,6 +67,8 @@ public:
     int run(std::istream& in);
     // Runs one line; returns 0, or the exit code to stop with.
     int runLine(const std::string& line, int lineNo);
+    // Drives the scene already running instead of loading the start scene (a script sent to a live game).
+    void attachToLoadedScene() { sceneLoaded_ = true; }
 
 private:
     // Loads the start scene and runs its first frame, the first time it is called.

@@ -60,7 +60,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     loadTuningFiles();
     if (std::error_code ec; std::filesystem::exists(dataFile("bindings.json"), ec))
         bindings_.loadFile(dataFile("bindings.json"), log_);
-    http_ = makeCurlHttpClient();
+    http_ = makePlatformHttpClient();
     gameService_ = std::make_unique<LocalGameService>(
         *this, opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/game_service.json",
         dataFile("achievements.json"));
@@ -705,26 +705,32 @@ void Engine::render() { video_->render(*this); }
 
 int Engine::runInteractive() {
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    double carry = 0;
-    while (!quitRequested()) {
-        if (!video_->pollEvents(*this, input_)) break;
-        camera_.pixelWidth = video_->width();
-        camera_.pixelHeight = video_->height();
-        auto now = clock::now();
-        carry += std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (carry > 0.25) carry = 0.25;  // after a stall, do not race to catch up
-        int steps = 0;
-        while (carry >= kFrameSeconds && !quitRequested()) {
-            carry -= kFrameSeconds;
-            stepLogic();
-            ++steps;
-        }
-        if (steps > 0) render();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = clock::now();
+    for (;;) {
+        const int steps = stepInteractive(std::chrono::duration<double>(clock::now() - start).count());
+        if (steps < 0) break;
+        if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return 0;
+}
+
+int Engine::stepInteractive(double now) {
+    if (quitRequested()) return -1;
+    if (!video_->pollEvents(*this, input_)) return -1;
+    camera_.pixelWidth = video_->width();
+    camera_.pixelHeight = video_->height();
+    if (interactiveLast_ < 0) interactiveLast_ = now;
+    interactiveCarry_ += now - interactiveLast_;
+    interactiveLast_ = now;
+    if (interactiveCarry_ > 0.25) interactiveCarry_ = 0.25;  // after a stall, do not race to catch up
+    int steps = 0;
+    while (interactiveCarry_ >= kFrameSeconds && !quitRequested()) {
+        interactiveCarry_ -= kFrameSeconds;
+        stepLogic();
+        ++steps;
+    }
+    if (steps > 0) render();
+    return steps;
 }
 
 }  // namespace sv

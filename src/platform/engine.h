@@ -124,6 +124,10 @@ public:
     void runFrame();
     // Runs the real-time loop with the video back end until quit.
     int runInteractive();
+    // One pass of that loop at `now` seconds (any steady clock): events, the logic frames
+    // owed at 60 Hz, and a drawn frame when any ran. Returns the frames run, -1 to stop.
+    // A browser calls it from its animation frame instead of running the loop.
+    int stepInteractive(double now);
     // Asks the loops to stop after this frame.
     void quit() { quit_ = true; }
     // Whether runFrame also renders (scripts render only for screenshots).
@@ -321,6 +325,8 @@ private:
     float timeScale_ = 1;
     bool quit_ = false;
     bool renderEveryFrame_ = true;
+    double interactiveLast_ = -1;   // the real-time loop's last pass, seconds
+    double interactiveCarry_ = 0;   // real time not yet run as logic frames
     bool sceneWaking_ = false;
     float physicsCarry_ = 0;      // physics steps owed (game speed accumulated per frame)
     uint32_t serialCounter_ = 0;

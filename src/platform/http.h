@@ -59,5 +59,7 @@ inline waitUntil waitForResult(std::shared_ptr<HttpResult> r) {
 
 // The libcurl client (multi interface), so transfers advance without blocking the frame.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
+// The platform's client: libcurl on the desktop, the browser's fetch in the browser build.
+std::unique_ptr<HttpClient> makePlatformHttpClient();
 
 }  // namespace sv

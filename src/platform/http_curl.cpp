@@ -301,4 +301,6 @@ std::string refusalOf(const std::string& url) {
 
 std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
 
+std::unique_ptr<HttpClient> makePlatformHttpClient() { return makeCurlHttpClient(); }
+
 }  // namespace sv

@@ -292,9 +292,11 @@ bool sameValue(const PrefsStore::Value& a, const PrefsStore::Value& b) {
 
 // Renames without ever replacing an existing file.
 bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     err = errno;
     if (err != EINVAL && err != ENOSYS) return false;
+#endif
     // The file system cannot refuse to replace: check first.
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) {
@@ -527,6 +529,7 @@ bool PrefsStore::save() {
         if (log_) log_->info("Progress saved to " + file_ + " again");
     }
     lastWriteOk_ = ok;
+    if (ok && afterWrite_) afterWrite_();
     return ok;
 }
 

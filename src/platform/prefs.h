@@ -13,6 +13,7 @@
 // is kept aside. A value read as another type than it holds gives the default,
 // logged once.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,8 @@ public:
     const std::string& file() const { return file_; }
     // Whether the last write reached the disk.
     bool lastWriteOk() const { return lastWriteOk_; }
+    // Called after each write that reached the file (the browser then copies it to its own storage).
+    void setAfterWrite(std::function<void()> f) { afterWrite_ = std::move(f); }
     // Where a damaged file (or the file before a key changed type) was kept aside ("" if none).
     const std::string& setAsideFile() const { return setAside_; }
 
@@ -114,6 +117,7 @@ private:
     bool writeBehind_ = false;
     bool dirty_ = false;
     uint64_t writes_ = 0;
+    std::function<void()> afterWrite_;
 };
 
 }  // namespace sv

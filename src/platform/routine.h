@@ -4,7 +4,17 @@
 // A routine runs synchronously until its first wait, then the engine resumes it
 // once per frame when its wait is over. It is destroyed with its object (or its
 // scene), so a routine can never touch an object that is gone.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's older standard library has coroutines only as experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <memory>

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace sv {
@@ -22,9 +24,19 @@ inline bool parseWholeInt(std::string_view s, int64_t lo, int64_t hi, int64_t& o
 // A whole finite decimal number token within lo..hi (no hex, no "inf" or "nan").
 inline bool parseFiniteNumber(std::string_view s, double lo, double hi, double& out) {
     double v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 16000
+    // The browser build's standard library reads no floating-point text with
+    // from_chars: strtod reads it, on the same plain decimal characters only.
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+    const std::string text(s);
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || text[0] == '+' || !std::isfinite(v) || v < lo || v > hi) return false;
+#else
     auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v < lo || v > hi)
         return false;
+#endif
     out = v;
     return true;
 }

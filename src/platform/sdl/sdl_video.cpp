@@ -570,10 +570,13 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                 break;
             case SDL_APP_DIDENTERFOREGROUND: engine.audio().pauseAll(false); break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // A hidden browser tab counts as the app going to the background.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    ev.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     input.focusLost = true;
                     engine.audio().pauseAll(true);
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           ev.window.event == SDL_WINDOWEVENT_SHOWN) {
                     engine.audio().pauseAll(false);
                 } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     updateSize();

@@ -1,0 +1,55 @@
+# The browser build: the same game sources compiled by Emscripten against the
+# static SDL family scripts/web builds into its cache folder, linked into
+# stormvane.js + stormvane.wasm with the game's files packed into one bundle
+# (stormvane.data, served compressed) and our own page around them.
+set(SV_WEB_PREFIX "" CACHE PATH "the static SDL family and headers scripts/web installs")
+set(SV_HOST_SOUNDS "" CACHE PATH "the sounds a desktop build synthesised")
+set(SV_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "the font the game draws its text with")
+if(NOT EXISTS "${SV_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${SV_HOST_SOUNDS}/.stamp")
+  message(FATAL_ERROR "the browser build is made by scripts/web (it needs SV_WEB_PREFIX and SV_HOST_SOUNDS)")
+endif()
+
+# One thread: a page without cross-origin isolation has no shared memory for workers.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+file(GLOB_RECURSE SV_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(REMOVE_ITEM SV_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/http_curl.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/digest_openssl.cpp)
+add_library(svplatform OBJECT ${SV_PLATFORM_SOURCES})
+target_include_directories(svplatform PUBLIC src ${SV_WEB_PREFIX}/include)
+target_include_directories(svplatform PRIVATE ${SV_WEB_PREFIX}/include/SDL2)
+# Inside the page the game's files live under /game (the bundle) and the progress under /data.
+target_compile_definitions(svplatform PUBLIC SV_VERSION="${PROJECT_VERSION}" SV_SOURCE_DIR="/game" SV_THREADS=0)
+
+file(GLOB_RECURSE SV_GAME_SOURCES CONFIGURE_DEPENDS
+  src/core/*.cpp src/match/*.cpp src/world/*.cpp src/weapons/*.cpp src/enemies/*.cpp
+  src/screens/*.cpp src/tutorial/*.cpp src/audio/*.cpp src/services/*.cpp)
+add_library(svgame OBJECT ${SV_GAME_SOURCES})
+target_link_libraries(svgame PUBLIC svplatform)
+
+set(SV_WEB_BUNDLE_ARGS
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/game/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"
+  "SHELL:--preload-file ${SV_HOST_SOUNDS}@/game/sounds"
+  "SHELL:--preload-file ${SV_WEB_FONT}@${SV_WEB_FONT}"
+  "SHELL:--exclude-file *.stamp")
+add_executable(stormvane src/main.cpp)
+target_link_libraries(stormvane PRIVATE svgame svplatform
+  ${SV_WEB_PREFIX}/lib/libSDL2_image.a ${SV_WEB_PREFIX}/lib/libSDL2_mixer.a ${SV_WEB_PREFIX}/lib/libSDL2_ttf.a
+  ${SV_WEB_PREFIX}/lib/libfreetype.a ${SV_WEB_PREFIX}/lib/libSDL2.a)
+target_compile_definitions(stormvane PRIVATE SV_SOUND_DIR="/game/sounds")
+target_link_options(stormvane PRIVATE ${SV_WEB_BUNDLE_ARGS}
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/packaging/web/library_functions.json
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_run_script,_sv_script_output,_sv_fetch_done
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString)
+
+# The page around the program: ours, with the icon beside it.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/shell.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/bench.html ${CMAKE_BINARY_DIR}/bench.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/ui/app_icon.svg ${CMAKE_BINARY_DIR}/icon.svg COPYONLY)
+add_custom_command(TARGET stormvane POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -Dtotal=0 -P ${CMAKE_SOURCE_DIR}/packaging/web/pack.cmake
+  COMMENT "Compressing the web build")
