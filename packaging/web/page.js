@@ -47,6 +47,7 @@
       storage.failures++;
       storage.lastError = String(err.message || err);
       console.warn('stormvane: the progress is not in the browser storage yet (' + storage.lastError + '); trying again');
+      storage.again = true;  // still owed
       setTimeout(persist, 1000);
     } else {
       storage.copies++;

@@ -4,6 +4,7 @@
 # (stormvane.data, served compressed) and our own page around them.
 set(SV_WEB_PREFIX "" CACHE PATH "the static SDL family and headers scripts/web installs")
 set(SV_HOST_SOUNDS "" CACHE PATH "the sounds a desktop build synthesised")
+set(SV_BACKUP_SERVER "" CACHE FILEPATH "a desktop build's backup server, for the browser test's backups")
 set(SV_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "the font the game draws its text with")
 if(NOT EXISTS "${SV_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${SV_HOST_SOUNDS}/.stamp")
   message(FATAL_ERROR "the browser build is made by scripts/web (it needs SV_WEB_PREFIX and SV_HOST_SOUNDS)")
@@ -34,15 +35,16 @@ set(SV_WEB_BUNDLE_ARGS
   "SHELL:--preload-file ${SV_HOST_SOUNDS}@/game/sounds"
   "SHELL:--preload-file ${SV_WEB_FONT}@${SV_WEB_FONT}"
   "SHELL:--exclude-file *.stamp")
-add_executable(stormvane src/main.cpp)
+# The benchmark page's entry (bench/web) rides along: a few hundred bytes.
+add_executable(stormvane src/main.cpp bench/web/match_frame.cpp)
 target_link_libraries(stormvane PRIVATE svgame svplatform
   ${SV_WEB_PREFIX}/lib/libSDL2_image.a ${SV_WEB_PREFIX}/lib/libSDL2_mixer.a ${SV_WEB_PREFIX}/lib/libSDL2_ttf.a
   ${SV_WEB_PREFIX}/lib/libfreetype.a ${SV_WEB_PREFIX}/lib/libSDL2.a)
 target_compile_definitions(stormvane PRIVATE SV_SOUND_DIR="/game/sounds")
 target_link_options(stormvane PRIVATE ${SV_WEB_BUNDLE_ARGS}
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/packaging/web/library_functions.json
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_run_script,_sv_script_output,_sv_fetch_done
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_run_script,_sv_script_output,_sv_fetch_done,_sv_bench_match_frame
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString)
 
 # The page around the program: ours, with the icon beside it.
@@ -53,3 +55,10 @@ configure_file(${CMAKE_SOURCE_DIR}/assets/ui/app_icon.svg ${CMAKE_BINARY_DIR}/ic
 add_custom_command(TARGET stormvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -Dtotal=0 -P ${CMAKE_SOURCE_DIR}/packaging/web/pack.cmake
   COMMENT "Compressing the web build")
+
+# The browser test: headless Chromium on a phone-sized touch screen (tests/web).
+enable_testing()
+find_program(SV_NODE NAMES node nodejs REQUIRED)
+add_test(NAME web.browser
+  COMMAND ${SV_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.js ${CMAKE_BINARY_DIR} ${SV_BACKUP_SERVER})
+set_tests_properties(web.browser PROPERTIES TIMEOUT 600)

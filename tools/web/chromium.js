@@ -126,7 +126,8 @@ class Page {
   async waitFor(expression, what, ms = 60000) {
     const end = Date.now() + ms;
     for (;;) {
-      if (await this.eval(`!!(${expression})`)) return;
+      // A page that is navigating answers nothing: it is asked again.
+      if (await this.eval(`!!(${expression})`).catch(() => false)) return;
       if (Date.now() > end) throw new Error(`timed out waiting for ${what}; page said: ${this.console.slice(-8).join(' | ')}`);
       await new Promise((r) => setTimeout(r, 100));
     }

@@ -1,0 +1,278 @@
+// The web build in headless Chromium on a phone-sized touch screen: the page
+// loads and draws, a real tap reaches the game, a stage is played through the
+// automation script runner, the picture is checked, the progress survives a
+// reload and a store write cut at each of its steps leaves the old state; a
+// second tab finds the game already open, links open in a new tab, and the
+// backup client reaches the backup server on another origin through fetch.
+// Usage: node browser_test.js BUILD_WEB_FOLDER [BACKUP_SERVER_PROGRAM]
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { Browser } = require('../../tools/web/chromium.js');
+const { serve } = require('../../tools/web/serve.js');
+
+const [dir, backupServer] = process.argv.slice(2);
+if (!dir || !fs.existsSync(path.join(dir, 'index.html'))) {
+  console.error('usage: node browser_test.js BUILD_WEB_FOLDER (built by scripts/web --no-serve)');
+  process.exit(2);
+}
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, mobile: true };
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok' : 'FAIL'} - ${what}${ok || !detail ? '' : ': ' + detail}`);
+  if (!ok) failures++;
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A tab emulating the phone, on the game's page; resolves once the game drew its first frame.
+async function openGame(browser, url) {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(url);
+  await page.waitFor('window.Module && Module.svFirstFrameMs', 'the first frame');
+  return page;
+}
+
+async function reload(page) {
+  await page.eval('Module.svFirstFrameMs = undefined, true');
+  await page.send('Page.reload', { ignoreCache: true });
+  await page.waitFor('window.Module && Module.svFirstFrameMs', 'the first frame after the reload');
+}
+
+// Runs an automation script in the page: { rc, output }.
+function script(page, lines) {
+  return page.eval(`Module.svRunScript(${JSON.stringify(lines.join('\n'))})`);
+}
+
+// Waits until every store write so far is in IndexedDB.
+async function storageSettled(page) {
+  await sleep(50);
+  await page.waitFor('!Module.svStorage.copying && !Module.svStorage.again', 'the copy to IndexedDB', 20000);
+}
+
+// A finger down and up at a point of the viewport (CSS pixels).
+async function tap(page, x, y) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await sleep(120);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The distinct colours of a PNG screenshot (8-bit RGB or RGBA, not interlaced), sampled on a grid.
+function pngColours(png) {
+  const w = png.readUInt32BE(16), h = png.readUInt32BE(20), type = png[25];
+  const channels = type === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const len = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    if (kind === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + len));
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = w * channels, rows = [];
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < h; y++) {
+    const f = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = f === 1 ? a : f === 2 ? b : f === 3 ? (a + b) >> 1 : f === 4 ? (pa <= pb && pa <= pc ? a : pb <= pc ? b : c) : 0;
+      line[i] = (line[i] + pred) & 255;
+    }
+    rows.push(line);
+    prev = line;
+  }
+  const colours = new Set();
+  for (let y = 0; y < h; y += 7)
+    for (let x = 0; x < w; x += 7) colours.add(rows[y].readUIntBE(x * channels, 3));
+  return { w, h, colours: colours.size };
+}
+
+// Stage 1 won through the script runner: weak bosses, the hero firing ki blasts.
+function stageWin() {
+  const lines = ['tune EnemyBoss.life 1', 'tune EnemyBoss.timeChangePos 0.7', 'tune PowerManager.baseLife 100000',
+    'pref current_stage int 0', 'scene Main', 'expect /config/gameStatus == 1', 'seconds 2'];
+  for (let i = 0; i < 40; i++) lines.push('click GamePadEventHandler.ClickKiBlast', 'seconds 0.5');
+  lines.push('seconds 5', 'expect /config/gameStatus == 2', 'expect /prefs/current_stage == 1',
+    'expect /prefs/total_coin >= 70');
+  return lines;
+}
+
+// One write of the progress cut at a step, then the tab "closed" (reloaded) before anything else.
+const FAULTS = {
+  // The temporary file cannot be written (a full or failing storage).
+  write: `(() => { const w = FS.write; FS.write = function (s, ...r) {
+      if (s.path && s.path.startsWith('/data/prefs.json.tmp')) throw new FS.ErrnoError(29);
+      return w.call(this, s, ...r); }; })()`,
+  // The finished temporary file cannot be renamed over the progress.
+  rename: `(() => { const r = FS.rename; FS.rename = function (a, b) {
+      if (b === '/data/prefs.json') throw new FS.ErrnoError(29);
+      return r.call(this, a, b); }; })()`,
+  // The IndexedDB transaction that copies the folder never commits (the tab closed mid-copy).
+  commit: `(() => { const idb = FS.filesystems.IDBFS, put = idb.storeRemoteEntry;
+      idb.storeRemoteEntry = function (store, p, e, cb) { put.call(this, store, p, e, cb); store.transaction.abort(); }; })()`,
+};
+
+// The backup server on a free loopback port, answering pages of `origin`; resolves to { url, stop }.
+function startBackupServer(origin) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sv-web-backup-'));
+  const child = spawn(backupServer, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'backups.sqlite'),
+    '--key-file', path.join(work, 'key'), '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const stop = () => {
+    child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  };
+  return new Promise((resolve, reject) => {
+    let said = '';
+    const late = setTimeout(() => { stop(); reject(new Error('the backup server did not start: ' + said)); }, 15000);
+    const listen = (d) => {
+      said += d;
+      const m = /listening on (http:\/\/[0-9.]+:\d+)/.exec(said);
+      if (m) {
+        clearTimeout(late);
+        resolve({ url: m[1] + '/', stop });
+      }
+    };
+    child.stdout.on('data', listen);
+    child.stderr.on('data', listen);
+    child.once('error', (e) => { clearTimeout(late); reject(e); });
+  });
+}
+
+// Waits until the page has no web request in flight, then lets the game see the answer.
+async function answered(page) {
+  await page.waitFor('!Module.svFetches || Module.svFetches.size === 0', 'the backup server to answer', 20000);
+  return script(page, ['frames 2']);
+}
+
+// Backs up and restores through the server of another origin (the page's fetch, answered with CORS).
+async function backupAcrossOrigins(page, origin) {
+  const server = await startBackupServer(origin);
+  try {
+    const typeCode = 'type AccountCanvasHandler.passcodeInput wind-rider';
+    let r = await script(page, ['pref total_coin int 1500', `setting apiURL text ${server.url}`, 'scene Account',
+      typeCode, 'type AccountCanvasHandler.confirmInput wind-rider', 'click AccountCanvasHandler.ClickSetCode',
+      typeCode, 'call AccountCanvasHandler.ClickBackup',
+      'expect /ui/@AccountCanvasHandler.msgTxt/text == Please wait...']);
+    await answered(page);
+    r = await script(page, ['expect /ui/@AccountCanvasHandler.msgTxt/text == Backup Successfully!',
+      'pref total_coin int 7', typeCode, 'call AccountCanvasHandler.ClickRestore']);
+    await answered(page);
+    r = await script(page, ['expect /ui/@AccountCanvasHandler.msgTxt/text == Restore Successfully!',
+      'expect /prefs/total_coin == 1500']);
+    check(r.rc === 0, 'a backup and a restore reach the server on another origin', r.output.slice(0, 300));
+  } finally {
+    server.stop();
+  }
+  // A server that answers another site's pages only: the browser keeps its answer from this page.
+  const other = await startBackupServer('https://elsewhere.example');
+  try {
+    let r = await script(page, [`setting apiURL text ${other.url}`, 'scene Account',
+      'type AccountCanvasHandler.passcodeInput wind-rider', 'call AccountCanvasHandler.ClickRestore']);
+    await answered(page);
+    r = await script(page, ['expect /ui/@AccountCanvasHandler.msgTxt/text ~= Cannot reach', 'expect /prefs/total_coin == 1500']);
+    check(r.rc === 0, 'a server that does not allow this page is refused by the browser', r.output.slice(0, 300));
+  } finally {
+    other.stop();
+  }
+}
+
+async function main() {
+  const server = await serve(dir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html?seed=7`;
+  const browser = await Browser.launch();
+  try {
+    const page = await openGame(browser, url);
+    const first = await page.eval('Module.svFirstFrameMs');
+    check(first < 10000, `the first frame is drawn (${Math.round(first)} ms after the page opened)`);
+    const canvas = await page.eval('[canvas.width, canvas.height, devicePixelRatio]');
+    check(canvas[0] === PHONE.width * 2 && canvas[1] === PHONE.height * 2,
+      'the canvas fills the viewport at the device pixel ratio', JSON.stringify(canvas));
+    let r = await script(page, ['expect /scene == "Title"']);
+    check(r.rc === 0, 'the page opens on the title', r.output.slice(0, 300));
+
+    // A real tap on PLAY (the middle of the screen, a little low) leaves the title.
+    await tap(page, PHONE.width * 0.5, PHONE.height * 0.54);
+    await sleep(1500);
+    r = await script(page, ['expect /scene != "Title"']);
+    check(r.rc === 0, 'a tap on the touch screen presses PLAY', r.output.slice(0, 300));
+
+    // Links go to a new tab; the game's tab stays.
+    await page.eval('window.svOpened = []; window.open = (u, t) => { svOpened.push([u, t]); return null; }, true');
+    r = await script(page, ['scene Main', 'call GamePadEventHandler.ClickShareFacebook']);
+    const opened = await page.eval('svOpened');
+    check(r.rc === 0 && opened.length === 1 && opened[0][1] === '_blank', 'a link opens in a new tab', JSON.stringify(opened));
+
+    // The stage in two parts, with a picture of it in between drawn by the page's own frames.
+    const stage = stageWin(), cut = stage.indexOf('seconds 2') + 1;
+    r = await script(page, stage.slice(0, cut));
+    await sleep(700);
+    const shot = Buffer.from((await page.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+    fs.writeFileSync(path.join(dir, 'browser-test.png'), shot);
+    const pic = pngColours(shot);
+    check(r.rc === 0 && pic.w === PHONE.width * 2 && pic.colours > 200,
+      `the screenshot shows the stage (${pic.colours} colours, saved as browser-test.png)`, r.output.slice(0, 300));
+    r = await script(page, stage.slice(cut));
+    check(r.rc === 0, 'stage 1 is played and won in the page', r.output.split('\n').filter((l) => l.startsWith('FAIL')).join('; '));
+    await storageSettled(page);
+
+    await reload(page);
+    r = await script(page, ['expect /prefs/current_stage == 1', 'expect /prefs/total_coin >= 70']);
+    check(r.rc === 0, 'the progress survives a reload', r.output.slice(0, 300));
+
+    // Each step of a write cut: the reloaded page has the whole old state.
+    for (const [step, fault] of Object.entries(FAULTS)) {
+      r = await script(page, ['pref web_probe int 1', 'frames 2']);
+      await storageSettled(page);
+      await page.eval(`${fault}, true`);
+      const logged = page.console.length;
+      r = await script(page, ['pref web_probe int 2', 'frames 2']);
+      await sleep(300);
+      if (step !== 'commit')
+        check(page.console.slice(logged).some((l) => l.includes('Cannot save progress')), `the game says its ${step} failed`);
+      await reload(page);
+      r = await script(page, ['expect /prefs/web_probe == 1', 'expect /prefs/current_stage == 1']);
+      check(r.rc === 0, `a write cut at its ${step} step leaves the old state`, r.output.slice(0, 300));
+    }
+    // A copy that failed is made again once the storage works: the new state lands.
+    await page.eval('window.svPut = FS.filesystems.IDBFS.storeRemoteEntry, true');
+    await page.eval(`${FAULTS.commit}, true`);
+    await script(page, ['pref web_probe int 3', 'frames 2']);
+    await sleep(300);
+    await page.eval('FS.filesystems.IDBFS.storeRemoteEntry = svPut, true');
+    await page.waitFor('Module.svStorage.failures > 0', 'the failed copy to be noticed', 20000);
+    await storageSettled(page);
+    await reload(page);
+    r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
+    check(r.rc === 0, 'a copy cut short is made again once the storage works', r.output.slice(0, 300));
+
+    if (backupServer) await backupAcrossOrigins(page, `http://127.0.0.1:${server.address().port}`);
+    else console.log('skip - the backup server (no program given)');
+
+    // A second tab of the game says it is already open and does not start.
+    const second = await browser.newPage();
+    await second.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await second.goto(url);
+    await second.waitFor("document.body.classList.contains('busy')", 'the second tab to refuse', 20000);
+    const text = await second.eval("document.getElementById('busy').innerText");
+    check(/already open/.test(text) && !(await second.eval('!!window.Module')), 'a second tab says the game is already open');
+    await browser.send('Target.closeTarget', { targetId: second.target });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('all checks passed');
+}
+
+main().catch((e) => {
+  console.error('browser test: ' + e.message);
+  process.exit(1);
+});
