@@ -11,7 +11,7 @@ if(NOT EXISTS "${SV_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${SV_HOST_SOUNDS}/
 endif()
 
 # One thread: a page without cross-origin isolation has no shared memory for workers.
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 file(GLOB_RECURSE SV_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)

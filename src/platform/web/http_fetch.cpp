@@ -46,8 +46,8 @@ EM_JS(void, svFetchStart, (Pending * id, const char* url, const char* body, int 
     fetch(UTF8ToString(url), {method: 'POST', body: UTF8ToString(body), signal: ctl.signal, redirect: 'error',
                               credentials: 'omit', cache: 'no-store',
                               headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
-        .then(r => r.text().then(t => done(r.status, r.statusText, t, '')))
-        .catch(e => done(0, '', '', timedOut ? 'Timed out' : ctl.signal.aborted ? 'Request cancelled'
+        .then(r => r.text().then(t => done(r.status, r.statusText, t, "")))
+        .catch(e => done(0, "", "", timedOut ? 'Timed out' : ctl.signal.aborted ? 'Request cancelled'
                                                 : 'Cannot reach the server (' + (e && e.message || e) + ')'));
 });
 
