@@ -431,6 +431,8 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedAndValuesStayInMemory) {
         log.recorded().clear();
         st.breakIt();
         PrefsStore s(st.file, &log);
+        int copies = 0;  // the browser copies the folder to its storage after each write that landed
+        s.setAfterWrite([&] { ++copies; });
         EXPECT_FALSE(s.load());
         EXPECT_EQ(errorLines(), 0);
         EXPECT_NO_THROW(s.setInt("total_coin", 10));
@@ -442,9 +444,12 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedAndValuesStayInMemory) {
         EXPECT_FALSE(s.lastWriteOk());
         EXPECT_EQ(s.getString("name"), "hero");
 
+        EXPECT_EQ(copies, 0);
         st.fixIt();
         s.setFloat("volume", 0.5f);
         EXPECT_TRUE(s.lastWriteOk());
+        s.setFloat("volume", 0.5f);  // already stored: no write, nothing to copy
+        EXPECT_EQ(copies, 1);
         PrefsStore r(st.file, &log);
         ASSERT_TRUE(r.load());
         EXPECT_EQ(r.getInt("total_coin"), 10);

@@ -118,7 +118,10 @@
         $('loading').classList.add('gone');
         $('canvas').focus();
       },
-      svEnded: () => setStatus('The game has ended; reload the page to play again.'),
+      svEnded: () => {
+        $('loading').classList.remove('gone');
+        setStatus('The game has ended; reload the page to play again.');
+      },
       // Runs an automation script on the running game: { rc, output }.
       svRunScript: (text) => {
         const rc = Module.ccall('sv_run_script', 'number', ['string'], [text]);

@@ -1,9 +1,10 @@
 // The web build in headless Chromium on a phone-sized touch screen: the page
 // loads and draws, a real tap reaches the game, a stage is played through the
 // automation script runner, the picture is checked, the progress survives a
-// reload and a store write cut at each of its steps leaves the old state; a
-// second tab finds the game already open, links open in a new tab, and the
-// backup client reaches the backup server on another origin through fetch.
+// reload and a store write cut at each of its steps leaves the old state, a
+// hidden tab pauses the stage, a second tab finds the game already open, links
+// open in a new tab, and the backup client reaches the backup server on another
+// origin through fetch.
 // Usage: node browser_test.js BUILD_WEB_FOLDER [BACKUP_SERVER_PROGRAM]
 'use strict';
 const { spawn } = require('child_process');
@@ -252,6 +253,17 @@ async function main() {
 
     if (backupServer) await backupAcrossOrigins(page, `http://127.0.0.1:${server.address().port}`);
     else console.log('skip - the backup server (no program given)');
+
+    // A tab hidden mid-stage pauses the game, as a phone app sent to the background does.
+    r = await script(page, ['scene Main', 'seconds 1', 'expect /config/gameStatus == 1']);
+    await page.eval(`(() => {
+      for (const [k, v] of [['hidden', true], ['visibilityState', 'hidden']])
+        Object.defineProperty(document, k, { value: v, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    })(), true`);
+    await sleep(300);
+    r = await script(page, ['frames 1', 'expect /config/gameStatus == 3', 'expect /speed == 0']);
+    check(r.rc === 0, 'a hidden tab pauses the stage', r.output.slice(0, 300));
 
     // A second tab of the game says it is already open and does not start.
     const second = await browser.newPage();
