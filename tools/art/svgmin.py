@@ -8,7 +8,8 @@ so the points land where they did), numbers lose their leading zeros and the
 separators a reader does not need, a polyline becomes a path, a fill followed
 by the same outline's ink becomes one element (fill first, then stroke: the
 order SVG paints anyway), and the round joins and caps every stroke uses are
-set once on a group around the picture.
+set once on a group around the picture. A gradient is written once however
+often it is defined, without the attributes that restate the defaults.
 
 Only what the game's rasteriser reads is written: paths, basic shapes,
 groups, gradients, and presentation attributes inherited through groups.
@@ -242,6 +243,55 @@ def _merge(a, b):
     return ('path', out)
 
 
+_DEFAULTS = {
+    'radialGradient': (('gradientUnits', 'objectBoundingBox'), ('cx', '50%'), ('cy', '50%'), ('r', '50%')),
+    'linearGradient': (('gradientUnits', 'objectBoundingBox'),),
+    'stop': (('offset', '0'), ('stop-opacity', '1')),
+}
+
+
+def _gradients(parts):
+    """Gradients without the attributes that only restate the defaults, and each distinct one
+    written once: a copy is dropped and what painted with it points at the first."""
+    out, seen, alias = [], {}, {}
+    i = 0
+    while i < len(parts):
+        p = parts[i]
+        if p[0] != 'el' or p[1] not in ('radialGradient', 'linearGradient') or p[3] == '/':
+            out.append(p)
+            i += 1
+            continue
+        closing = '</%s>' % p[1]
+        j = i + 1
+        while j < len(parts) and parts[j][0] == 'el' and parts[j][1] == 'stop':
+            j += 1
+        if j == len(parts) or parts[j][0] != 'raw' or not parts[j][1].startswith(closing):
+            out.append(p)  # not the plain shape this knows: leave it as it is
+            i += 1
+            continue
+        grad = [(p[0], p[1], [kv for kv in p[2] if kv not in _DEFAULTS[p[1]]], p[3])]
+        grad += [(q[0], q[1], [kv for kv in q[2] if kv not in _DEFAULTS['stop']], q[3]) for q in parts[i + 1:j]]
+        gid = dict(p[2]).get('id')
+        key = repr([(g[1], [kv for kv in g[2] if kv[0] != 'id']) for g in grad])
+        rest = parts[j][1][len(closing):]
+        if gid and key in seen:
+            alias[gid] = seen[key]
+            if rest.strip():
+                out.append(('raw', rest.strip()))
+        else:
+            if gid:
+                seen[key] = gid
+            out += grad
+            out.append(parts[j])
+        i = j + 1
+    if not alias:
+        return out
+    def point(v):
+        m = re.fullmatch(r'url\(#([^)]+)\)', v)
+        return 'url(#%s)' % alias[m.group(1)] if m and m.group(1) in alias else v
+    return [(q[0], q[1], [(k, point(v)) for k, v in q[2]], q[3]) if q[0] == 'el' else q for q in out]
+
+
 def minify(svg):
     """The whole document rewritten; the picture it draws is unchanged."""
     head, sep, rest = svg.partition('>')
@@ -260,6 +310,7 @@ def minify(svg):
     tail = body[pos:].strip()
     if tail:
         parts.append(('raw', tail))
+    parts = _gradients(parts)
     merged = []
     for p in parts:
         if merged and p[0] == 'el' and merged[-1][0] == 'el' and p[3] == '/' and merged[-1][3] == '/':
