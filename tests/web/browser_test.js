@@ -4,7 +4,7 @@
 // reload and a store write cut at each of its steps leaves the old state, a
 // hidden tab pauses the stage, a second tab finds the game already open, links
 // open in a new tab, and the backup client reaches the backup server on another
-// origin through fetch.
+// origin through fetch; then, on a desktop screen, the mouse and the keys play.
 // Usage: node browser_test.js BUILD_WEB_FOLDER [BACKUP_SERVER_PROGRAM]
 'use strict';
 const { spawn } = require('child_process');
@@ -273,6 +273,35 @@ async function main() {
     const text = await second.eval("document.getElementById('busy').innerText");
     check(/already open/.test(text) && !(await second.eval('!!window.Module')), 'a second tab says the game is already open');
     await browser.send('Target.closeTarget', { targetId: second.target });
+
+    // On a desktop screen the mouse and the keys play: a click on PLAY, then the keys.
+    await browser.send('Target.closeTarget', { targetId: page.target });
+    const desk = await browser.newPage();
+    await desk.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await desk.goto(url);
+    await desk.waitFor('window.Module && Module.svFirstFrameMs', 'the desktop page (the phone tab let go of the lock)');
+    await sleep(500);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await desk.send('Input.dispatchMouseEvent', { type, x: 640, y: 390, button: 'left', clickCount: 1 });
+      await sleep(80);
+    }
+    await sleep(1500);
+    r = await script(desk, ['expect /scene != "Title"', 'scene Title', 'seconds 1']);
+    check(r.rc === 0, 'a mouse click on PLAY leaves the title', r.output.slice(0, 300));
+    // The first key shows the focus (on PLAY), Enter presses it.
+    const press = async (key, code, keyCode) => {
+      for (const type of ['keyDown', 'keyUp']) {
+        await desk.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode });
+        await sleep(100);
+      }
+      await sleep(300);
+    };
+    await press('1', 'Digit1', 49);
+    r = await script(desk, ['expect /input/device == keyboard', 'expect /input/focus == TitleCanvasEventHandler.playBtn']);
+    await press('Enter', 'Enter', 13);
+    await sleep(1500);
+    r.rc |= (await script(desk, ['expect /scene != "Title"'])).rc;
+    check(r.rc === 0, 'the keys move the focus and Enter presses PLAY', r.output.slice(0, 300));
   } finally {
     await browser.close();
     server.close();
