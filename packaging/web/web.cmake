@@ -41,6 +41,9 @@ target_link_libraries(stormvane PRIVATE svgame svplatform
   ${SV_WEB_PREFIX}/lib/libSDL2_image.a ${SV_WEB_PREFIX}/lib/libSDL2_mixer.a ${SV_WEB_PREFIX}/lib/libSDL2_ttf.a
   ${SV_WEB_PREFIX}/lib/libfreetype.a ${SV_WEB_PREFIX}/lib/libSDL2.a)
 target_compile_definitions(stormvane PRIVATE SV_SOUND_DIR="/game/sounds")
+# The bundle is packed at link time: a changed picture, data file or sound links again.
+file(GLOB_RECURSE SV_WEB_BUNDLED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET stormvane PROPERTY LINK_DEPENDS ${SV_WEB_BUNDLED} ${SV_HOST_SOUNDS}/.stamp)
 target_link_options(stormvane PRIVATE ${SV_WEB_BUNDLE_ARGS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/packaging/web/library_functions.json
