@@ -91,13 +91,19 @@
     let got = 0;
     const onBytes = (n) => { got += n; if (total) setBar(0.95 * got / total); };
     setStatus('Loading the game…');
-    const [wasm, data] = await Promise.all([download('stormvane.wasm', onBytes), download('stormvane.data', onBytes)]);
+    // The program compiles while the bundle still downloads.
+    const program = download('stormvane.wasm', onBytes).then((bytes) => WebAssembly.compile(bytes));
+    const [wasm, data] = await Promise.all([program, download('stormvane.data', onBytes)]);
+    times.downloaded = performance.now();
     setBar(0.97);
     setStatus('Starting…');
     start(wasm, data);
   }
 
   // --- The game --------------------------------------------------------------
+  // When each stage of the start was reached (ms after the page opened), for the benchmark page.
+  const times = {};
+
   function start(wasm, data) {
     const args = ['--data-dir', '/data', '--platform', query.get('platform') || (touchScreen ? 'android' : 'desktop')];
     if (query.has('seed')) args.push('--seed', query.get('seed'));
@@ -105,15 +111,19 @@
     window.Module = {
       canvas: $('canvas'),
       arguments: args,
-      wasmBinary: wasm,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+        return {};
+      },
       getPreloadedPackage: () => data,
-      preRun: [mountData],
+      preRun: [() => { times.started = performance.now(); }, mountData],
+      svTimes: times,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       svStorage: storage,
       svPersist: persist,
       svFirstFrame: () => {
-        Module.svFirstFrameMs = performance.now();
+        Module.svFirstFrameMs = times.firstFrame = performance.now();
         setBar(1);
         $('loading').classList.add('gone');
         $('canvas').focus();
