@@ -5,30 +5,12 @@
 
 #include "alloc_counter.h"
 #include "core/config.h"
-#include "core/scenes.h"
-#include "platform/engine.h"
-#include "platform/tuning.h"
+#include "match_run.h"
 
 namespace {
 
-std::unique_ptr<sv::Engine> startRun() {
-    sv::EngineOptions o;
-    o.quietLog = true;
-    o.seed = 5;
-    o.platform = sv::Platform::Android;
-    auto e = std::make_unique<sv::Engine>(o);
-    scenes::registerAll(*e);
-    std::string error;
-    e->tuning().addOverride("PowerManager.baseLife", "100000000", error);  // the run must not end
-    e->loadScene("Main");
-    e->applyPendingLoad();
-    e->input().touches.push_back({0, {400, 360}, sv::Touch::Phase::Began});
-    for (int i = 0; i < 600; ++i) e->runFrame();  // glide in, first boss, pools warm
-    return e;
-}
-
 void BM_MatchFrame(benchmark::State& state) {
-    auto e = startRun();
+    auto e = benchrun::startMatchRun();
     long frames = 0, quietFrames = 0, quietAllocs = 0;
     for (auto _ : state) {
         const sv::GameObject* last = e->objects().back().get();
