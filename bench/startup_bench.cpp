@@ -70,13 +70,15 @@ std::vector<std::string> bareArgs() {
             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 }
 
-std::vector<std::string> gameArgs(const std::string& dataDir) {
-    return {SV_GAME_BINARY, "--headless", "--data-dir", dataDir, "--frames", "1"};
+std::vector<std::string> gameArgs(const std::string& dataDir, const char* frames = "1") {
+    return {SV_GAME_BINARY, "--headless", "--data-dir", dataDir, "--frames", frames};
 }
 
 void startup(benchmark::State& state, bool warm, bool oneCore) {
     const std::string data = tempDir("data"), cache = tempDir("cache");
-    if (warm) runProgram(gameArgs(data), cache, oneCore);
+    // A warm cache is one a player has: the title shown long enough for the
+    // pictures it makes after its first frame (hidden ones) to be kept too.
+    if (warm) runProgram(gameArgs(data, "600"), cache, oneCore);
     double bareT = 0, gameT = 0, bareM = 0, gameM = 0;
     long n = 0;
     for (auto _ : state) {
