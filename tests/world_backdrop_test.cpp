@@ -204,3 +204,15 @@ TEST_F(Backdrop, TheStagesPictureIsTheOneARunShows) {
     EXPECT_EQ(picture(bg), "bg3");
     EXPECT_EQ(picture(bg1), "bg3");
 }
+
+TEST_F(Backdrop, TheFarLayerShowsItsPictureBeforeTheFirstFrame) {
+    // So the pictures prepared for the run's first frame include the far layer's.
+    std::filesystem::copy_file(assets + "/bg2.svg", assets + "/bg2_far.svg");
+    engine->prefs().setInt("current_stage", 7);
+    load(3);
+    for (const char* tile : {"BackdropFar.far", "BackdropFar.far1"}) {
+        sv::GameObject* far = engine->findAny(tile);
+        ASSERT_NE(far, nullptr) << tile;
+        EXPECT_EQ(picture(far), "bg2_far") << tile;
+    }
+}

@@ -201,7 +201,9 @@ void Engine::applyPendingLoad() {
     tuneBuffer_.clear();
     for (size_t i = first; i < objects_.size(); ++i) tuneBuffer_.push_back(objects_[i].get());
     tuning_->apply(sceneName_, tuneBuffer_, log_);
+    video_->keepLoading(*this);  // a long build does not freeze the loading screen
     audio_->prepareScene(*this);
+    video_->keepLoading(*this);
     // Wake every object in scene order, then start them in scene order.
     size_t end = objects_.size();
     for (size_t i = first; i < end; ++i)

@@ -58,6 +58,9 @@ int preparePictureLimit();
 void finishPreparing(VideoBackend& video, Engine& engine);
 // Pictures being made ahead and not yet turned into textures.
 long picturesAhead(VideoBackend& video);
+// The longest time in milliseconds between two shown frames (loading screens included)
+// since the last call; the next call measures from the next frame shown.
+double longestFrameGap(VideoBackend& video);
 // Pictures drawn from a smaller stand-in until they are made whole.
 long standIns(VideoBackend& video);
 }  // namespace sdlprobe

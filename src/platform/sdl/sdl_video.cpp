@@ -323,6 +323,7 @@ public:
 
     void prepareScene(Engine& engine) override;
     void sceneAsked(Engine& engine, const std::string& scene) override;
+    void keepLoading(Engine& engine) override;
 
     // Benchmark and test hooks.
     void setRecording(bool on) { recording_ = on; }
@@ -336,6 +337,13 @@ public:
     void settle(Engine& engine) { finishAhead(engine); }
     size_t aheadCount() const { return later_ ? later_->pending() : 0; }
     size_t standInCount() const { return previews_.size(); }
+    // The longest time between two shown frames (loading screens included) since the last call.
+    double takeLongestGap() {
+        const double ms = double(longestGap_) * 1e3 / double(SDL_GetPerformanceFrequency());
+        longestGap_ = 0;
+        lastPresent_ = 0;
+        return ms;
+    }
     uint64_t rasterisedCount() const { return rasterised_; }
     uint64_t fromDiskCount() const { return fromDisk_; }
     double rasterisedMillis() const { return double(rasteriseTicks_) * 1e3 / double(SDL_GetPerformanceFrequency()); }
@@ -504,6 +512,7 @@ private:
     // entered has its pictures started there as soon as it is asked for, from
     // the plan kept of it the last time (plans_, also on disk).
     std::vector<PictureJob> jobs_, laterJobs_;
+    Uint64 lastPresent_ = 0, longestGap_ = 0;  // performance counter: frames shown (benchmarks)
     std::vector<uint8_t> jobFrom_;    // per job: 0 made now, 1 made ahead, 2 being made ahead
     std::vector<uint8_t> jobTurned_;  // per job: turned into a texture
     std::unordered_set<uint64_t> seen_, wantedKeys_;
@@ -525,9 +534,14 @@ private:
     // The helpers that make pictures while frames go on (none without threads).
     PictureJobs* laterJobs(Engine& engine);
     // Chooses the pictures to make for the scene just built, into jobs_ (first frame) and laterJobs_.
-    void chooseJobs(Engine& engine);
+    void chooseJobs(Engine& engine, bool loading);
     // Makes jobs_ now, on helpers and this thread, keeping a loading screen moving.
     void makeNow(Engine& engine, bool loading, Uint64 shownAt);
+    void notePresented() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (lastPresent_) longestGap_ = std::max(longestGap_, now - lastPresent_);
+        lastPresent_ = now;
+    }
     // Waits for every picture being made ahead and turns them all into textures.
     void finishAhead(Engine& engine);
     // Turns pictures the helpers made into textures, for up to `ms` (at least one).
@@ -1441,6 +1455,7 @@ void SdlVideo::showLoading(Engine& engine, float progress) {
     SDL_RenderClear(renderer_);
     drawLoading(engine, progress);
     SDL_RenderPresent(renderer_);
+    notePresented();
     if (videoUp_) SDL_PumpEvents();  // the window stays responsive; events wait for the next frame
 }
 
@@ -1482,7 +1497,7 @@ bool SdlVideo::jobFor(Engine& engine, int id, int step, bool particle, bool ownT
     return true;
 }
 
-void SdlVideo::chooseJobs(Engine& engine) {
+void SdlVideo::chooseJobs(Engine& engine, bool loading) {
     Assets& assets = engine.assets();
     PictureJobs* later = laterJobs(engine);
     seen_.clear();
@@ -1514,10 +1529,15 @@ void SdlVideo::chooseJobs(Engine& engine) {
             plan_.push_back({info.path, step, w.particle, now});
             PictureJob job;
             if (!jobFor(engine, w.id, step, w.particle, later && !now, job)) continue;
-            // A large picture drawn for the first time shows a smaller stand-in while it is made.
-            if (now && later && disk_ && info.svg && pw * ph >= kPreviewPixels) job.preview = kPreviewDivisor;
+            // A large picture drawn for the first time shows a smaller stand-in while
+            // it is made, unless a loading screen is up anyway.
+            if (now && later && !loading && disk_ && info.svg && pw * ph >= kPreviewPixels) job.preview = kPreviewDivisor;
             (now || !later ? jobs_ : laterJobs_).push_back(std::move(job));
         }
+}
+
+void SdlVideo::keepLoading(Engine& engine) {
+    if (renderer_ && loadingShown_ && engine.frameCount() <= loadingFrame_ + 1) showLoading(engine, 0.9f);
 }
 
 void SdlVideo::prepareScene(Engine& engine) {
@@ -1536,7 +1556,7 @@ void SdlVideo::prepareScene(Engine& engine) {
         shownAt = SDL_GetTicks64();
     }
     collectWanted(engine);
-    chooseJobs(engine);
+    chooseJobs(engine, loading);
     prepared_ = int(jobs_.size() + laterJobs_.size());
     keepPlan(engine);
     // Pictures started for another scene than this one or the one asked for next are let go.
@@ -1765,6 +1785,7 @@ void SdlVideo::render(Engine& engine) {
     if (later_) adoptMade(engine, kAdoptMillis);
     drawFrame(engine);
     SDL_RenderPresent(renderer_);
+    notePresented();
 }
 
 SDL_Surface* SdlVideo::grab(Engine& engine) {
@@ -1927,6 +1948,10 @@ void finishPreparing(VideoBackend& video, Engine& engine) {
 long picturesAhead(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? long(v->aheadCount()) : 0;
+}
+double longestFrameGap(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->takeLongestGap() : 0;
 }
 long standIns(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
