@@ -14,6 +14,7 @@
 #include "core/scenes.h"
 #include "enemies/enemy_weapon_manager.h"
 #include "platform/engine.h"
+#include "platform/sdl/render_probe.h"
 #include "weapons/weapon_manager.h"
 #include "world/effect_manager.h"
 
@@ -52,6 +53,11 @@ struct RunFrame {
         // Trails and explosions fill up; the frames are drawn, so every picture,
         // text and particle look has been made once before anyone measures.
         for (int i = 0; i < 60; ++i) {
+            step();
+            engine->render();
+        }
+        sv::sdlprobe::finishPreparing(engine->video(), *engine);  // nothing still made on the side
+        for (int i = 0; i < 40; ++i) {
             step();
             engine->render();
         }

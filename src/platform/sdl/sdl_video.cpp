@@ -952,9 +952,12 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
         const int w = int(std::lround(pw)), h = int(std::lround(ph));
         at.composed = composer_->find(sr.sprite, w, h, frame_);
         if (!at.composed && LayerComposer::wanted(w, h) && composer_->ripe(sr.sprite, w, h, frame_)) {
-            if (SDL_Texture* source = picture(engine, sr.sprite, pw, ph)) {
+            // Never from a stand-in: the whole picture is composed once it is made.
+            const uint64_t key = cacheKey(sr.sprite, sizeStep(info, pw, ph));
+            SDL_Texture* source = picture(engine, sr.sprite, pw, ph);
+            if (source && !previews_.count(key)) {
                 at.composed = composer_->compose(sr.sprite, source, w, h, frame_);
-                if (at.composed) forget(cacheKey(sr.sprite, sizeStep(info, pw, ph)));
+                if (at.composed) forget(key);
             }
         }
         if (at.composed) {
