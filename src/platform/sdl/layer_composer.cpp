@@ -24,6 +24,8 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     c.lastUsed = frame;
     // A picture that could not be composed is drawn the plain way until its source changes.
     if (c.source == source && c.w == w && c.h == h) return c.tex ? &c : nullptr;
+    if (composedFrame_ == frame) return nullptr;
+    composedFrame_ = frame;
     if (c.tex) SDL_DestroyTexture(c.tex);
     c = {};
     c.lastUsed = frame;

@@ -40,7 +40,8 @@ public:
     bool ripe(int picture, int w, int h, uint64_t frame);
     // The picture composed at w x h when it is held; nullptr otherwise.
     const Composed* find(int picture, int w, int h, uint64_t frame);
-    // The picture `source` (sprite `picture`) composed at w x h; nullptr when it cannot be.
+    // The picture `source` (sprite `picture`) composed at w x h; nullptr when it cannot be, or
+    // when another picture was composed this frame (one a frame, so no frame makes several).
     const Composed* compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame);
     // Forgets the pictures not drawn in the last few seconds.
     void forgetUnused(uint64_t frame);
@@ -53,6 +54,7 @@ private:
     }
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Composed> composed_;
+    uint64_t composedFrame_ = ~uint64_t(0);  // the frame that last composed a picture
 };
 
 }  // namespace sv

@@ -491,6 +491,7 @@ private:
     std::vector<Occluder> occluders_;          // this frame's solid bands
     std::unique_ptr<LayerComposer> composer_;  // large pictures composed at their drawn size (software)
     std::unique_ptr<ParticleAtlas> atlas_;     // particles' looks drawn once per step of life (software)
+    ParticleAtlas::Cells cellsWanted_;         // the cells one effect needs this frame
     std::vector<Recorded> recorded_;
     bool recording_ = false;
     bool plain_ = false;  // draw every visible picture whole and on its own (the benchmark's reference)
@@ -1030,7 +1031,7 @@ void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
     const float sizeScale = ppu * (fx.worldSpace ? 1.0f : scale);
     const SDL_BlendMode blend = fx.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // The effect's cells, when its look is in the atlas.
-    const ParticleAtlas::Strip* strip = nullptr;
+    ParticleAtlas::Strip* strip = nullptr;
     if (atlas_ && !plain_ && !plainParticles_) {
         ParticleAtlas::Look look;
         look.picture = fx.sprite >= 0 && fx.sprite < engine.assets().count() ? fx.sprite : -1;
@@ -1041,22 +1042,36 @@ void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
         look.additive = fx.additive;
         look.period = look.picture >= 0 ? atlas_->turnPeriod(look.picture, t) : 0;
         if (look.period == 0 || std::max(look.startSize, look.endSize) <= ParticleAtlas::kMaxTurningSize)
-            strip = atlas_->strip(look, t, frame_);
+            strip = atlas_->strip(look, frame_);
+    }
+    // Where each particle is drawn this frame; false when it is not.
+    auto place = [&](const Particle& p, float& cx, float& cy, float& size, float& u, double& angle) {
+        if (!p.alive) return false;
+        u = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        size = (p.size0 + (fx.endSize - p.size0) * u) * sizeScale;
+        if (size < 0.5f) return false;
+        Vec3 s = cam.worldToScreen(fx.worldSpace ? p.pos : origin + p.pos * scale);
+        cx = s.x;
+        cy = float(height_) - s.y;
+        if (cx + size < 0 || cx - size > float(width_) || cy + size < 0 || cy - size > float(height_)) return false;
+        angle = fx.sprite >= 0 ? double(-p.spin * p.age) : 0.0;
+        return true;
+    };
+    float cx = 0, cy = 0, size = 0, u = 0;
+    double angle = 0;
+    if (strip) {
+        // The cells this frame needs that are not drawn yet, all in one go.
+        cellsWanted_.reset();
+        for (const Particle& p : fx.particles)
+            if (place(p, cx, cy, size, u, angle) && p.size0 == fx.startSize)
+                cellsWanted_.set(size_t(ParticleAtlas::step(u) * ParticleAtlas::kMaxTurns + ParticleAtlas::turn(*strip, angle)));
+        atlas_->makeCells(*strip, t, cellsWanted_);
     }
     for (const Particle& p : fx.particles) {
-        if (!p.alive) continue;
-        float u = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-        float size = (p.size0 + (fx.endSize - p.size0) * u) * sizeScale;
-        if (size < 0.5f) continue;
-        Vec3 wp = fx.worldSpace ? p.pos : origin + p.pos * scale;
-        Vec3 s = cam.worldToScreen(wp);
-        float cx = s.x, cy = float(height_) - s.y;
-        if (cx + size < 0 || cx - size > float(width_) || cy + size < 0 || cy - size > float(height_)) continue;
-        double angle = fx.sprite >= 0 ? double(-p.spin * p.age) : 0.0;
+        if (!place(p, cx, cy, size, u, angle)) continue;
         if (strip && p.size0 == fx.startSize) {
             // Its cell: tinted and sized for this step of its life, turned its way, copied as it is.
-            const int k = ParticleAtlas::step(u);
-            const SDL_Rect src = ParticleAtlas::cell(*strip, k, ParticleAtlas::turn(*strip, angle));
+            const SDL_Rect src = ParticleAtlas::cell(*strip, ParticleAtlas::step(u), ParticleAtlas::turn(*strip, angle));
             if (src.w == 0) continue;
             const float half = float(src.w) * 0.5f;
             copy(strip->tex, {cx - half, cy - half, float(src.w), float(src.h)}, 0, SDL_FLIP_NONE, {}, blend, &src);
