@@ -65,3 +65,4 @@ find_program(SV_NODE NAMES node nodejs REQUIRED)
 add_test(NAME web.browser
   COMMAND ${SV_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.js ${CMAKE_BINARY_DIR} ${SV_BACKUP_SERVER})
 set_tests_properties(web.browser PROPERTIES TIMEOUT 600)
+add_test(NAME web.serve COMMAND ${SV_NODE} ${CMAKE_SOURCE_DIR}/tests/web/serve_test.js)

@@ -25,7 +25,8 @@ function serve(root, port = 0, host = '127.0.0.1') {
     }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(base, path.normalize(name));
-    if (!file.startsWith(base + path.sep) || (req.method !== 'GET' && req.method !== 'HEAD')) {
+    // A NUL in a name makes the file calls throw, which would stop the server.
+    if (name.includes('\0') || !file.startsWith(base + path.sep) || (req.method !== 'GET' && req.method !== 'HEAD')) {
       res.writeHead(404).end('not found');
       return;
     }
