@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -79,6 +80,15 @@ void parseListen(const std::string& v, Options& o) {
     o.port = parseCount("--listen", v.substr(colon + 1), 0, 65535);
 }
 
+// A browser sends its page's origin as scheme://host[:port], nothing more: "*",
+// "null", capitals or an address with a path would never match it (or would let any page in).
+std::string parseOrigin(const std::string& v) {
+    static const std::regex kOrigin(R"(https?://([a-z0-9-]+(\.[a-z0-9-]+)*|\[[0-9a-f:.]+\])(:[0-9]{1,5})?)");
+    if (!std::regex_match(v, kOrigin))
+        usage("--allow-origin wants one origin such as https://play.example or http://127.0.0.1:8080 (no path, no *)");
+    return v;
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -95,7 +105,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--postgres") o.postgres = value();
         else if (a == "--key-file") o.keyFile = value();
         else if (a == "--disabled") o.service.disabled = true;
-        else if (a == "--allow-origin") o.service.allowOrigin = value();
+        else if (a == "--allow-origin") o.service.allowOrigin = parseOrigin(value());
         else if (a == "--threads") o.service.threads = parseCount(a, value(), 1, 1024);
         else if (a == "--rate-limit") o.service.requestsPerMinute = parseCount(a, value(), 0, 1000000000);
         else if (a == "--failed-restore-limit") o.service.failedRestoresPerMinute = parseCount(a, value(), 0, 1000000000);

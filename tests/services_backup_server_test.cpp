@@ -272,7 +272,11 @@ TEST(BackupServerOptions, HelpListsEveryOptionAndBadOptionsAreRefused) {
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
     EXPECT_EQ(help.stop(), 0);
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--listen", "127.0.0.1:99999"},
-                                                 {"--threads", "0"}, {"--frobnicate"}, {"--db"}}) {
+                                                 {"--threads", "0"}, {"--frobnicate"}, {"--db"},
+                                                 {"--allow-origin", "*"}, {"--allow-origin", "null"},
+                                                 {"--allow-origin", "https://play.example/"},
+                                                 {"--allow-origin", "https://Play.example"},
+                                                 {"--allow-origin", "play.example"}}) {
         testsrv::ServerProcess p(bad);
         EXPECT_FALSE(p.ok());
         EXPECT_EQ(p.stop(), 2);
