@@ -187,6 +187,26 @@ TEST_F(AheadFixture, ALargePictureSeenFirstIsDrawnFromAStandInThenWhole) {
         EXPECT_EQ(sdlprobe::diskPictures(e->video()), 1);
     }
     {
+        // The scene is left before its whole picture is taken: the next time the
+        // picture shows, it is made whole, not drawn from the stand-in for good.
+        fs::remove_all(cache);
+        auto e = makeEngine(cache);
+        e->registerScene({"P", -1, scene});
+        e->registerScene({"Q", -1, [](Engine& en) { en.create("g").sprite().setSprite("green"); }});
+        enter(*e, "P");
+        EXPECT_EQ(sdlprobe::standIns(e->video()), 1);
+        sdlprobe::waitForHelpers(e->video());  // made, not yet taken by a frame
+        enter(*e, "Q");
+        e->render();
+        sdlprobe::finishPreparing(e->video(), *e);
+        enter(*e, "P");
+        e->render();
+        sdlprobe::finishPreparing(e->video(), *e);
+        e->render();
+        EXPECT_EQ(sdlprobe::standIns(e->video()), 0) << "the picture is shown whole again";
+        EXPECT_EQ(centre(*e), 0xc0c020u);
+    }
+    {
         // A screenshot taken at once still shows the whole picture.
         fs::remove_all(cache);
         auto e = makeEngine(cache);

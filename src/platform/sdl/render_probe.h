@@ -56,6 +56,8 @@ bool holdsPicture(VideoBackend& video, Engine& engine, int sprite, float pixelWi
 int preparePictureLimit();
 // Waits for the pictures being made ahead (on helper threads) and turns them into textures.
 void finishPreparing(VideoBackend& video, Engine& engine);
+// Waits for the pictures being made ahead without turning them into textures (the next frame does).
+void waitForHelpers(VideoBackend& video);
 // Pictures being made ahead and not yet turned into textures.
 long picturesAhead(VideoBackend& video);
 // The longest time in milliseconds between two shown frames (loading screens included)

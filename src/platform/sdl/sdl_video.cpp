@@ -335,6 +335,9 @@ public:
     void setPrepare(bool on) { prepareOn_ = on; }
     int preparedCount() const { return prepared_; }
     void settle(Engine& engine) { finishAhead(engine); }
+    void waitAhead() {
+        if (later_) later_->finish();
+    }
     size_t aheadCount() const { return later_ ? later_->pending() : 0; }
     size_t standInCount() const { return previews_.size(); }
     // The longest time between two shown frames (loading screens included) since the last call.
@@ -545,6 +548,9 @@ private:
     }
     // Waits for every picture being made ahead and turns them all into textures.
     void finishAhead(Engine& engine);
+    // Lets go of the helpers' jobs that `keep` turns down, and of the stand-ins whose whole picture went with them.
+    template <class Keep>
+    void retainAhead(Keep&& keep);
     // Turns pictures the helpers made into textures, for up to `ms` (at least one).
     void adoptMade(Engine& engine, double ms);
     // A job for a picture at a size step (particle: its one texture); false when none is needed.
@@ -1582,7 +1588,7 @@ void SdlVideo::prepareScene(Engine& engine) {
         askedScene_.clear();
         askedKeys_.clear();
     }
-    if (later_) later_->retain([this](uint64_t key) { return wantedKeys_.count(key) || askedKeys_.count(key); });
+    if (later_) retainAhead([this](uint64_t key) { return wantedKeys_.count(key) || askedKeys_.count(key); });
     makeNow(engine, loading, shownAt);
     if (later_)
         for (PictureJob& j : laterJobs_) later_->add(j);
@@ -1669,6 +1675,21 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     for (std::thread& t : threads) t.join();
     finishReady();
     jobs_.clear();
+}
+
+template <class Keep>
+void SdlVideo::retainAhead(Keep&& keep) {
+    later_->retain(keep);
+    // A stand-in stays in the cache only while its whole picture is on its way: once that
+    // is let go, the next scene that shows the picture makes it whole.
+    for (auto it = previews_.begin(); it != previews_.end();) {
+        if (later_->has(*it)) {
+            ++it;
+            continue;
+        }
+        forget(*it);
+        it = previews_.erase(it);
+    }
 }
 
 void SdlVideo::finishAhead(Engine& engine) {
@@ -1783,7 +1804,7 @@ void SdlVideo::sceneAsked(Engine& engine, const std::string& scene) {
         // A newer ask: what was started for the one before is let go.
         askedScene_ = scene;
         askedKeys_.clear();
-        later->retain([this](uint64_t key) { return wantedKeys_.count(key) != 0; });
+        retainAhead([this](uint64_t key) { return wantedKeys_.count(key) != 0; });
     }
     const std::vector<PlanItem>* plan = planOf(engine, scene);
     if (!plan) return;
@@ -1962,6 +1983,9 @@ void particlesPlainly(VideoBackend& video, bool on) {
 }
 void finishPreparing(VideoBackend& video, Engine& engine) {
     if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->settle(engine);
+}
+void waitForHelpers(VideoBackend& video) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->waitAhead();
 }
 long picturesAhead(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
