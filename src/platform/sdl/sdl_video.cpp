@@ -729,7 +729,17 @@ PictureCache* SdlVideo::diskCache(Engine& engine) {
         const std::string& folder = engine.options().cacheDir;
         if (!folder.empty()) {
             disk_ = std::make_shared<PictureCache>(folder);
+            // Looking through a full folder takes a while: off the start-up's path
+            // (trimming only ever removes whole entries, so it may run beside loads).
+#if SV_THREADS
+            try {
+                std::thread([disk = disk_] { disk->trim(); }).detach();
+            } catch (const std::system_error&) {
+                disk_->trim();
+            }
+#else
             disk_->trim();
+#endif
         }
     }
     return disk_.get();
