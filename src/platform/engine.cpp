@@ -190,6 +190,7 @@ void Engine::applyPendingLoad() {
     const SceneDef* def = findScene(name);
     if (!def) return;
     unloadScene();
+    video_->keepLoading(*this);
     sceneName_ = name;
     // Each scene frames its own view; one that says nothing gets the default framing.
     camera_.position = Camera{}.position;
@@ -201,7 +202,7 @@ void Engine::applyPendingLoad() {
     tuneBuffer_.clear();
     for (size_t i = first; i < objects_.size(); ++i) tuneBuffer_.push_back(objects_[i].get());
     tuning_->apply(sceneName_, tuneBuffer_, log_);
-    video_->keepLoading(*this);  // a long build does not freeze the loading screen
+    video_->keepLoading(*this);  // the loading screen moves between the steps of a long load
     audio_->prepareScene(*this);
     video_->keepLoading(*this);
     // Wake every object in scene order, then start them in scene order.
@@ -214,6 +215,7 @@ void Engine::applyPendingLoad() {
         if (!o->isTemplate_ && !o->destroyPending_ && o->activeInHierarchy()) wakeOne(*o);
     }
     sceneWaking_ = false;
+    video_->keepLoading(*this);
     runStarts();
     video_->prepareScene(*this);
 }

@@ -1650,6 +1650,8 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     auto finishReady = [&] {
         size_t before = turned;
         for (size_t i = 0; i < jobs_.size(); ++i) {
+            // Behind a loading screen, a frame's time is up for it even with more made.
+            if (loading && turned > before && SDL_GetTicks64() - shownAt >= 16) break;
             if (jobTurned_[i] || !finished[i].load(std::memory_order_acquire)) continue;
             if (jobFrom_[i] == 2) later_->take(jobs_[i].key, jobs_[i]);
             finishJob(engine, jobs_[i]);
