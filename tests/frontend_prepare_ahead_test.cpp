@@ -60,10 +60,11 @@ struct AheadFixture : ::testing::Test {
         e.loadScene(scene);
         e.applyPendingLoad();
     }
-    static uint32_t centre(Engine& e) {
+    static uint32_t centre(Engine& e) { return pixel(e, e.video().width() / 2, e.video().height() / 2); }
+    static uint32_t pixel(Engine& e, int x, int y) {
         std::vector<uint32_t> px;
         int w = 0, h = 0;
-        return e.video().readPixels(px, w, h) ? px[size_t(h / 2) * size_t(w) + size_t(w / 2)] & 0xFFFFFFu : 0;
+        return e.video().readPixels(px, w, h) ? px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu : 0;
     }
 };
 
@@ -215,5 +216,26 @@ TEST_F(AheadFixture, ALargePictureSeenFirstIsDrawnFromAStandInThenWhole) {
         e->render();
         EXPECT_TRUE(e->video().screenshot(*e, (dir / "shot.png").string()));
         EXPECT_EQ(sdlprobe::standIns(e->video()), 0);
+    }
+}
+
+TEST_F(AheadFixture, AFlippedCopyStaysDrawnWhenItsPictureIsComposedForAnUprightOne) {
+    // The flipped copy is drawn from the picture itself, the upright one from its composed
+    // copy once it has been drawn for a while; the frame that composes it drops the picture.
+    auto e = makeEngine();
+    const float ppu = e->camera().pixelsPerUnit(), width = 10 * ppu;  // "big" is 10 units wide
+    e->registerScene({"F", -1, [ppu](Engine& en) {
+                          GameObject& flipped = en.create("flipped");
+                          flipped.sprite().setSprite("big");
+                          flipped.localScale().x = -1;
+                          flipped.setPosition({-400 / ppu, 0, 1});  // farther, so placed first; its left end uncovered
+                          en.create("upright").sprite().setSprite("big");
+                      }});
+    enter(*e, "F");
+    const int x = int(e->video().width() / 2 - width / 2) - 100, y = e->video().height() / 2;  // left of the upright one
+    for (int frame = 0; frame < 45; ++frame) {
+        e->render();
+        ASSERT_EQ(pixel(*e, x, y), 0xc0c020u) << "frame " << frame;
+        ASSERT_EQ(centre(*e), 0xc0c020u) << "frame " << frame;
     }
 }

@@ -267,6 +267,7 @@ public:
         if (videoUp_) keysAndPads_ = std::make_unique<SdlInput>();
         items_.reserve(1024);
         occluders_.reserve(64);
+        composedSources_.reserve(16);
         recorded_.reserve(4096);
     }
 
@@ -397,6 +398,8 @@ private:
     SDL_Surface* grab(Engine& engine);
     // Where a sprite is drawn this frame; false when it is not (off the screen, no picture).
     bool placeSprite(Engine& engine, GameObject& o, SpritePlace& at);
+    // Forgets the pictures composed this frame that no sprite drew as they are.
+    void dropComposedSources();
     // Draws a placed sprite, the `order`-th of the frame (later solid bands may hide rows of it).
     void drawPlaced(const SpritePlace& at, int order);
     // Fills the sky behind everything, leaving out the rows the backdrop covers.
@@ -492,6 +495,7 @@ private:
     bool fontFailed_ = false;
     std::vector<DrawItem> items_;
     std::vector<Occluder> occluders_;          // this frame's solid bands
+    std::vector<std::pair<uint64_t, SDL_Texture*>> composedSources_;  // pictures composed this frame, dropped after it
     std::unique_ptr<LayerComposer> composer_;  // large pictures composed at their drawn size (software)
     std::unique_ptr<ParticleAtlas> atlas_;     // particles' looks drawn once per step of life (software)
     ParticleAtlas::Cells cellsWanted_;         // the cells one effect needs this frame
@@ -936,6 +940,19 @@ void SdlVideo::roundRect(const SDL_FRect& d, const Color& c, float radius) {
 
 // --- The scene -------------------------------------------------------------------------
 
+void SdlVideo::dropComposedSources() {
+    // Only once the frame is drawn, and only a picture no other sprite of the
+    // frame drew as it is (a flipped or turned copy keeps it).
+    for (const auto& [key, tex] : composedSources_) {
+        const bool drawn = std::any_of(items_.begin(), items_.end(), [tex = tex](const DrawItem& it) {
+            return it.placed && !it.at.composed && it.at.tex == tex;
+        });
+        auto held = cache_.find(key);
+        if (!drawn && held != cache_.end() && held->second.tex == tex) forget(key);
+    }
+    composedSources_.clear();
+}
+
 bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     const SpriteRenderer& sr = *o.spriteIf();
     if (sr.sprite < 0 || sr.sprite >= engine.assets().count()) return false;
@@ -974,7 +991,7 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
             SDL_Texture* source = picture(engine, sr.sprite, pw, ph);
             if (source && !previews_.count(key)) {
                 at.composed = composer_->compose(sr.sprite, source, w, h, frame_);
-                if (at.composed) forget(key);
+                if (at.composed) composedSources_.push_back({key, source});
             }
         }
         if (at.composed) {
@@ -1158,6 +1175,7 @@ void SdlVideo::drawFrame(Engine& engine) {
         if (it.particles) drawParticles(engine, *it.obj);
         else if (it.placed) drawPlaced(it.at, int(i));
     }
+    dropComposedSources();
     if (composer_ && frame_ % 60 == 0) composer_->forgetUnused(frame_);
     if (atlas_ && frame_ % 60 == 0) atlas_->forgetUnused(frame_);
     loadingShown_ = engine.isLoading();
