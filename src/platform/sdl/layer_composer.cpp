@@ -8,7 +8,7 @@ namespace sv {
 namespace {
 constexpr uint64_t kForgetFrames = 300;
 constexpr int kReadRows = 32;
-constexpr int kRipeFrames = 30;
+constexpr int kRipeFrames = 2;
 }
 
 LayerComposer::~LayerComposer() {
