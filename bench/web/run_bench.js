@@ -33,12 +33,18 @@ async function main() {
   }
   const server = await serve(dir);
   const browser = await Browser.launch();
-  const first = [], web = [], native = [];
+  const first = [], web = [], native = [], stages = [];
   try {
+    // The browser itself warmed up first (its GPU process and WebGL start with the first page that
+    // draws), as a player's browser is already running: a blank page with a WebGL canvas.
+    const warm = await browser.newPage();
+    await warm.eval("document.createElement('canvas').getContext('webgl2') !== null");
+    await browser.send('Target.closeTarget', { targetId: warm.target });
     for (let i = 0; i < Number(roundsText); i++) {
       // A new origin each round (another port), so no storage of an earlier round is read.
       const r = await webRound(browser, `http://127.0.0.1:${server.address().port}/bench.html?round=${i}`);
       first.push(r.firstFrameMs);
+      stages.push(r.times);
       web.push(r.logicFrameUs);
       native.push(nativeFrameUs(svbench));
     }
@@ -49,6 +55,8 @@ async function main() {
   const best = (a) => Math.min(...a), worst = (a) => Math.max(...a);
   const fmt = (a, d) => a.map((x) => x.toFixed(d)).join(' ');
   console.log(`first frame after the page opened  best ${best(first).toFixed(0)} ms, worst ${worst(first).toFixed(0)} ms (limit 2000) [${fmt(first, 0)}]`);
+  const avg = (k) => (stages.reduce((a, t) => a + (t[k] || 0), 0) / stages.length).toFixed(0);
+  console.log(`  of which, on average: downloaded and compiled ${avg('downloaded')} ms, main started ${avg('started')} ms`);
   console.log(`logic frame, browser               best ${best(web).toFixed(1)} us [${fmt(web, 1)}]`);
   console.log(`logic frame, native                best ${best(native).toFixed(1)} us [${fmt(native, 1)}]`);
   console.log(`browser / native                   ${(best(web) / best(native)).toFixed(2)} (limit 2)`);
