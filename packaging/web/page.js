@@ -92,19 +92,20 @@
     const onBytes = (n) => { got += n; if (total) setBar(0.95 * got / total); };
     setStatus('Loading the game…');
     // The program compiles while the bundle still downloads.
-    const program = download('stormvane.wasm', onBytes).then((bytes) => WebAssembly.compile(bytes));
-    const [wasm, data] = await Promise.all([program, download('stormvane.data', onBytes)]);
+    const compiling = download('stormvane.wasm', onBytes).then((bytes) => WebAssembly.compile(bytes));
+    const [program, data] = await Promise.all([compiling, download('stormvane.data', onBytes)]);
     times.downloaded = performance.now();
     setBar(0.97);
     setStatus('Starting…');
-    start(wasm, data);
+    start(program, data);
   }
 
   // --- The game --------------------------------------------------------------
   // When each stage of the start was reached (ms after the page opened), for the benchmark page.
   const times = {};
 
-  function start(wasm, data) {
+  // Starts the compiled program with the unpacked bundle.
+  function start(program, data) {
     const args = ['--data-dir', '/data', '--platform', query.get('platform') || (touchScreen ? 'android' : 'desktop')];
     if (query.has('seed')) args.push('--seed', query.get('seed'));
     if (query.has('scene')) args.push('--scene', query.get('scene'));
@@ -112,7 +113,7 @@
       canvas: $('canvas'),
       arguments: args,
       instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+        WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program), fail);
         return {};
       },
       getPreloadedPackage: () => data,
