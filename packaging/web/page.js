@@ -30,9 +30,13 @@
   // files, never a mix. Writes during a copy are copied right after it.
   // A copy whose transaction was aborted (the browser shutting the database)
   // may never call back: after kCopyLimitMs it counts as failed and is redone.
+  // A read of the storage that failed may have left files unread, and a copy
+  // deletes there what the folder lacks: after a failed read (tried twice)
+  // nothing is copied, so what is stored is never overwritten by less.
   const kCopyLimitMs = 5000;
-  const storage = { copying: false, again: false, copies: 0, failures: 0, lastError: '', run: 0 };
+  const storage = { copying: false, again: false, copies: 0, failures: 0, lastError: '', run: 0, readFailed: false };
   function persist() {
+    if (storage.readFailed) return;
     if (storage.copying) { storage.again = true; return; }
     storage.copying = true;
     storage.again = false;
@@ -58,10 +62,20 @@
     FS.mkdir('/data');
     FS.mount(FS.filesystems.IDBFS, {}, '/data');
     addRunDependency('stormvane-data');
-    FS.syncfs(true, (err) => {
-      if (err) console.warn('stormvane: cannot read the browser storage (' + (err.message || err) + '); starting afresh');
+    const read = (tries) => FS.syncfs(true, (err) => {
+      if (err && tries > 1) {
+        setTimeout(() => read(tries - 1), 500);
+        return;
+      }
+      if (err) {
+        storage.readFailed = true;
+        storage.lastError = String(err.message || err);
+        console.warn('stormvane: cannot read the browser storage (' + storage.lastError +
+                     '); playing without it, and what it holds is left as it is');
+      }
       removeRunDependency('stormvane-data');
     });
+    read(2);
   }
 
   // --- Downloads -------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The web build in headless Chromium on a phone-sized touch screen: the page
 // loads and draws, a real tap reaches the game, a stage is played through the
 // automation script runner, the picture is checked, the progress survives a
-// reload and a store write cut at each of its steps leaves the old state, a
+// reload, a store write cut at each of its steps leaves the old state, a storage
+// that cannot be read at start is not overwritten, a
 // hidden tab pauses the stage, a second tab finds the game already open, links
 // open in a new tab, and the backup client reaches the backup server on another
 // origin through fetch; then, on a desktop screen, the mouse and the keys play.
@@ -250,6 +251,32 @@ async function main() {
     await reload(page);
     r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
     check(r.rc === 0, 'a copy cut short is made again once the storage works', r.output.slice(0, 300));
+
+    // A start whose read of the storage fails (the progress file cannot be read back) plays
+    // on without copying the folder there: what is stored is not overwritten by less.
+    const readFault = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      let module;
+      Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+        module = m;
+        if (m && m.preRun && !m.svReadFault) {
+          m.svReadFault = true;
+          m.preRun.unshift(() => {
+            const idb = FS.filesystems.IDBFS, load = idb.loadRemoteEntry;
+            idb.loadRemoteEntry = function (store, p, cb) {
+              return p === '/data/prefs.json' ? cb(new Error('unreadable')) : load.call(this, store, p, cb);
+            };
+          });
+        }
+      } });
+    })()` });
+    await reload(page);
+    check(await page.eval('Module.svStorage.readFailed'), 'a failed read of the storage is noticed');
+    await script(page, ['pref web_probe int 4', 'frames 2']);
+    await sleep(300);
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: readFault.identifier });
+    await reload(page);
+    r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
+    check(r.rc === 0, 'a storage that could not be read is left as it was', r.output.slice(0, 300));
 
     if (backupServer) await backupAcrossOrigins(page, `http://127.0.0.1:${server.address().port}`);
     else console.log('skip - the backup server (no program given)');
