@@ -95,6 +95,8 @@ void finish(HttpResult& r, std::string text, long status, bool ok) {
     r.done = true;
 }
 
+// The engine's HTTP client in a page: the browser does the transfer, so the
+// client only keeps the requests in flight and hands their answers out.
 class FetchHttpClient final : public HttpClient {
 public:
     ~FetchHttpClient() override {
