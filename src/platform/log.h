@@ -16,7 +16,7 @@ public:
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
-    // Opens (appends to) the log file; stderr is always written.
+    // Opens (appends to) the log file, a long one set aside first; stderr is always written.
     void openFile(const std::string& path);
     // Quiet: nothing on stderr (the file is still written).
     void setQuiet(bool q) { quiet_ = q; }
