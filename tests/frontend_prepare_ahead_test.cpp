@@ -4,9 +4,11 @@
 // scene asked for next has its pictures started before it is built, from what
 // it needed last time (a damaged note of that is passed over); a large
 // picture seen for the first time is drawn from a smaller stand-in until it
-// is made whole, and a screenshot never shows the stand-in.
+// is made whole, and a screenshot never shows the stand-in; a large picture
+// loaded behind the loading screen is composed there, not in its first frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -237,5 +239,33 @@ TEST_F(AheadFixture, AFlippedCopyStaysDrawnWhenItsPictureIsComposedForAnUprightO
         e->render();
         ASSERT_EQ(pixel(*e, x, y), 0xc0c020u) << "frame " << frame;
         ASSERT_EQ(centre(*e), 0xc0c020u) << "frame " << frame;
+    }
+}
+
+TEST_F(AheadFixture, ALargePictureLoadedBehindTheLoadingScreenIsComposedBeforeItsFirstFrame) {
+    // Behind the loading screen the software renderer composes it while the scene is
+    // prepared, so none of its frames does; loaded directly, its second frame does.
+    for (bool screen : {true, false}) {
+        auto e = makeEngine();
+        e->registerScene({"A", -1, buildA});
+        e->registerScene({"Wide", -1, [](Engine& en) { en.create("wide").sprite().setSprite("big"); }});
+        enter(*e, "A");
+        e->render();
+        if (screen) {
+            ASSERT_TRUE(e->loadSceneWithScreen("Wide"));
+            for (int i = 0; i < 600 && e->isLoading(); ++i) e->runFrame();
+            ASSERT_EQ(e->sceneName(), "Wide");
+        } else {
+            enter(*e, "Wide");
+        }
+        for (int i = 0; i < 3; ++i) e->render();
+        sdlprobe::recordDraws(e->video(), true);
+        e->render();
+        std::vector<sdlprobe::Quad> quads;
+        sdlprobe::recordedQuads(e->video(), quads);
+        const bool composed = std::any_of(quads.begin(), quads.end(), [](const sdlprobe::Quad& q) { return q.hasSrc && q.texW >= 256; });
+        EXPECT_TRUE(composed) << "drawn from its composed picture, by rows";
+        EXPECT_EQ(centre(*e), 0xc0c020u) << (screen ? "behind the loading screen" : "directly");
+        EXPECT_EQ(sdlprobe::composedInFrames(e->video()), screen ? 0 : 1) << (screen ? "behind the loading screen" : "directly");
     }
 }

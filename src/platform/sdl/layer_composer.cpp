@@ -17,15 +17,16 @@ LayerComposer::~LayerComposer() {
 }
 
 const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* source, int w, int h,
-                                                      uint64_t frame) {
+                                                      uint64_t frame, bool ahead,
+                                                      const std::function<void()>& between) {
     if (!source || !wanted(w, h)) return nullptr;
     const uint64_t k = keyOf(picture, w, h);
     Composed& c = composed_[k];
     c.lastUsed = frame;
     // A picture that could not be composed is drawn the plain way until its source changes.
     if (c.source == source && c.w == w && c.h == h) return c.tex ? &c : nullptr;
-    if (composedFrame_ == frame) return nullptr;
-    composedFrame_ = frame;
+    if (composedFrame_ == frame && !ahead) return nullptr;
+    if (!ahead) composedFrame_ = frame;
     if (c.tex) SDL_DestroyTexture(c.tex);
     c = {};
     c.lastUsed = frame;
@@ -42,6 +43,13 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
     RowBandScanner scan;
+    // The renderer draws into `t` again after `between` drew elsewhere (drawing into a target is kept).
+    auto pause = [&] {
+        if (!between) return true;
+        SDL_SetRenderTarget(renderer_, before);
+        between();
+        return SDL_SetRenderTarget(renderer_, t) == 0;
+    };
     bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
     if (ok) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -51,10 +59,12 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
         SDL_SetTextureAlphaMod(source, 255);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_FRect all{0, 0, float(w), float(h)};
-        ok = SDL_RenderCopyF(renderer_, source, nullptr, &all) == 0;
+        ok = SDL_RenderCopyF(renderer_, source, nullptr, &all) == 0 && pause();
         // Read back a few rows at a time, so composing never holds a third copy of the picture.
         std::vector<uint32_t> rows(size_t(w) * kReadRows);
         for (int y = 0; ok && y < h; y += kReadRows) {
+            if (y > 0 && y % (kReadRows * 8) == 0) ok = pause();
+            if (!ok) break;
             const SDL_Rect part{0, y, w, std::min(kReadRows, h - y)};
             ok = SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ARGB8888, rows.data(), w * 4) == 0;
             if (ok) scan.addRows(rows.data(), w, part.h, w);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/row_bands.h"
@@ -41,8 +42,11 @@ public:
     // The picture composed at w x h when it is held; nullptr otherwise.
     const Composed* find(int picture, int w, int h, uint64_t frame);
     // The picture `source` (sprite `picture`) composed at w x h; nullptr when it cannot be, or
-    // when another picture was composed this frame (one a frame, so no frame makes several).
-    const Composed* compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame);
+    // when another picture was composed this frame (one a frame, so no frame makes several),
+    // unless `ahead` (composed while a scene is prepared, where no drawn frame waits for it;
+    // `between` is then called between its steps, to keep a loading screen moving).
+    const Composed* compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame, bool ahead = false,
+                            const std::function<void()>& between = {});
     // Forgets the pictures not drawn in the last few seconds.
     void forgetUnused(uint64_t frame);
     // Pictures held composed.

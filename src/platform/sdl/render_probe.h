@@ -65,5 +65,7 @@ long picturesAhead(VideoBackend& video);
 double longestFrameGap(VideoBackend& video);
 // Pictures drawn from a smaller stand-in until they are made whole.
 long standIns(VideoBackend& video);
+// Large pictures composed at their drawn size while a frame was drawn (not while a scene was prepared).
+long composedInFrames(VideoBackend& video);
 }  // namespace sdlprobe
 }  // namespace sv

@@ -68,6 +68,7 @@ namespace sv {
 namespace {
 
 constexpr Uint8 kSky[3] = {0x7e, 0xc8, 0xf0};
+constexpr Color kLoadingDim{0.06f, 0.05f, 0.12f, 0.82f};  // the loading screen's veil over the world
 constexpr double kStepLog = 0.09531017980432493;  // ln(1.1): one size step
 constexpr size_t kCacheBytes = size_t(192) << 20;
 constexpr size_t kCacheEntries = 768;
@@ -341,6 +342,7 @@ public:
     }
     size_t aheadCount() const { return later_ ? later_->pending() : 0; }
     size_t standInCount() const { return previews_.size(); }
+    long composedInFrames() const { return composedInFrames_; }
     // The longest time between two shown frames (loading screens included) since the last call.
     double takeLongestGap() {
         const double ms = double(longestGap_) * 1e3 / double(SDL_GetPerformanceFrequency());
@@ -400,6 +402,8 @@ private:
     bool placeSprite(Engine& engine, GameObject& o, SpritePlace& at);
     // Forgets the pictures composed this frame that no sprite drew as they are.
     void dropComposedSources();
+    // Composes the large pictures the scene's first frame shows, keeping the loading screen moving.
+    void composeAhead(Engine& engine);
     // Draws a placed sprite, the `order`-th of the frame (later solid bands may hide rows of it).
     void drawPlaced(const SpritePlace& at, int order);
     // Fills the sky behind everything, leaving out the rows the backdrop covers.
@@ -408,7 +412,8 @@ private:
     void drawWidgets(Engine& engine);
     void drawFocusRing(Engine& engine, const Rect& rect);
     void drawWidget(Engine& engine, GameObject& o, const Rect& r);
-    void drawLoading(Engine& engine, float progress);
+    // The loading screen; over the world drawn this frame, or over a sky already dimmed.
+    void drawLoading(Engine& engine, float progress, bool overWorld = true);
     // Shows the loading screen on its own while a scene's pictures are prepared.
     void showLoading(Engine& engine, float progress);
     // The pictures the current scene is about to show, into wanted_.
@@ -502,6 +507,9 @@ private:
     std::vector<Recorded> recorded_;
     bool recording_ = false;
     bool plain_ = false;  // draw every visible picture whole and on its own (the benchmark's reference)
+    bool composingAhead_ = false;  // placing sprites while preparing: large pictures composed at once
+    long composedInFrames_ = 0;    // large pictures composed while a frame was drawn
+    std::function<void()> keepShowing_;  // shows the loading screen again between composing steps
     bool plainParticles_ = false;  // the same for the particles alone
     // The last frame showed the loading screen (engine frame count then).
     bool loadingShown_ = false;
@@ -953,6 +961,33 @@ void SdlVideo::dropComposedSources() {
     composedSources_.clear();
 }
 
+void SdlVideo::composeAhead(Engine& engine) {
+    if (!composer_ || plain_) return;
+    // Placed as the first frame will place them; the large upright ones are
+    // composed now, behind the loading screen, instead of in the frames after it.
+    composingAhead_ = true;
+    Uint64 shownAt = 0;
+    keepShowing_ = [this, &engine, &shownAt] {
+        if (SDL_GetTicks64() - shownAt < 8) return;
+        showLoading(engine, 1.0f);
+        shownAt = SDL_GetTicks64();
+    };
+    items_.clear();
+    for (const auto& up : engine.objects()) {
+        GameObject& o = *up;
+        if (o.isTemplate() || o.destroyed() || !o.activeInHierarchy()) continue;
+        const SpriteRenderer* s = o.spriteIf();
+        if (!s || !s->enabled || s->sprite < 0) continue;
+        DrawItem it{int(s->layer), o.position().z, s->order, 0, &o, false};
+        it.placed = placeSprite(engine, o, it.at);
+        items_.push_back(it);
+    }
+    composingAhead_ = false;
+    keepShowing_ = nullptr;
+    dropComposedSources();
+    items_.clear();
+}
+
 bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     const SpriteRenderer& sr = *o.spriteIf();
     if (sr.sprite < 0 || sr.sprite >= engine.assets().count()) return false;
@@ -985,13 +1020,17 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
         const float x0 = std::round(cx - pw * 0.5f), y0 = std::round(cy - ph * 0.5f);
         const int w = int(std::lround(pw)), h = int(std::lround(ph));
         at.composed = composer_->find(sr.sprite, w, h, frame_);
-        if (!at.composed && LayerComposer::wanted(w, h) && composer_->ripe(sr.sprite, w, h, frame_)) {
+        if (!at.composed && LayerComposer::wanted(w, h) &&
+            (composingAhead_ || composer_->ripe(sr.sprite, w, h, frame_))) {
             // Never from a stand-in: the whole picture is composed once it is made.
             const uint64_t key = cacheKey(sr.sprite, sizeStep(info, pw, ph));
             SDL_Texture* source = picture(engine, sr.sprite, pw, ph);
             if (source && !previews_.count(key)) {
-                at.composed = composer_->compose(sr.sprite, source, w, h, frame_);
+                if (keepShowing_) keepShowing_();
+                at.composed = composingAhead_ ? composer_->compose(sr.sprite, source, w, h, frame_, true, keepShowing_)
+                                              : composer_->compose(sr.sprite, source, w, h, frame_);
                 if (at.composed) composedSources_.push_back({key, source});
+                if (at.composed && !composingAhead_) ++composedInFrames_;
             }
         }
         if (at.composed) {
@@ -1366,9 +1405,9 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
     }
 }
 
-void SdlVideo::drawLoading(Engine& engine, float progress) {
+void SdlVideo::drawLoading(Engine& engine, float progress, bool overWorld) {
     const float s = float(height_) / UiSystem::kRefHeight;
-    fillRect({0, 0, float(width_), float(height_)}, {0.06f, 0.05f, 0.12f, 0.82f});
+    if (overWorld) fillRect({0, 0, float(width_), float(height_)}, kLoadingDim);
     float cx = float(width_) * 0.5f, cy = float(height_) * 0.5f;
     drawText(engine, 0, nullptr, "Loading...", 44, {1, 0.97f, 0.94f, 1}, TextAlign::Center,
              {0, cy - 90 * s, float(width_), 60 * s}, false);
@@ -1503,9 +1542,15 @@ void SdlVideo::collectWanted(Engine& engine) {
 
 void SdlVideo::showLoading(Engine& engine, float progress) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kSky[0], kSky[1], kSky[2], 255);
+    // On its own the dimmed sky is one colour: cleared to it at once instead of
+    // blending a full-screen fill over the sky (most of a loading frame's time).
+    Uint8 dim[3];
+    const Uint8 a = to8(kLoadingDim.a);
+    const float fill[3] = {kLoadingDim.r, kLoadingDim.g, kLoadingDim.b};
+    for (int i = 0; i < 3; ++i) dim[i] = Uint8((to8(fill[i]) * a + kSky[i] * (255 - a) + 127) / 255);
+    SDL_SetRenderDrawColor(renderer_, dim[0], dim[1], dim[2], 255);
     SDL_RenderClear(renderer_);
-    drawLoading(engine, progress);
+    drawLoading(engine, progress, false);
     SDL_RenderPresent(renderer_);
     notePresented();
     if (videoUp_) SDL_PumpEvents();  // the window stays responsive; events wait for the next frame
@@ -1621,6 +1666,7 @@ void SdlVideo::prepareScene(Engine& engine) {
     if (later_)
         for (PictureJob& j : laterJobs_) later_->add(j);
     laterJobs_.clear();
+    if (loading) composeAhead(engine);
     PictureCache* disk = diskCache(engine);
     if (disk && loading && (!later_ || later_->pending() == 0)) disk->trim();
     reportDisk(engine);
@@ -2028,6 +2074,10 @@ double longestFrameGap(VideoBackend& video) {
 long standIns(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? long(v->standInCount()) : 0;
+}
+long composedInFrames(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->composedInFrames() : 0;
 }
 }  // namespace sdlprobe
 
