@@ -62,11 +62,13 @@
     FS.mkdir('/data');
     FS.mount(FS.filesystems.IDBFS, {}, '/data');
     addRunDependency('stormvane-data');
-    const read = (tries) => FS.syncfs(true, (err) => {
-      if (err && tries > 1) {
-        setTimeout(() => read(tries - 1), 500);
-        return;
-      }
+    // A read that never answers (a browser that holds the database shut) is
+    // given up after kCopyLimitMs like a failed one, so the page still starts.
+    let settled = false;
+    const settle = (err) => {
+      if (settled) return;
+      settled = true;
+      clearTimeout(limit);
       if (err) {
         storage.readFailed = true;
         storage.lastError = String(err.message || err);
@@ -74,6 +76,15 @@
                      '); playing without it, and what it holds is left as it is');
       }
       removeRunDependency('stormvane-data');
+    };
+    const limit = setTimeout(() => settle(new Error('the browser storage did not answer')), kCopyLimitMs);
+    const read = (tries) => FS.syncfs(true, (err) => {
+      if (settled) return;
+      if (err && tries > 1) {
+        setTimeout(() => read(tries - 1), 500);
+        return;
+      }
+      settle(err);
     });
     read(2);
   }

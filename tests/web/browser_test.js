@@ -2,7 +2,7 @@
 // loads and draws, a real tap reaches the game, a stage is played through the
 // automation script runner, the picture is checked, the progress survives a
 // reload, a store write cut at each of its steps leaves the old state, a storage
-// that cannot be read at start is not overwritten, a
+// that cannot be read at start (or never answers) is not overwritten, a
 // hidden tab pauses the stage, a second tab finds the game already open, links
 // open in a new tab, and the backup client reaches the backup server on another
 // origin through fetch; then, on a desktop screen, the mouse and the keys play.
@@ -277,6 +277,31 @@ async function main() {
     await reload(page);
     r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
     check(r.rc === 0, 'a storage that could not be read is left as it was', r.output.slice(0, 300));
+
+    // A read that never answers (its transaction held open by the browser) is given up: the game starts without it and leaves what is stored alone.
+    const readHang = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      let module;
+      Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+        module = m;
+        if (m && m.preRun && !m.svReadHang) {
+          m.svReadHang = true;
+          m.preRun.unshift(() => {
+            const idb = FS.filesystems.IDBFS, reconcile = idb.reconcile;
+            idb.reconcile = function (src, dst, cb) {
+              return dst.type === 'local' ? undefined : reconcile.call(this, src, dst, cb);
+            };
+          });
+        }
+      } });
+    })()` });
+    await reload(page);
+    check(await page.eval('Module.svStorage.readFailed'), 'a read that never answers is given up');
+    await script(page, ['pref web_probe int 5', 'frames 2']);
+    await sleep(300);
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: readHang.identifier });
+    await reload(page);
+    r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
+    check(r.rc === 0, 'a storage whose read never answered is left as it was', r.output.slice(0, 300));
 
     if (backupServer) await backupAcrossOrigins(page, `http://127.0.0.1:${server.address().port}`);
     else console.log('skip - the backup server (no program given)');
