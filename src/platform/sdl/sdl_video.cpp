@@ -1707,6 +1707,8 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     } catch (const std::system_error&) {
         // No more threads to be had: the ones started and this one do it all.
     }
+#else
+    (void)work;  // one thread: this one makes every picture below
 #endif
     // Made pictures are turned into textures as they come, so few wait as surfaces at once.
     jobTurned_.assign(jobs_.size(), 0);
