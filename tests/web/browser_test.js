@@ -57,6 +57,29 @@ async function storageSettled(page) {
   await page.waitFor('!Module.svStorage.copying && !Module.svStorage.again', 'the copy to IndexedDB', 20000);
 }
 
+// Loads the page once with `fault` (page code run before the program starts) breaking
+// the storage's read, writes web_probe = `probe` in that visit, then loads the page
+// again as it is. Whether the broken visit noticed its read failing.
+async function withBrokenRead(page, fault, probe) {
+  const added = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+    let module;
+    Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+      module = m;
+      if (m && m.preRun && !m.svFault) {
+        m.svFault = true;
+        m.preRun.unshift(() => { ${fault} });
+      }
+    } });
+  })()` });
+  await reload(page);
+  const noticed = await page.eval('Module.svStorage.readFailed');
+  await script(page, [`pref web_probe int ${probe}`, 'frames 2']);
+  await sleep(300);
+  await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: added.identifier });
+  await reload(page);
+  return noticed;
+}
+
 // A finger down and up at a point of the viewport (CSS pixels).
 async function tap(page, x, y) {
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
@@ -254,52 +277,21 @@ async function main() {
 
     // A start whose read of the storage fails (the progress file cannot be read back) plays
     // on without copying the folder there: what is stored is not overwritten by less.
-    const readFault = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
-      let module;
-      Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
-        module = m;
-        if (m && m.preRun && !m.svReadFault) {
-          m.svReadFault = true;
-          m.preRun.unshift(() => {
-            const idb = FS.filesystems.IDBFS, load = idb.loadRemoteEntry;
-            idb.loadRemoteEntry = function (store, p, cb) {
-              return p === '/data/prefs.json' ? cb(new Error('unreadable')) : load.call(this, store, p, cb);
-            };
-          });
-        }
-      } });
-    })()` });
-    await reload(page);
-    check(await page.eval('Module.svStorage.readFailed'), 'a failed read of the storage is noticed');
-    await script(page, ['pref web_probe int 4', 'frames 2']);
-    await sleep(300);
-    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: readFault.identifier });
-    await reload(page);
+    check(await withBrokenRead(page, `
+      const idb = FS.filesystems.IDBFS, load = idb.loadRemoteEntry;
+      idb.loadRemoteEntry = function (store, p, cb) {
+        return p === '/data/prefs.json' ? cb(new Error('unreadable')) : load.call(this, store, p, cb);
+      };`, 4), 'a failed read of the storage is noticed');
     r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
     check(r.rc === 0, 'a storage that could not be read is left as it was', r.output.slice(0, 300));
 
-    // A read that never answers (its transaction held open by the browser) is given up: the game starts without it and leaves what is stored alone.
-    const readHang = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
-      let module;
-      Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
-        module = m;
-        if (m && m.preRun && !m.svReadHang) {
-          m.svReadHang = true;
-          m.preRun.unshift(() => {
-            const idb = FS.filesystems.IDBFS, reconcile = idb.reconcile;
-            idb.reconcile = function (src, dst, cb) {
-              return dst.type === 'local' ? undefined : reconcile.call(this, src, dst, cb);
-            };
-          });
-        }
-      } });
-    })()` });
-    await reload(page);
-    check(await page.eval('Module.svStorage.readFailed'), 'a read that never answers is given up');
-    await script(page, ['pref web_probe int 5', 'frames 2']);
-    await sleep(300);
-    await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: readHang.identifier });
-    await reload(page);
+    // A read that never answers (its transaction held open by the browser) is given up: the
+    // game starts without it and leaves what is stored alone.
+    check(await withBrokenRead(page, `
+      const idb = FS.filesystems.IDBFS, reconcile = idb.reconcile;
+      idb.reconcile = function (src, dst, cb) {
+        return dst.type === 'local' ? undefined : reconcile.call(this, src, dst, cb);
+      };`, 5), 'a read that never answers is given up');
     r = await script(page, ['expect /prefs/web_probe == 3', 'expect /prefs/current_stage == 1']);
     check(r.rc === 0, 'a storage whose read never answered is left as it was', r.output.slice(0, 300));
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/layer_composer.h"
 
+#include "platform/sdl/render_steps.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -52,12 +54,8 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     };
     bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
     if (ok) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureColorMod(source, 255, 255, 255);
-        SDL_SetTextureAlphaMod(source, 255);
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        clearTransparent(renderer_);
+        copyAsIs(source);
         SDL_FRect all{0, 0, float(w), float(h)};
         ok = SDL_RenderCopyF(renderer_, source, nullptr, &all) == 0 && pause();
         // Read back a few rows at a time, so composing never holds a third copy of the picture.

@@ -1,5 +1,7 @@
 #include "platform/sdl/particle_atlas.h"
 
+#include "platform/sdl/render_steps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -90,12 +92,8 @@ int ParticleAtlas::turnPeriod(int picture, SDL_Texture* tex) {
         {
             TargetScope scope(renderer_);
             if (SDL_SetRenderTarget(renderer_, t) == 0) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-                SDL_RenderClear(renderer_);
-                SDL_SetTextureColorMod(tex, 255, 255, 255);
-                SDL_SetTextureAlphaMod(tex, 255);
-                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                clearTransparent(renderer_);
+                copyAsIs(tex);
                 read = SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0 &&
                        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
             }
@@ -186,9 +184,7 @@ bool ParticleAtlas::open(Strip& s, uint64_t frame) {
             s.failed = true;
             return false;
         }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        clearTransparent(renderer_);
     }
     SDL_SetTextureBlendMode(s.tex, L.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     s.bytes = bytes;
