@@ -113,6 +113,37 @@ void makePicture(PictureCache* disk, PictureJob& job) {
     job.ticks = SDL_GetPerformanceCounter() - t0;
 }
 
+// A stand-in counts as whole: it may be read back whole from the disk.
+size_t expectedBytes(const PictureJob& job) { return size_t(std::max(job.w, 1)) * size_t(std::max(job.h, 1)) * 4; }
+
+size_t surfaceBytes(const SDL_Surface* s) { return s ? size_t(s->pitch) * size_t(s->h) : 0; }
+
+void MadeBytes::enter(size_t bytes) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return fits(bytes); });
+    held_ += bytes;
+}
+
+bool MadeBytes::tryEnter(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fits(bytes)) return false;
+    held_ += bytes;
+    return true;
+}
+
+void MadeBytes::hold(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ += bytes;
+}
+
+void MadeBytes::leave(size_t bytes) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ -= std::min(bytes, held_);
+    }
+    room_.notify_all();
+}
+
 int pictureHelpers(int cap) {
     int cores = int(std::max(1u, std::thread::hardware_concurrency()));
 #if defined(__linux__)
@@ -125,8 +156,10 @@ int pictureHelpers(int cap) {
 
 // --- The helpers ---------------------------------------------------------------------
 
-PictureJobs::PictureJobs(int helpers, std::shared_ptr<PictureCache> disk) : st_(std::make_shared<Shared>()) {
+PictureJobs::PictureJobs(int helpers, std::shared_ptr<PictureCache> disk, size_t keptBytes)
+    : st_(std::make_shared<Shared>()) {
     st_->disk = std::move(disk);
+    st_->keptBytes = keptBytes;
 #if SV_THREADS
     try {
         for (int i = 0; i < helpers; ++i) {
@@ -160,7 +193,7 @@ void PictureJobs::work(std::shared_ptr<Shared> st) {
     giveWay();
     std::unique_lock<std::mutex> lock(st->mutex);
     for (;;) {
-        st->wake.wait(lock, [&] { return st->stop || !st->queue.empty(); });
+        st->wake.wait(lock, [&] { return st->stop || (!st->queue.empty() && st->roomForNext()); });
         if (st->stop) return;
         st->makeHere(st->queue.front(), lock);
     }
@@ -171,11 +204,14 @@ void PictureJobs::Shared::makeHere(uint64_t key, std::unique_lock<std::mutex>& l
     Slot& slot = slots.at(key);  // nodes stay put while others come and go
     slot.state = State::Making;
     ++making;
+    const size_t expected = expectedBytes(slot.job);
+    makingBytes += expected;
     PictureJob job = slot.job;
     lock.unlock();
     makePicture(disk.get(), job);
     lock.lock();
     --making;
+    makingBytes -= expected;
     if (stop) {
         // The owner is gone: nobody will take it.
         slots.erase(key);
@@ -185,6 +221,7 @@ void PictureJobs::Shared::makeHere(uint64_t key, std::unique_lock<std::mutex>& l
     Slot& done = slots.at(key);  // a Making slot is never forgotten
     done.job = std::move(job);
     done.state = State::Made;
+    madeBytes += surfaceBytes(done.job.surface);
     made.push_back(key);
     signal.notify_all();
 }
@@ -211,9 +248,11 @@ PictureJobs::Claim PictureJobs::claim(uint64_t key, PictureJob& out) {
     if (it == st_->slots.end()) return Claim::Unknown;
     if (it->second.state == State::Making) return Claim::Making;
     const bool made = it->second.state == State::Made;
+    st_->untake(it->second);
     out = std::move(it->second.job);
     std::erase(made ? st_->made : st_->queue, key);
     st_->slots.erase(it);
+    st_->wake.notify_all();
     return made ? Claim::Made : Claim::Given;
 }
 
@@ -224,9 +263,11 @@ bool PictureJobs::take(uint64_t key, PictureJob& out) {
     if (it == st.slots.end()) return false;
     if (it->second.state == State::Queued) st.makeHere(key, lock);
     st.signal.wait(lock, [&] { return st.slots.at(key).state == State::Made; });
+    st.untake(st.slots.at(key));
     out = std::move(st.slots.at(key).job);
     std::erase(st.made, key);
     st.slots.erase(key);
+    st.wake.notify_all();
     return true;
 }
 
@@ -235,14 +276,17 @@ bool PictureJobs::takeMade(PictureJob& out) {
     if (st_->made.empty()) return false;
     const uint64_t key = st_->made.front();
     st_->made.pop_front();
+    st_->untake(st_->slots.at(key));
     out = std::move(st_->slots.at(key).job);
     st_->slots.erase(key);
+    st_->wake.notify_all();
     return true;
 }
 
 bool PictureJobs::Shared::forget(uint64_t key, std::vector<SDL_Surface*>& freed) {
     auto it = slots.find(key);
     if (it == slots.end()) return false;
+    untake(it->second);
     if (it->second.job.surface) freed.push_back(it->second.job.surface);
     slots.erase(it);
     return true;
@@ -263,6 +307,27 @@ void PictureJobs::finish() {
     std::unique_lock<std::mutex> lock(st.mutex);
     while (!st.queue.empty()) st.makeHere(st.queue.front(), lock);
     st.signal.wait(lock, [&] { return st.making == 0; });
+}
+
+void PictureJobs::settle() {
+    if (helpers_ == 0) return;
+    Shared& st = *st_;
+    std::unique_lock<std::mutex> lock(st.mutex);
+    st.signal.wait(lock, [&] { return st.making == 0 && (st.queue.empty() || !st.roomForNext()); });
+}
+
+size_t PictureJobs::madeBytes() const {
+    std::lock_guard<std::mutex> lock(st_->mutex);
+    return st_->madeBytes;
+}
+
+bool PictureJobs::Shared::roomForNext() const {
+    const size_t held = madeBytes + makingBytes;
+    return held == 0 || held + expectedBytes(slots.at(queue.front()).job) <= keptBytes;
+}
+
+void PictureJobs::Shared::untake(const Slot& slot) {
+    if (slot.state == State::Made) madeBytes -= surfaceBytes(slot.job.surface);
 }
 
 size_t PictureJobs::pending() const {

@@ -8,11 +8,17 @@
 // takes it: a job nobody has started is done on the asking thread at once, a
 // running one is waited for, so a picture is never drawn half made.
 //
+// The made pictures waiting to become textures are bounded in bytes: helpers
+// start a job only while what is made and being made stays within the bound
+// (one picture at a time when it alone is larger), so the memory they hold
+// never runs far ahead of the frames turning their pictures into textures.
+//
 // Builds without threads (SV_THREADS=0) have no helpers: jobs wait in the
 // queue until a frame takes them or `runQueued` does them on the caller.
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -56,8 +62,9 @@ void makePicture(PictureCache* disk, PictureJob& job);
 
 class PictureJobs {
 public:
-    // `helpers` threads (none without thread support or when 0); `disk` may be null.
-    PictureJobs(int helpers, std::shared_ptr<PictureCache> disk);
+    // `helpers` threads (none without thread support or when 0); `disk` may be null;
+    // `keptBytes`: what the helpers' made and making pictures may hold at once.
+    PictureJobs(int helpers, std::shared_ptr<PictureCache> disk, size_t keptBytes = SIZE_MAX);
     PictureJobs(const PictureJobs&) = delete;
     PictureJobs& operator=(const PictureJobs&) = delete;
     // Drops what is queued and made, and lets the helpers go without waiting
@@ -93,12 +100,17 @@ public:
             std::erase_if(st_->queue, [&](uint64_t k) { return !keep(k) && st_->forget(k, freed); });
             std::erase_if(st_->made, [&](uint64_t k) { return !keep(k) && st_->forget(k, freed); });
         }
+        st_->wake.notify_all();
         for (SDL_Surface* s : freed) SDL_FreeSurface(s);
     }
     // Makes queued jobs on this thread until none is left or `ms` have passed (at least one).
     void runQueued(double ms);
     // Waits until nothing is queued or being made (tests, screenshots).
     void finish();
+    // Waits until the helpers are making nothing and may start nothing more (tests).
+    void settle();
+    // Bytes of the made pictures not yet taken.
+    size_t madeBytes() const;
     // Jobs queued, being made or made and not yet taken.
     size_t pending() const;
 
@@ -119,6 +131,13 @@ private:
         std::unordered_map<uint64_t, Slot> slots;
         int making = 0;
         bool stop = false;
+        size_t keptBytes = SIZE_MAX;
+        size_t madeBytes = 0;    // made pictures not yet taken
+        size_t makingBytes = 0;  // what those being made are expected to take
+        // Whether a helper may start the front of the queue within `keptBytes`.
+        bool roomForNext() const;
+        // Takes a made slot's picture off the count (caller holds the lock).
+        void untake(const Slot& slot);
         // Removes a known key's slot (caller holds the lock); true when it was there.
         bool forget(uint64_t key, std::vector<SDL_Surface*>& freed);
         // Makes the queued slot of `key` on this thread (caller holds `lock`, let go meanwhile).
@@ -129,6 +148,34 @@ private:
     std::shared_ptr<Shared> st_;
     int helpers_ = 0;
 };
+
+// Bounds the bytes of pictures made and not yet turned into textures while a
+// scene is prepared: the threads making them wait for room, so surfaces never
+// pile up beside the textures the frame's thread makes of them.
+class MadeBytes {
+public:
+    explicit MadeBytes(size_t limit) : limit_(limit) {}
+    // Waits until `bytes` fit (at once when nothing is held), then holds them.
+    void enter(size_t bytes);
+    // Holds `bytes` when they fit now; false (nothing held) when they do not.
+    bool tryEnter(size_t bytes);
+    // Holds `bytes` whether they fit or not (a picture that is already made).
+    void hold(size_t bytes);
+    // Lets go of `bytes` held.
+    void leave(size_t bytes);
+
+private:
+    bool fits(size_t bytes) const { return held_ == 0 || held_ + bytes <= limit_; }
+    std::mutex mutex_;
+    std::condition_variable room_;
+    size_t limit_;
+    size_t held_ = 0;
+};
+
+// What a job's picture is expected to take before it is made.
+size_t expectedBytes(const PictureJob& job);
+// What a made surface takes (0 for none).
+size_t surfaceBytes(const SDL_Surface* s);
 
 // Helper threads for this machine: the cores this process may run on, less
 // the frame loop's own, at most `cap` and at least one.

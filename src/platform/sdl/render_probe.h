@@ -60,6 +60,12 @@ void finishPreparing(VideoBackend& video, Engine& engine);
 void waitForHelpers(VideoBackend& video);
 // Pictures being made ahead and not yet turned into textures.
 long picturesAhead(VideoBackend& video);
+// Waits until the helpers are making nothing and may start nothing more (their made pictures not taken).
+void settleHelpers(VideoBackend& video);
+// Bytes of the pictures made ahead and not yet turned into textures.
+long bytesMadeAhead(VideoBackend& video);
+// What those may hold at once (one picture alone may be larger).
+long madeAheadLimit();
 // The longest time in milliseconds between two shown frames (loading screens included)
 // since the last call; the next call measures from the next frame shown.
 double longestFrameGap(VideoBackend& video);

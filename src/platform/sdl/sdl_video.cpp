@@ -84,6 +84,9 @@ constexpr int kPrepareThreads = 6;  // threads besides the caller
 constexpr int kPreviewPixels = 40000;
 constexpr int kPreviewDivisor = 4;
 constexpr double kAdoptMillis = 2.0;  // a frame's time for turning pictures made ahead into textures
+// What the pictures made ahead may hold before the frames turn them into
+// textures: the helpers wait rather than pile up surfaces beside the textures.
+constexpr size_t kAheadBytes = size_t(4) << 20;
 
 struct Tex {
     SDL_Texture* tex = nullptr;
@@ -341,6 +344,10 @@ public:
         if (later_) later_->finish();
     }
     size_t aheadCount() const { return later_ ? later_->pending() : 0; }
+    void settleAhead() {
+        if (later_) later_->settle();
+    }
+    size_t aheadBytes() const { return later_ ? later_->madeBytes() : 0; }
     size_t standInCount() const { return previews_.size(); }
     long composedInFrames() const { return composedInFrames_; }
     // The longest time between two shown frames (loading screens included) since the last call.
@@ -1560,7 +1567,7 @@ PictureJobs* SdlVideo::laterJobs(Engine& engine) {
     if (!laterChecked_) {
         laterChecked_ = true;
         diskCache(engine);
-        later_ = std::make_unique<PictureJobs>(pictureHelpers(kPrepareThreads), disk_);
+        later_ = std::make_unique<PictureJobs>(pictureHelpers(kPrepareThreads), disk_, kAheadBytes);
         if (!later_->threaded()) later_.reset();  // one thread: everything is made while preparing
     }
     return later_.get();
@@ -1687,16 +1694,36 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     // turns finished pictures into textures in the order chosen and keeps the
     // loading screen moving.
     PictureCache* disk = diskCache(engine);
+    // The made pictures waiting to become textures are bounded; those made ahead are held already.
+    MadeBytes held(kAheadBytes);
+    for (size_t i = 0; i < jobs_.size(); ++i)
+        if (jobFrom_[i] == 1) held.hold(surfaceBytes(jobs_[i].surface));
     std::atomic<size_t> next{0}, done{0};
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[jobs_.size()]);
     for (size_t i = 0; i < jobs_.size(); ++i) finished[i] = false;
+    // Makes job i, whose expected bytes the caller holds (then what it did take).
     auto one = [&](size_t i) {
-        if (jobFrom_[i] == 0) makePicture(disk, jobs_[i]);
+        if (jobFrom_[i] == 0) {
+            makePicture(disk, jobs_[i]);
+            held.hold(surfaceBytes(jobs_[i].surface));
+            held.leave(expectedBytes(jobs_[i]));
+        }
         finished[i].store(true, std::memory_order_release);
         done.fetch_add(1);
     };
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) one(i);
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            if (jobFrom_[i] == 0) held.enter(expectedBytes(jobs_[i]));
+            one(i);
+        }
+    };
+    // The next job for this thread, when there is room for it (it never waits: it is the one making room).
+    auto nextHere = [&] {
+        size_t i = next.load();
+        if (i >= jobs_.size() || (jobFrom_[i] == 0 && !held.tryEnter(expectedBytes(jobs_[i])))) return jobs_.size();
+        if (next.compare_exchange_strong(i, i + 1)) return i;
+        if (jobFrom_[i] == 0) held.leave(expectedBytes(jobs_[i]));
+        return jobs_.size();
     };
     const size_t helpers = std::min<size_t>(size_t(pictureHelpers(kPrepareThreads)), jobs_.size());
     std::vector<std::thread> threads;
@@ -1720,7 +1747,9 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
             if (loading && turned > before && SDL_GetTicks64() - shownAt >= 16) break;
             if (jobTurned_[i] || !finished[i].load(std::memory_order_acquire)) continue;
             if (jobFrom_[i] == 2) later_->take(jobs_[i].key, jobs_[i]);
+            const size_t bytes = jobFrom_[i] == 2 ? 0 : surfaceBytes(jobs_[i].surface);
             finishJob(engine, jobs_[i]);
+            held.leave(bytes);
             jobTurned_[i] = 1;
             ++turned;
         }
@@ -1735,6 +1764,7 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     if (threads.empty()) {
         // One thread: a picture at a time between loading frames.
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            if (jobFrom_[i] == 0) held.hold(expectedBytes(jobs_[i]));
             one(i);
             finishReady();
             tick();
@@ -1746,7 +1776,7 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
             const bool some = finishReady();
             tick();
             if (turned >= jobs_.size()) break;
-            if (size_t i = loading ? jobs_.size() : next.fetch_add(1); i < jobs_.size()) one(i);
+            if (size_t i = loading ? jobs_.size() : nextHere(); i < jobs_.size()) one(i);
             else if (!some) SDL_Delay(1);
         }
     }
@@ -2073,6 +2103,14 @@ double longestFrameGap(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? v->takeLongestGap() : 0;
 }
+void settleHelpers(VideoBackend& video) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->settleAhead();
+}
+long bytesMadeAhead(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? long(v->aheadBytes()) : 0;
+}
+long madeAheadLimit() { return long(kAheadBytes); }
 long standIns(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? long(v->standInCount()) : 0;
