@@ -87,6 +87,9 @@ constexpr double kAdoptMillis = 2.0;  // a frame's time for turning pictures mad
 // What the pictures made ahead may hold before the frames turn them into
 // textures: the helpers wait rather than pile up surfaces beside the textures.
 constexpr size_t kAheadBytes = size_t(4) << 20;
+// How often a load shows its loading screen again between its steps: half a frame's
+// budget, so a step of up to as much again still keeps every gap within one frame.
+constexpr Uint64 kLoadingPaceMs = 8;
 
 struct Tex {
     SDL_Texture* tex = nullptr;
@@ -446,6 +449,13 @@ private:
         if (recording_) recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
     }
     void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
+    // A blended fill of the whole canvas: the same pixels as a tinted copy of the white
+    // picture, but the software renderer's fill is several times faster than a scaled copy.
+    void veil(const Color& c) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, to8(c.r), to8(c.g), to8(c.b), to8(c.a));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
     void roundRect(const SDL_FRect& d, const Color& c, float radius);
     // A canvas rectangle (reference px, origin bottom left) in window pixels (origin top left).
     SDL_FRect toScreen(const Rect& r) const {
@@ -975,7 +985,7 @@ void SdlVideo::composeAhead(Engine& engine) {
     composingAhead_ = true;
     Uint64 shownAt = 0;
     keepShowing_ = [this, &engine, &shownAt] {
-        if (SDL_GetTicks64() - shownAt < 8) return;
+        if (SDL_GetTicks64() - shownAt < kLoadingPaceMs) return;
         showLoading(engine, 1.0f);
         shownAt = SDL_GetTicks64();
     };
@@ -1414,7 +1424,7 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
 
 void SdlVideo::drawLoading(Engine& engine, float progress, bool overWorld) {
     const float s = float(height_) / UiSystem::kRefHeight;
-    if (overWorld) fillRect({0, 0, float(width_), float(height_)}, kLoadingDim);
+    if (overWorld) veil(kLoadingDim);
     float cx = float(width_) * 0.5f, cy = float(height_) * 0.5f;
     drawText(engine, 0, nullptr, "Loading...", 44, {1, 0.97f, 0.94f, 1}, TextAlign::Center,
              {0, cy - 90 * s, float(width_), 60 * s}, false);
@@ -1744,7 +1754,7 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
         size_t before = turned;
         for (size_t i = 0; i < jobs_.size(); ++i) {
             // Behind a loading screen, a frame's time is up for it even with more made.
-            if (loading && turned > before && SDL_GetTicks64() - shownAt >= 16) break;
+            if (loading && turned > before && SDL_GetTicks64() - shownAt >= kLoadingPaceMs) break;
             if (jobTurned_[i] || !finished[i].load(std::memory_order_acquire)) continue;
             if (jobFrom_[i] == 2) later_->take(jobs_[i].key, jobs_[i]);
             const size_t bytes = jobFrom_[i] == 2 ? 0 : surfaceBytes(jobs_[i].surface);
@@ -1756,7 +1766,7 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
         return turned > before;
     };
     auto tick = [&] {
-        if (loading && SDL_GetTicks64() - shownAt >= 16) {
+        if (loading && SDL_GetTicks64() - shownAt >= kLoadingPaceMs) {
             showLoading(engine, 0.9f + 0.1f * float(done.load()) / float(jobs_.size()));
             shownAt = SDL_GetTicks64();
         }
