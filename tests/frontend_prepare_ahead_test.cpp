@@ -5,7 +5,8 @@
 // it needed last time (a damaged note of that is passed over); a large
 // picture seen for the first time is drawn from a smaller stand-in until it
 // is made whole, and a screenshot never shows the stand-in; a large picture
-// loaded behind the loading screen is composed there, not in its first frames.
+// loaded behind the loading screen is composed there, not in its first frames,
+// and one composed on a helper has exactly the renderer's pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,8 +279,9 @@ TEST_F(AheadFixture, AFlippedCopyStaysDrawnWhenItsPictureIsComposedForAnUprightO
 }
 
 TEST_F(AheadFixture, ALargePictureLoadedBehindTheLoadingScreenIsComposedBeforeItsFirstFrame) {
-    // Behind the loading screen the software renderer composes it while the scene is
-    // prepared, so none of its frames does; loaded directly, its second frame does.
+    // Behind the loading screen it is composed while the scene is prepared, so its first
+    // frame draws it composed; loaded directly, a helper composes it once it has been drawn
+    // in two frames. Either way no drawn frame composes it.
     for (bool screen : {true, false}) {
         auto e = makeEngine();
         e->registerScene({"A", -1, buildA});
@@ -290,10 +292,12 @@ TEST_F(AheadFixture, ALargePictureLoadedBehindTheLoadingScreenIsComposedBeforeIt
             ASSERT_TRUE(e->loadSceneWithScreen("Wide"));
             for (int i = 0; i < 600 && e->isLoading(); ++i) e->runFrame();
             ASSERT_EQ(e->sceneName(), "Wide");
+            EXPECT_EQ(sdlprobe::composedAside(e->video()), 1) << "composed before the first frame";
         } else {
             enter(*e, "Wide");
+            for (int i = 0; i < 3; ++i) e->render();
+            sdlprobe::finishPreparing(e->video(), *e);
         }
-        for (int i = 0; i < 3; ++i) e->render();
         sdlprobe::recordDraws(e->video(), true);
         e->render();
         std::vector<sdlprobe::Quad> quads;
@@ -301,6 +305,50 @@ TEST_F(AheadFixture, ALargePictureLoadedBehindTheLoadingScreenIsComposedBeforeIt
         const bool composed = std::any_of(quads.begin(), quads.end(), [](const sdlprobe::Quad& q) { return q.hasSrc && q.texW >= 256; });
         EXPECT_TRUE(composed) << "drawn from its composed picture, by rows";
         EXPECT_EQ(centre(*e), 0xc0c020u) << (screen ? "behind the loading screen" : "directly");
-        EXPECT_EQ(sdlprobe::composedInFrames(e->video()), screen ? 0 : 1) << (screen ? "behind the loading screen" : "directly");
+        EXPECT_EQ(sdlprobe::composedInFrames(e->video()), 0) << (screen ? "behind the loading screen" : "directly");
+        EXPECT_EQ(sdlprobe::composedAside(e->video()), 1) << (screen ? "behind the loading screen" : "directly");
     }
+}
+
+TEST_F(AheadFixture, APictureComposedOnAHelperHasTheRenderersPixels) {
+    // Soft edges, see-through parts and a drawn size between two size steps: the helper's
+    // scaling must give exactly what the renderer's scaled copy gives, or the backdrop
+    // would change by a level here and there once it is composed.
+    std::ofstream(dir / "assets" / "soft.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"600\" viewBox=\"0 0 1000 600\">"
+           "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ff8000\"/>"
+           "<stop offset=\"1\" stop-color=\"#0040ff\" stop-opacity=\"0.3\"/></linearGradient></defs>"
+           "<rect x=\"0\" y=\"150\" width=\"1000\" height=\"450\" fill=\"url(#g)\"/>"
+           "<circle cx=\"400\" cy=\"260\" r=\"190\" fill=\"#20c0a0\" fill-opacity=\"0.6\"/>"
+           "<path d=\"M0 600 L130 330 L260 520 L420 300 L1000 600 Z\" fill=\"#303048\"/></svg>";
+    auto frame = [&](bool aside, long& composedAside, long& composedInFrames) {
+        auto e = makeEngine();
+        sdlprobe::composeAside(e->video(), aside);
+        e->registerScene({"Soft", -1, [](Engine& en) {
+                              GameObject& o = en.create("soft");
+                              o.sprite().setSprite("soft");
+                              o.localScale() = {0.937f, 0.937f, 1};
+                          }});
+        enter(*e, "Soft");
+        for (int i = 0; i < 3; ++i) e->render();
+        sdlprobe::finishPreparing(e->video(), *e);
+        e->render();
+        composedAside = sdlprobe::composedAside(e->video());
+        composedInFrames = sdlprobe::composedInFrames(e->video());
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(e->video().readPixels(px, w, h));
+        return px;
+    };
+    long asideA = 0, framesA = 0, asideB = 0, framesB = 0;
+    const std::vector<uint32_t> helper = frame(true, asideA, framesA);
+    const std::vector<uint32_t> renderer = frame(false, asideB, framesB);
+    EXPECT_EQ(asideA, 1);
+    EXPECT_EQ(framesA, 0);
+    EXPECT_EQ(asideB, 0);
+    EXPECT_EQ(framesB, 1);
+    ASSERT_EQ(helper.size(), renderer.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < helper.size(); ++i) differing += helper[i] != renderer[i];
+    EXPECT_EQ(differing, 0u) << "of " << helper.size() << " pixels";
 }

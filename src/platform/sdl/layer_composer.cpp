@@ -81,6 +81,22 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     return &c;
 }
 
+const LayerComposer::Composed* LayerComposer::adopt(int picture, SDL_Texture* tex, const SDL_Texture* source, int w,
+                                                    int h, const RowBands& bands, uint64_t frame) {
+    Composed& c = composed_[keyOf(picture, w, h)];
+    if (c.tex && c.tex != tex) SDL_DestroyTexture(c.tex);
+    c = {};
+    c.tex = tex;
+    c.source = source;
+    c.w = w;
+    c.h = h;
+    c.bands = bands;
+    c.lastUsed = frame;
+    c.framesSeen = kRipeFrames;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return &c;
+}
+
 bool LayerComposer::ripe(int picture, int w, int h, uint64_t frame) {
     Composed& c = composed_[keyOf(picture, w, h)];
     if (c.lastUsed != frame || c.framesSeen == 0) ++c.framesSeen;

@@ -47,6 +47,10 @@ public:
     // `between` is then called between its steps, to keep a loading screen moving).
     const Composed* compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame, bool ahead = false,
                             const std::function<void()>& between = {});
+    // Takes `tex`, the picture composed at w x h off the frame (its row bands found
+    // there), in place of composing it here; `source` is the texture it was made from.
+    const Composed* adopt(int picture, SDL_Texture* tex, const SDL_Texture* source, int w, int h,
+                          const RowBands& bands, uint64_t frame);
     // Forgets the pictures not drawn in the last few seconds.
     void forgetUnused(uint64_t frame);
     // Pictures held composed.

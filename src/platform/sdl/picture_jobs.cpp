@@ -88,6 +88,24 @@ bool surfaceOpaque(SDL_Surface* s) {
     return all;
 }
 
+// The job's picture scaled to its fit size as the software renderer's scaled copy into
+// a composing texture makes it: converted to the texture's format (an exact swap of
+// the channels), then stretched linearly, each channel on its own.
+static void fitPicture(PictureJob& job) {
+    SDL_Surface* src = job.surface;
+    SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? src
+                            : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* fit = argb ? SDL_CreateRGBSurfaceWithFormat(0, job.fitW, job.fitH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    const bool ok = fit && fit->pitch == job.fitW * 4 && SDL_SoftStretchLinear(argb, nullptr, fit, nullptr) == 0;
+    if (ok) job.bands = rowBandsOf(static_cast<const unsigned*>(fit->pixels), job.fitW, job.fitH, job.fitW);
+    if (argb != src) SDL_FreeSurface(argb);
+    SDL_FreeSurface(src);
+    if (!ok && fit) SDL_FreeSurface(fit);
+    job.surface = ok ? fit : nullptr;
+    if (!ok) job.error = SDL_GetError();
+}
+
 void makePicture(PictureCache* disk, PictureJob& job) {
     if (!job.svg && job.svgFile.empty()) return;
     const Uint64 t0 = SDL_GetPerformanceCounter();
@@ -110,6 +128,7 @@ void makePicture(PictureCache* disk, PictureJob& job) {
     }
     if (!job.surface) job.surface = makeSvgPicture(disk, job.diskKey, svg, job.w, job.h, job.opaque, job.fromDisk);
     if (!job.surface) job.error = svg.empty() ? "cannot be read" : IMG_GetError();
+    if (job.surface && job.fitW > 0) fitPicture(job);
     job.ticks = SDL_GetPerformanceCounter() - t0;
 }
 

@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/row_bands.h"
+
 namespace sv {
 
 class PictureCache;
@@ -49,6 +51,10 @@ struct PictureJob {
     bool fromDisk = false;
     std::string error;
     Uint64 ticks = 0;  // performance counter ticks it took
+    // > 0: the made picture is then scaled to fitW x fitH exactly as the software
+    // renderer copies it (a large picture composed off the frame), with its row bands.
+    int fitW = 0, fitH = 0;
+    RowBands bands;
 };
 
 // An SVG picture at w x h: read back from the disk cache when it was drawn

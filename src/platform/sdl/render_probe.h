@@ -73,5 +73,9 @@ double longestFrameGap(VideoBackend& video);
 long standIns(VideoBackend& video);
 // Large pictures composed at their drawn size while a frame was drawn (not while a scene was prepared).
 long composedInFrames(VideoBackend& video);
+// Large pictures composed at their drawn size on a helper thread, from the picture's pixels.
+long composedAside(VideoBackend& video);
+// Whether helpers compose the large pictures (on by default where there are helpers); off: the renderer does.
+void composeAside(VideoBackend& video, bool on);
 }  // namespace sdlprobe
 }  // namespace sv

@@ -90,6 +90,9 @@ constexpr size_t kAheadBytes = size_t(4) << 20;
 // How often a load shows its loading screen again between its steps: half a frame's
 // budget, so a step of up to as much again still keeps every gap within one frame.
 constexpr Uint64 kLoadingPaceMs = 8;
+// How long a load behind the loading screen waits for its large pictures composed aside;
+// past it they are drawn as they are until the helpers are done.
+constexpr Uint64 kComposeWaitMs = 3000;
 
 struct Tex {
     SDL_Texture* tex = nullptr;
@@ -125,6 +128,16 @@ struct Wanted {
 
 // The key a particle picture's one texture is prepared under (apart from every cacheKey).
 uint64_t particleKey(int id) { return ~uint64_t(uint32_t(id)); }
+// Whether a made picture is large enough that its texture takes a millisecond or more to make
+// (the memory of a new texture is cleared first): a load shows its loading screen before it.
+bool largeJob(const PictureJob& j) {
+    const int w = j.fitW > 0 ? j.fitW : j.w, h = j.fitW > 0 ? j.fitH : j.h;
+    return w * h >= 512 * 512;
+}
+// The job of a picture composed off the frame at w x h (bit 62 apart from the other keys).
+uint64_t fitKey(int id, int w, int h) {
+    return (uint64_t(1) << 62) | (uint64_t(uint32_t(id) & 0x3FFFF) << 26) | (uint64_t(w & 0x1FFF) << 13) | uint64_t(h & 0x1FFF);
+}
 
 // The size step a picture drawn at (pw, ph) is rasterised at.
 int sizeStep(const SpriteInfo& info, float pw, float ph) {
@@ -353,6 +366,8 @@ public:
     size_t aheadBytes() const { return later_ ? later_->madeBytes() : 0; }
     size_t standInCount() const { return previews_.size(); }
     long composedInFrames() const { return composedInFrames_; }
+    long composedAside() const { return composedAside_; }
+    void setComposeAside(bool on) { composeAside_ = on; }
     // The longest time between two shown frames (loading screens included) since the last call.
     double takeLongestGap() {
         const double ms = double(longestGap_) * 1e3 / double(SDL_GetPerformanceFrequency());
@@ -526,7 +541,12 @@ private:
     bool plain_ = false;  // draw every visible picture whole and on its own (the benchmark's reference)
     bool composingAhead_ = false;  // placing sprites while preparing: large pictures composed at once
     long composedInFrames_ = 0;    // large pictures composed while a frame was drawn
+    long composedAside_ = 0;       // large pictures composed on a helper
+    bool composeAside_ = true;     // helpers compose large pictures (where there are helpers)
+    std::unordered_map<uint64_t, uint64_t> fitting_;  // pictures being composed aside: their job, their picture's key
+    std::unordered_set<uint64_t> unfit_;              // jobs that could not be composed aside (drawn as they are)
     std::function<void()> keepShowing_;  // shows the loading screen again between composing steps
+    Uint64 shownAt_ = 0;                 // when composing ahead last showed it
     bool plainParticles_ = false;  // the same for the particles alone
     // The last frame showed the loading screen (engine frame count then).
     bool loadingShown_ = false;
@@ -564,6 +584,12 @@ private:
     ShotWriter shots_;
     // Turns a prepared picture into its texture (and caches it), on the renderer's thread.
     SDL_Texture* finishJob(Engine& engine, PictureJob& j);
+    // Asks a helper to compose the picture of `key` (sprite `id`, size step `step`) at w x h.
+    void composeAside(Engine& engine, int id, int step, uint64_t key, int w, int h);
+    // Takes a picture a helper composed into the composer.
+    void adoptComposed(PictureJob& j);
+    // Waits for the pictures being composed aside (a loading screen kept moving), within a bound.
+    void waitComposed(Engine& engine);
     // The helpers that make pictures while frames go on (none without threads).
     PictureJobs* laterJobs(Engine& engine);
     // Chooses the pictures to make for the scene just built, into jobs_ (first frame) and laterJobs_.
@@ -983,11 +1009,11 @@ void SdlVideo::composeAhead(Engine& engine) {
     // Placed as the first frame will place them; the large upright ones are
     // composed now, behind the loading screen, instead of in the frames after it.
     composingAhead_ = true;
-    Uint64 shownAt = 0;
-    keepShowing_ = [this, &engine, &shownAt] {
-        if (SDL_GetTicks64() - shownAt < kLoadingPaceMs) return;
+    shownAt_ = 0;
+    keepShowing_ = [this, &engine] {
+        if (SDL_GetTicks64() - shownAt_ < kLoadingPaceMs) return;
         showLoading(engine, 1.0f);
-        shownAt = SDL_GetTicks64();
+        shownAt_ = SDL_GetTicks64();
     };
     items_.clear();
     for (const auto& up : engine.objects()) {
@@ -1000,6 +1026,7 @@ void SdlVideo::composeAhead(Engine& engine) {
         items_.push_back(it);
     }
     composingAhead_ = false;
+    waitComposed(engine);
     keepShowing_ = nullptr;
     dropComposedSources();
     items_.clear();
@@ -1040,8 +1067,13 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
         if (!at.composed && LayerComposer::wanted(w, h) &&
             (composingAhead_ || composer_->ripe(sr.sprite, w, h, frame_))) {
             // Never from a stand-in: the whole picture is composed once it is made.
-            const uint64_t key = cacheKey(sr.sprite, sizeStep(info, pw, ph));
-            SDL_Texture* source = picture(engine, sr.sprite, pw, ph);
+            const int step = sizeStep(info, pw, ph);
+            const uint64_t key = cacheKey(sr.sprite, step);
+            // Where there are helpers, one composes it from the picture's pixels while the
+            // frames draw the picture as it is; else this thread composes it with the renderer.
+            const bool aside = later_ && composeAside_ && info.svg;
+            if (aside && !previews_.count(key)) composeAside(engine, sr.sprite, step, key, w, h);
+            SDL_Texture* source = aside ? nullptr : picture(engine, sr.sprite, pw, ph);
             if (source && !previews_.count(key)) {
                 if (keepShowing_) keepShowing_();
                 at.composed = composingAhead_ ? composer_->compose(sr.sprite, source, w, h, frame_, true, keepShowing_)
@@ -1678,6 +1710,8 @@ void SdlVideo::prepareScene(Engine& engine) {
         askedScene_.clear();
         askedKeys_.clear();
     }
+    // Pictures composed aside for the scene before are not waited for (one being made is taken when done).
+    fitting_.clear();
     if (later_) retainAhead([this](uint64_t key) { return wantedKeys_.count(key) || askedKeys_.count(key); });
     makeNow(engine, loading, shownAt);
     if (later_)
@@ -1758,6 +1792,10 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
             if (jobTurned_[i] || !finished[i].load(std::memory_order_acquire)) continue;
             if (jobFrom_[i] == 2) later_->take(jobs_[i].key, jobs_[i]);
             const size_t bytes = jobFrom_[i] == 2 ? 0 : surfaceBytes(jobs_[i].surface);
+            if (loading && largeJob(jobs_[i]) && SDL_GetTicks64() - shownAt >= 1) {
+                showLoading(engine, 0.9f + 0.1f * float(turned) / float(jobs_.size()));
+                shownAt = SDL_GetTicks64();
+            }
             finishJob(engine, jobs_[i]);
             held.leave(bytes);
             jobTurned_[i] = 1;
@@ -1826,7 +1864,66 @@ void SdlVideo::adoptMade(Engine& engine, double ms) {
     }
 }
 
+void SdlVideo::composeAside(Engine& engine, int id, int step, uint64_t key, int w, int h) {
+    const uint64_t fit = fitKey(id, w, h);
+    if (fitting_.count(fit) || unfit_.count(fit)) return;
+    const SpriteInfo& info = engine.assets().info(id);
+    PictureJob job;
+    job.key = fit;
+    job.id = id;
+    stepPixels(info, step, job.w, job.h);
+    job.svgFile = info.file;  // read (or its pixels read back from disk) on the helper
+    SDL_RenderGetScale(renderer_, &job.scale, &job.scale);
+    job.fitW = w;
+    job.fitH = h;
+    // Ahead of the pictures made for later: the frames draw this one the slow way until then.
+    if (later_->add(job, true)) fitting_[fit] = key;
+}
+
+void SdlVideo::adoptComposed(PictureJob& j) {
+    uint64_t key = 0;
+    if (auto it = fitting_.find(j.key); it != fitting_.end()) {
+        key = it->second;
+        fitting_.erase(it);
+    }
+    SDL_Texture* t = j.surface && composer_ ? surfaceTexture(renderer_, j.surface) : nullptr;
+    if (j.surface && !t) SDL_FreeSurface(j.surface);
+    j.surface = nullptr;
+    if (!t) {
+        unfit_.insert(j.key);
+        return;
+    }
+    auto held = key ? cache_.find(key) : cache_.end();
+    SDL_Texture* source = held != cache_.end() ? held->second.tex : nullptr;
+    composer_->adopt(j.id, t, source, j.fitW, j.fitH, j.bands, frame_);
+    // Its picture is let go after the next frame drawn (unless a flipped copy draws it).
+    if (source) composedSources_.push_back({key, source});
+    ++composedAside_;
+}
+
+void SdlVideo::waitComposed(Engine& engine) {
+    if (!later_) return;
+    const Uint64 start = SDL_GetTicks64();
+    PictureJob j;
+    while (!fitting_.empty() && SDL_GetTicks64() - start < kComposeWaitMs) {
+        if (later_->takeMade(j)) {
+            if (largeJob(j) && SDL_GetTicks64() - shownAt_ >= 1) {
+                showLoading(engine, 1.0f);
+                shownAt_ = SDL_GetTicks64();
+            }
+            finishJob(engine, j);
+        } else {
+            SDL_Delay(1);
+        }
+        keepShowing_();
+    }
+}
+
 SDL_Texture* SdlVideo::finishJob(Engine& engine, PictureJob& j) {
+    if (j.fitW > 0) {
+        adoptComposed(j);
+        return nullptr;
+    }
     SDL_Surface* surf = j.surface;
     const bool svg = j.svg || !j.svgFile.empty();
     if (!svg) surf = IMG_Load(engine.assets().info(j.id).file.c_str());  // the rare bitmap
@@ -1922,7 +2019,7 @@ void SdlVideo::sceneAsked(Engine& engine, const std::string& scene) {
         // A newer ask: what was started for the one before is let go.
         askedScene_ = scene;
         askedKeys_.clear();
-        retainAhead([this](uint64_t key) { return wantedKeys_.count(key) != 0; });
+        retainAhead([this](uint64_t key) { return wantedKeys_.count(key) || fitting_.count(key); });
     }
     const std::vector<PlanItem>* plan = planOf(engine, scene);
     if (!plan) return;
@@ -2124,6 +2221,13 @@ long madeAheadLimit() { return long(kAheadBytes); }
 long standIns(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? long(v->standInCount()) : 0;
+}
+long composedAside(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->composedAside() : 0;
+}
+void composeAside(VideoBackend& video, bool on) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->setComposeAside(on);
 }
 long composedInFrames(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
