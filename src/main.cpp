@@ -177,6 +177,13 @@ bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
     return true;
 }
 
+// Whatever way main returns, the process ends with it: the sound device is
+// not drained first (progress and the log are written as they change).
+struct EndsWithProcess {
+    sv::Engine& engine;
+    ~EndsWithProcess() { engine.audio().endWithProcess(); }
+};
+
 void startScene(sv::Engine& engine, const std::string& scene) {
     if (scene.empty() || !engine.loadScene(scene)) engine.loadScene(0);
     engine.applyPendingLoad();
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
     sv::FolderLock lock;
     if (!lockDataFolder(a.opts.dataDir, lock)) return 3;
     sv::Engine engine(a.opts);
+    EndsWithProcess ends{engine};
     engine.log().info("Game files: " + a.files.assets + (a.files.installed ? " (installed)" : " (build tree)"));
     if (a.autoplay) {
         // A demo is not the player's run: it earns and stores nothing.

@@ -72,6 +72,10 @@ public:
     virtual int loadedClips() const { return 0; }
     // Voices let fade out because their source was played again (tests).
     virtual int fadedVoices() const { return 0; }
+    // The process ends once this back end is gone: the sounds are stopped and
+    // freed as ever, but the device is left to the system instead of being
+    // drained and closed (up to three mixing periods of waiting for nothing).
+    virtual void endWithProcess() {}
 };
 
 // Null back ends for tests and for runs without SDL. The video one polls no

@@ -66,10 +66,16 @@ public:
                 if (chunk) Mix_FreeChunk(chunk);
             for (auto& [name, music] : streams_)
                 if (music) Mix_FreeMusic(music);
+            // Closing waits for the device to play out its last buffers; at
+            // the end of the process nothing is left to hear (the mixer's
+            // thread mixes silence, none of it ours, until the process ends).
+            if (endWithProcess_) return;
             Mix_CloseAudio();
         }
-        if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sdlUp_ && !endWithProcess_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+
+    void endWithProcess() override { endWithProcess_ = true; }
 
     int play(AudioSource& src) override {
         Engine* engine = src.owner ? &src.owner->engine() : nullptr;
@@ -279,6 +285,7 @@ private:
     std::string error_;
     bool errorLogged_ = false;
     bool sdlUp_ = false, mixerUp_ = false, allPaused_ = false;
+    bool endWithProcess_ = false;  // the device is left open for the process's end
     Owner owners_[kChannels + 1];  // the mixer's channels, then the music stream
     uint64_t serial_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
