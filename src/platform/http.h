@@ -39,6 +39,9 @@ public:
     virtual void cancel(const std::shared_ptr<HttpResult>& result) = 0;
     // Requests not yet done.
     virtual int inFlight() const = 0;
+    // Gets what going online needs ready off the frame loop (a screen that may
+    // go online calls it as it opens), so the first request does not wait for it.
+    virtual void prepare() {}
     // The time limit of requests posted from now on (tests shorten it).
     void setTimeoutMs(long ms) { timeoutMs_ = ms > 0 ? ms : kDefaultTimeoutMs; }
     long timeoutMs() const { return timeoutMs_; }

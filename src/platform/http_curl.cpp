@@ -2,15 +2,20 @@
 // only queues a transfer, and poll() lets curl do whatever it can without
 // blocking (names are resolved on curl's own resolver thread), then hands out
 // the results of the transfers that finished.
+//
+// libcurl is opened when the game first goes online (or a little after the
+// start, on a thread of its own, see prepare), not when the program starts:
+// with what it needs it is two dozen libraries to load and link.
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
+#include <thread>
 
 #include "platform/http.h"
+#include "platform/shared_library.h"
 
 namespace sv {
 
@@ -18,9 +23,57 @@ namespace {
 
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl functions the client calls: each a member of CurlApi named by the first part.
+#define SV_CURL_FUNCTIONS(X)                                                                                        \
+    X(global_init, curl_global_init)                                                                                \
+    X(easy_init, curl_easy_init)                                                                                    \
+    X(easy_cleanup, curl_easy_cleanup)                                                                              \
+    X(easy_escape, curl_easy_escape)                                                                                \
+    X(easy_getinfo, curl_easy_getinfo)                                                                              \
+    X(easy_setopt, curl_easy_setopt)                                                                                \
+    X(easy_strerror, curl_easy_strerror)                                                                            \
+    X(free, curl_free)                                                                                              \
+    X(multi_init, curl_multi_init)                                                                                  \
+    X(multi_cleanup, curl_multi_cleanup)                                                                            \
+    X(multi_add_handle, curl_multi_add_handle)                                                                      \
+    X(multi_remove_handle, curl_multi_remove_handle)                                                                \
+    X(multi_perform, curl_multi_perform)                                                                            \
+    X(multi_info_read, curl_multi_info_read)                                                                        \
+    X(multi_strerror, curl_multi_strerror)                                                                          \
+    X(slist_append, curl_slist_append)                                                                              \
+    X(slist_free_all, curl_slist_free_all)                                                                          \
+    X(url, curl_url)                                                                                                \
+    X(url_cleanup, curl_url_cleanup)                                                                                \
+    X(url_get, curl_url_get)                                                                                        \
+    X(url_set, curl_url_set)
+
+struct CurlApi {
+#define SV_CURL_MEMBER(member, function) decltype(&::function) member = nullptr;
+    SV_CURL_FUNCTIONS(SV_CURL_MEMBER)
+#undef SV_CURL_MEMBER
+    bool ok = false;    // every function found and the library started
+    std::string error;  // else why not
+};
+
+// libcurl, opened and started by the first caller (any thread; the others wait for it).
+const CurlApi& curl() {
+    static SharedLibrary library("libcurl.so.4");
+    static const CurlApi api = [] {
+        CurlApi a;
+        if (!library.open()) {
+            a.error = library.error();
+            return a;
+        }
+        bool all = true;
+#define SV_CURL_FIND(member, function) \
+    all = (a.member = reinterpret_cast<decltype(a.member)>(library.symbol(#function))) != nullptr && all;
+        SV_CURL_FUNCTIONS(SV_CURL_FIND)
+#undef SV_CURL_FIND
+        a.ok = all && a.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!a.ok) a.error = library.error().empty() ? std::string("libcurl could not be started") : library.error();
+        return a;
+    }();
+    return api;
 }
 
 // The usual reason phrases, for answers that carry none (HTTP/2 and later).
@@ -91,10 +144,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient() {
-        initCurlOnce();
-        multi_ = curl_multi_init();
-    }
+    CurlHttpClient() = default;
 
     ~CurlHttpClient() override {
         for (auto& r : requests_) {
@@ -102,7 +152,9 @@ public:
             release(*r);
         }
         requests_.clear();
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) curl().multi_cleanup(multi_);
+        // Never left opening the library while the process ends.
+        if (opener_.joinable()) opener_.join();
     }
 
     std::shared_ptr<HttpResult> postForm(const std::string& url,
@@ -113,7 +165,13 @@ public:
             finish(*req, std::move(why), 0, false);
             return req->result;
         }
-        req->easy = curl_easy_init();
+        const CurlApi& api = curl();
+        if (!api.ok) {
+            finish(*req, "Cannot start the request (" + api.error + ")", 0, false);
+            return req->result;
+        }
+        if (!multi_) multi_ = api.multi_init();
+        req->easy = api.easy_init();
         if (!multi_ || !req->easy) {
             finish(*req, "Cannot start the request", 0, false);
             release(*req);
@@ -127,31 +185,31 @@ public:
             appendEscaped(e, value, req->postData);
         }
         // No "Expect: 100-continue" round trip before the body.
-        req->headers = curl_slist_append(nullptr, "Expect:");
+        req->headers = curl().slist_append(nullptr, "Expect:");
 
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postData.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, req->postData.c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, req->headers);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, req.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, req.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, req->errbuf);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, req.get());
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs());
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs());
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Stormvane/" SV_VERSION);
+        curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl().easy_setopt(e, CURLOPT_POST, 1L);
+        curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postData.size()));
+        curl().easy_setopt(e, CURLOPT_POSTFIELDS, req->postData.c_str());
+        curl().easy_setopt(e, CURLOPT_HTTPHEADER, req->headers);
+        curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+        curl().easy_setopt(e, CURLOPT_WRITEDATA, req.get());
+        curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+        curl().easy_setopt(e, CURLOPT_HEADERDATA, req.get());
+        curl().easy_setopt(e, CURLOPT_ERRORBUFFER, req->errbuf);
+        curl().easy_setopt(e, CURLOPT_PRIVATE, req.get());
+        curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs());
+        curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs());
+        curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(e, CURLOPT_USERAGENT, "Stormvane/" SV_VERSION);
 #if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
 #endif
 
-        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+        if (curl().multi_add_handle(multi_, e) != CURLM_OK) {
             finish(*req, "Cannot start the request", 0, false);
             release(*req);
             return req->result;
@@ -166,21 +224,21 @@ public:
         dropUnheld();
         if (requests_.empty()) return;
         int running = 0;
-        CURLMcode mc = curl_multi_perform(multi_, &running);
+        CURLMcode mc = curl().multi_perform(multi_, &running);
         if (mc != CURLM_OK) {
             // The whole multi handle is unusable: fail everything in flight.
             for (auto& r : requests_) {
-                finish(*r, curl_multi_strerror(mc), 0, false);
+                finish(*r, curl().multi_strerror(mc), 0, false);
                 release(*r);
             }
             requests_.clear();
             return;
         }
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* msg = curl().multi_info_read(multi_, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Request* r = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+            curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
             if (!r) continue;
             complete(*r, msg->data.result);
             release(*r);
@@ -203,6 +261,15 @@ public:
 
     int inFlight() const override { return static_cast<int>(requests_.size()); }
 
+    void prepare() override {
+        if (opener_.joinable()) return;
+        try {
+            opener_ = std::thread([] { curl(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first request opens the library itself.
+        }
+    }
+
 private:
     // Requests whose result only the client still holds: nobody waits for
     // their answer, so the transfer stops here.
@@ -221,10 +288,10 @@ private:
 
     static void appendEscaped(CURL* e, const std::string& s, std::string& out) {
         if (s.empty()) return;
-        char* esc = curl_easy_escape(e, s.data(), static_cast<int>(s.size()));
+        char* esc = curl().easy_escape(e, s.data(), static_cast<int>(s.size()));
         if (esc) {
             out += esc;
-            curl_free(esc);
+            curl().free(esc);
         }
     }
 
@@ -237,11 +304,11 @@ private:
 
     static void complete(Request& r, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
         if (code != CURLE_OK) {
             std::string text = r.tooLarge ? std::string("Response too large")
                                : r.errbuf[0] ? std::string(r.errbuf)
-                                             : std::string(curl_easy_strerror(code));
+                                             : std::string(curl().easy_strerror(code));
             finish(r, std::move(text), status, false);
             return;
         }
@@ -257,37 +324,39 @@ private:
 
     void release(Request& r) {
         if (r.easy) {
-            if (multi_) curl_multi_remove_handle(multi_, r.easy);
-            curl_easy_cleanup(r.easy);
+            if (multi_) curl().multi_remove_handle(multi_, r.easy);
+            curl().easy_cleanup(r.easy);
             r.easy = nullptr;
         }
         if (r.headers) {
-            curl_slist_free_all(r.headers);
+            curl().slist_free_all(r.headers);
             r.headers = nullptr;
         }
     }
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Request>> requests_;
+    std::thread opener_;  // opens libcurl ahead of the first request (see prepare)
 };
 
 }  // namespace
 
 std::string refusalOf(const std::string& url) {
     static const std::string kRule = "Refused: the address must start with https:// (or http:// on this computer)";
-    initCurlOnce();
-    CURLU* u = curl_url();
+    const CurlApi& api = curl();
+    if (!api.ok) return "Cannot start the request (" + api.error + ")";
+    CURLU* u = api.url();
     if (!u) return "Cannot start the request";
     std::string scheme, host;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl().url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = part;
-        curl_free(part);
+        if (curl().url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = part;
+        curl().free(part);
         part = nullptr;
-        if (curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) host = part;
-        curl_free(part);
+        if (curl().url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) host = part;
+        curl().free(part);
     }
-    curl_url_cleanup(u);
+    curl().url_cleanup(u);
     if (scheme.empty() || host.empty()) return "Not a web address: " + url;
     for (auto& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
     for (auto& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -67,6 +67,7 @@ void AccountCanvasHandler::playTouch() {
 
 void AccountCanvasHandler::start() {
     Config::bind(engine());
+    engine().http().prepare();  // the network library is opened while the player types a code
     isSound = Config::isSettingOn(Config::getSoundSetting("sound_on"));
     sv::PrefsStore& settings = engine().settings();
     apiURL = settings.getString(kApiUrlSetting);
