@@ -58,6 +58,10 @@
 #include "platform/window_options.h"
 #include "platform/ui.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // Builds without threads (a browser build without workers) set this to 0.
 #ifndef SV_THREADS
 #define SV_THREADS 1
@@ -216,6 +220,17 @@ SDL_Texture* surfaceTexture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// Pictures, their textures and the renderer's scratch copies are large blocks:
+// each comes straight from the system and goes back to it when freed. (Left to
+// itself, glibc raises that threshold to the largest block freed so far, keeps
+// later ones in its heaps, and memory freed once a scene's pictures are
+// textures stays with the process.)
+void largeBlocksFromTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 // A white picture made by a function of the pixel (alpha only).
 template <class F>
 SDL_Texture* makeAlphaTexture(SDL_Renderer* r, int w, int h, F&& alpha) {
@@ -234,6 +249,7 @@ SDL_Texture* makeAlphaTexture(SDL_Renderer* r, int w, int h, F&& alpha) {
 class SdlVideo final : public VideoBackend {
 public:
     SdlVideo(bool headless, int width, int height, bool fullscreen) : headless_(headless), fullscreen_(fullscreen) {
+        largeBlocksFromTheSystem();
         if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
