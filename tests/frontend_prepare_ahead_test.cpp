@@ -108,9 +108,10 @@ TEST_F(AheadFixture, AHiddenPictureIsDrawnRightWhenItShows) {
     }
 }
 
-TEST_F(AheadFixture, PicturesMadeAheadWaitForTheFramesWithinTheirBound) {
-    // Hidden pictures together far larger than the bound: the helpers stop at
-    // it until the frames have turned what they made into textures.
+TEST_F(AheadFixture, HiddenPicturesAreMadeAfterTheFirstFrameWithinABound) {
+    // Hidden pictures together far larger than the bound: the helpers start on
+    // them once the first frame is shown, and stop at the bound until the frames
+    // have turned what they made into textures.
     for (int i = 0; i < 12; ++i) svg("wide" + std::to_string(i), "#606060", 600, 600);
     auto e = makeEngine();
     e->registerScene({"W", -1, [](Engine& en) {
@@ -124,6 +125,9 @@ TEST_F(AheadFixture, PicturesMadeAheadWaitForTheFramesWithinTheirBound) {
     enter(*e, "W");
     const long limit = sdlprobe::madeAheadLimit(), one = 600 * 600 * 4;
     ASSERT_GT(12 * one, 2 * limit) << "the fixture must not fit the bound";
+    sdlprobe::settleHelpers(e->video());
+    EXPECT_EQ(sdlprobe::bytesMadeAhead(e->video()), 0) << "nothing hidden is made beside the first frame";
+    e->render();
     sdlprobe::settleHelpers(e->video());
     EXPECT_GT(sdlprobe::bytesMadeAhead(e->video()), 0);
     EXPECT_LE(sdlprobe::bytesMadeAhead(e->video()), limit);

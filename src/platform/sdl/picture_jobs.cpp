@@ -340,7 +340,16 @@ size_t PictureJobs::madeBytes() const {
     return st_->madeBytes;
 }
 
+void PictureJobs::pause(bool on) {
+    {
+        std::lock_guard<std::mutex> lock(st_->mutex);
+        st_->paused = on;
+    }
+    if (!on) st_->wake.notify_all();
+}
+
 bool PictureJobs::Shared::roomForNext() const {
+    if (paused) return false;
     const size_t held = madeBytes + makingBytes;
     return held == 0 || held + expectedBytes(slots.at(queue.front()).job) <= keptBytes;
 }

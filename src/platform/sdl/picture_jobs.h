@@ -115,6 +115,8 @@ public:
     void finish();
     // Waits until the helpers are making nothing and may start nothing more (tests).
     void settle();
+    // While paused the helpers start no job (those running finish; takers still make theirs).
+    void pause(bool on);
     // Bytes of the made pictures not yet taken.
     size_t madeBytes() const;
     // Jobs queued, being made or made and not yet taken.
@@ -137,10 +139,11 @@ private:
         std::unordered_map<uint64_t, Slot> slots;
         int making = 0;
         bool stop = false;
+        bool paused = false;
         size_t keptBytes = SIZE_MAX;
         size_t madeBytes = 0;    // made pictures not yet taken
         size_t makingBytes = 0;  // what those being made are expected to take
-        // Whether a helper may start the front of the queue within `keptBytes`.
+        // Whether a helper may start the front of the queue (not paused, within `keptBytes`).
         bool roomForNext() const;
         // Takes a made slot's picture off the count (caller holds the lock).
         void untake(const Slot& slot);

@@ -373,6 +373,7 @@ public:
     int preparedCount() const { return prepared_; }
     void settle(Engine& engine) { finishAhead(engine); }
     void waitAhead() {
+        releaseLater();
         if (later_) later_->finish();
     }
     size_t aheadCount() const { return later_ ? later_->pending() : 0; }
@@ -608,6 +609,8 @@ private:
     void waitComposed(Engine& engine);
     // The helpers that make pictures while frames go on (none without threads).
     PictureJobs* laterJobs(Engine& engine);
+    // Hands the scene's pictures not in its first frame to the helpers (once that frame is shown).
+    void releaseLater();
     // Chooses the pictures to make for the scene just built, into jobs_ (first frame) and laterJobs_.
     void chooseJobs(Engine& engine, bool loading);
     // Makes jobs_ now, on helpers and this thread, keeping a loading screen moving.
@@ -1729,10 +1732,12 @@ void SdlVideo::prepareScene(Engine& engine) {
     // Pictures composed aside for the scene before are not waited for (one being made is taken when done).
     fitting_.clear();
     if (later_) retainAhead([this](uint64_t key) { return wantedKeys_.count(key) || askedKeys_.count(key); });
+    // A scene shown at once (no loading screen) has its first frame to itself: what it
+    // hides is made once that frame is shown, never beside it.
+    if (later_ && !loading) later_->pause(true);
     makeNow(engine, loading, shownAt);
-    if (later_)
-        for (PictureJob& j : laterJobs_) later_->add(j);
-    laterJobs_.clear();
+    // The rest waits for the first frame to be shown, so its pictures never add to what that frame holds.
+    if (!later_) laterJobs_.clear();
     if (loading) composeAhead(engine);
     PictureCache* disk = diskCache(engine);
     if (disk && loading && (!later_ || later_->pending() == 0)) disk->trim();
@@ -1864,8 +1869,17 @@ void SdlVideo::retainAhead(Keep&& keep) {
     }
 }
 
+void SdlVideo::releaseLater() {
+    if (!later_) return;
+    later_->pause(false);
+    for (PictureJob& j : laterJobs_)
+        if (j.particle ? !particleTex_.count(j.id) : !cache_.count(j.key)) later_->add(j);
+    laterJobs_.clear();
+}
+
 void SdlVideo::finishAhead(Engine& engine) {
     if (!later_) return;
+    releaseLater();
     later_->finish();
     adoptMade(engine, 1e9);
 }
@@ -2056,6 +2070,7 @@ void SdlVideo::render(Engine& engine) {
     drawFrame(engine);
     SDL_RenderPresent(renderer_);
     notePresented();
+    releaseLater();
 }
 
 SDL_Surface* SdlVideo::grab(Engine& engine) {
