@@ -1734,7 +1734,7 @@ void SdlVideo::prepareScene(Engine& engine) {
     if (later_) retainAhead([this](uint64_t key) { return wantedKeys_.count(key) || askedKeys_.count(key); });
     // A scene shown at once (no loading screen) has its first frame to itself: what it
     // hides is made once that frame is shown, never beside it.
-    if (later_ && !loading) later_->pause(true);
+    if (later_) later_->pause(!loading);
     makeNow(engine, loading, shownAt);
     // The rest waits for the first frame to be shown, so its pictures never add to what that frame holds.
     if (!later_) laterJobs_.clear();
