@@ -124,6 +124,46 @@ TEST_F(PrewarmFixture, StartedSceneHoldsItsPicturesAtTheirDrawnSize) {
     EXPECT_EQ(sdlprobe::rasterisedPictures(engine->video()), before);
 }
 
+// The largest draw of the last frame recorded.
+sdlprobe::Quad largestQuad(VideoBackend& video) {
+    std::vector<sdlprobe::Quad> quads;
+    sdlprobe::recordedQuads(video, quads);
+    sdlprobe::Quad best;
+    for (const sdlprobe::Quad& q : quads)
+        if (q.w * q.h > best.w * best.h) best = q;
+    return best;
+}
+
+TEST_F(PrewarmFixture, LargeUprightSpriteIsMadeAtTheWholePixelsItCoversAndCopiedUnscaled) {
+    svg("wide", 1000, 500);
+    load([](Engine& e) {
+        GameObject& b = e.create("backdrop");
+        b.sprite().setSprite("wide");
+        b.transform().localScale = {1.3f, 1.3f, 1};  // 936 x 468 pixels, not a size step's
+    });
+    VideoBackend& video = engine->video();
+    sdlprobe::recordDraws(video, true);
+    engine->render();
+    sdlprobe::Quad q = largestQuad(video);
+    EXPECT_EQ(q.texW, 936);
+    EXPECT_EQ(q.texH, 468);
+    EXPECT_FLOAT_EQ(q.w, 936);
+    EXPECT_FLOAT_EQ(q.h, 468);
+
+    // Growing through sizes nothing prepared: drawn from its size step, not made anew at each size.
+    GameObject* b = engine->find("backdrop");
+    ASSERT_NE(b, nullptr);
+    const long before = sdlprobe::rasterisedPictures(video);
+    for (int i = 0; i < 8; ++i) {
+        b->transform().localScale = {1.37f + 0.01f * float(i), 1.37f + 0.01f * float(i), 1};
+        engine->render();
+    }
+    EXPECT_LE(sdlprobe::rasterisedPictures(video) - before, 1);
+    q = largestQuad(video);
+    EXPECT_EQ(q.texW, 1000);  // its size step
+    EXPECT_NEAR(q.w, 1000.0f * 1.44f * 0.72f, 1.0f);
+}
+
 TEST_F(PrewarmFixture, PreparingOffLeavesTheCacheToTheFrames) {
     sdlprobe::preparePictures(engine->video(), false);
     load(buildMixed);

@@ -128,6 +128,7 @@ struct Wanted {
     float pw, ph;
     bool particle;  // particles share one texture per picture
     bool now;       // shown by the scene's first frame
+    bool exact = false;  // a large upright sprite: made at the whole pixels it covers
 };
 
 // The key a particle picture's one texture is prepared under (apart from every cacheKey).
@@ -156,10 +157,29 @@ int sizeStep(const SpriteInfo& info, float pw, float ph) {
     return std::max(fx, fy) > 4 * lo ? 7 * int(std::ceil(steps / 7 - 1e-6)) : int(std::lround(steps));
 }
 
-uint64_t cacheKey(int id, int step) { return (uint64_t(uint32_t(id)) << 16) | uint16_t(step + 1000); }
+// A large upright sprite on the software renderer is made at exactly the whole
+// pixels it covers instead of at a size step: it is then copied unscaled (a
+// scaled, blended copy of a backdrop costs three times as much) and composed
+// as it is. Such a "step" carries the size itself, above every size step.
+constexpr int kExactStep = 1 << 24;
+constexpr int kExactMax = 4095;  // each side
+int exactStep(int w, int h) {
+    return kExactStep + (std::clamp(w, 1, kExactMax) << 12) + std::clamp(h, 1, kExactMax);
+}
+bool isExact(int step) { return step >= kExactStep; }
+
+uint64_t cacheKey(int id, int step) {
+    if (isExact(step)) return (uint64_t(1) << 62) | (uint64_t(uint32_t(id)) << 24) | uint32_t(step - kExactStep);
+    return (uint64_t(uint32_t(id)) << 16) | uint16_t(step + 1000);
+}
 
 // The pixel size of a step's texture.
 void stepPixels(const SpriteInfo& info, int step, int& w, int& h) {
+    if (isExact(step)) {
+        w = ((step - kExactStep) >> 12) & kExactMax;
+        h = (step - kExactStep) & kExactMax;
+        return;
+    }
     double f = std::exp(step * kStepLog);
     w = std::clamp(int(std::ceil(info.width * f)), 1, 2048);
     h = std::clamp(int(std::ceil(info.height * f)), 1, 2048);
@@ -398,7 +418,8 @@ public:
     size_t cachedCount() const { return cache_.size() + particleTex_.size(); }
     bool holds(Engine& engine, int id, float pw, float ph) const {
         if (id < 0 || id >= engine.assets().count()) return false;
-        return cache_.count(cacheKey(id, sizeStep(engine.assets().info(id), pw, ph))) != 0;
+        const int exact = exactStep(int(std::lround(pw)), int(std::lround(ph)));
+        return cache_.count(cacheKey(id, sizeStep(engine.assets().info(id), pw, ph))) || cache_.count(cacheKey(id, exact));
     }
 
 private:
@@ -497,6 +518,11 @@ private:
 
     // The picture of a sprite at about this pixel size.
     SDL_Texture* picture(Engine& engine, int id, float pw, float ph, bool* opaque = nullptr);
+    // The picture of a sprite at this size step (or whole-pixel size, see exactStep).
+    SDL_Texture* pictureAt(Engine& engine, int id, int step, bool* opaque = nullptr);
+    // The step a sprite drawn at (pw, ph) is drawn from: its whole pixels when a large
+    // upright one was prepared at them, else its size step.
+    int spriteStep(const SpriteInfo& info, int id, float pw, float ph, bool upright) const;
     SDL_Texture* particlePicture(Engine& engine, int id);
     SDL_Texture* rasterise(Engine& engine, int id, int w, int h, bool* opaque = nullptr);
     // The disk cache of rasterised pictures (none without a cache folder).
@@ -839,9 +865,24 @@ void SdlVideo::reportDisk(Engine& engine) {
 
 SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool* opaque) {
     if (id < 0 || id >= engine.assets().count()) return nullptr;
+    return pictureAt(engine, id, sizeStep(engine.assets().info(id), pw, ph), opaque);
+}
+
+int SdlVideo::spriteStep(const SpriteInfo& info, int id, float pw, float ph, bool upright) const {
+    const int step = sizeStep(info, pw, ph);
+    if (!upright || !composer_ || !info.svg || (pw < 256 && ph < 256)) return step;
+    const int w = int(std::lround(pw)), h = int(std::lround(ph));
+    if (!LayerComposer::wanted(w, h)) return step;
+    // Only one prepared (or on its way): a size met for the first time in a frame (a
+    // sprite that grows) is drawn from its size step, never rasterised at every size.
+    // Drawn plainly (the benchmarks' reference), the picture is always made at its pixels.
+    const uint64_t key = cacheKey(id, exactStep(w, h));
+    return plain_ || cache_.count(key) || (later_ && later_->has(key)) ? exactStep(w, h) : step;
+}
+
+SDL_Texture* SdlVideo::pictureAt(Engine& engine, int id, int bucket, bool* opaque) {
     const SpriteInfo& info = engine.assets().info(id);
     if (failed_.count(id)) return nullptr;
-    const int bucket = sizeStep(info, pw, ph);
     const uint64_t key = cacheKey(id, bucket);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
@@ -1076,6 +1117,7 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     at.angle = -rot;
     at.flags = flags;
     const bool upright = rot == 0 && flags == SDL_FLIP_NONE;
+    const int step = spriteStep(info, sr.sprite, pw, ph, upright);
     if (composer_ && !plain_ && upright && (pw >= 256 || ph >= 256)) {
         // Large ones are drawn from their picture composed at the whole pixels
         // they cover; the picture itself is then no longer kept. The size does
@@ -1086,13 +1128,12 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
         if (!at.composed && LayerComposer::wanted(w, h) &&
             (composingAhead_ || composer_->ripe(sr.sprite, w, h, frame_))) {
             // Never from a stand-in: the whole picture is composed once it is made.
-            const int step = sizeStep(info, pw, ph);
             const uint64_t key = cacheKey(sr.sprite, step);
             // Where there are helpers, one composes it from the picture's pixels while the
             // frames draw the picture as it is; else this thread composes it with the renderer.
             const bool aside = later_ && composeAside_ && info.svg;
             if (aside && !previews_.count(key)) composeAside(engine, sr.sprite, step, key, w, h);
-            SDL_Texture* source = aside ? nullptr : picture(engine, sr.sprite, pw, ph);
+            SDL_Texture* source = aside ? nullptr : pictureAt(engine, sr.sprite, step);
             if (source && !previews_.count(key)) {
                 if (keepShowing_) keepShowing_();
                 at.composed = composingAhead_ ? composer_->compose(sr.sprite, source, w, h, frame_, true, keepShowing_)
@@ -1111,7 +1152,7 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
         }
     }
     bool opaque = false;
-    SDL_Texture* t = picture(engine, sr.sprite, pw, ph, &opaque);
+    SDL_Texture* t = pictureAt(engine, sr.sprite, step, &opaque);
     if (!t) return false;
     if (software_ && upright && pw < 256 && ph < 256) {
         // Software blits are several times faster unscaled: a small picture
@@ -1503,15 +1544,28 @@ void SdlVideo::collectWanted(Engine& engine) {
         float cx = s.x, cy = float(height_) - s.y, reach = 0.5f * (pw + ph);
         return cx + reach >= 0 && cx - reach <= float(width_) && cy + reach >= 0 && cy - reach <= float(height_);
     };
-    auto wantSprite = [&](int id, const SpriteRenderer& sr, const Vec3& scale, const GameObject* shown = nullptr) {
+    auto wantSprite = [&](int id, const SpriteRenderer& sr, const Vec3& scale, const GameObject* shown = nullptr,
+                          bool upright = false) {
         if (!valid(id)) return;
         float pw = 0, ph = 0;
-        drawnSize(cam, assets.info(id), sr, scale, pw, ph);
-        if (pw >= 0.5f && ph >= 0.5f) wanted_.push_back({id, pw, ph, false, onScreen(shown, pw, ph)});
+        const SpriteInfo& info = assets.info(id);
+        drawnSize(cam, info, sr, scale, pw, ph);
+        if (pw < 0.5f || ph < 0.5f) return;
+        // A large upright sprite (a backdrop tile) is made at the whole pixels it covers.
+        const bool exact = upright && composer_ && info.svg && (pw >= 256 || ph >= 256) &&
+                           LayerComposer::wanted(int(std::lround(pw)), int(std::lround(ph)));
+        wanted_.push_back({id, pw, ph, false, onScreen(shown, pw, ph), exact});
+    };
+    // Whether a sprite is drawn upright (placeSprite's test).
+    auto upright = [](const GameObject& o, const SpriteRenderer& sr) {
+        float rot = 0;
+        for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
+        const Vec3 scale = o.lossyScale();
+        return rot == 0 && sr.flipX == (scale.x < 0) && scale.y >= 0;
     };
     auto wantOwn = [&](const GameObject& o, bool shown) {
         if (const SpriteRenderer* sr = o.spriteIf())
-            wantSprite(sr->sprite, *sr, o.lossyScale(), shown && sr->enabled ? &o : nullptr);
+            wantSprite(sr->sprite, *sr, o.lossyScale(), shown && sr->enabled ? &o : nullptr, upright(o, *sr));
         if (const ParticleEffect* p = o.particlesIf(); p && valid(p->sprite))
             wanted_.push_back({p->sprite, 0, 0, true, shown});
     };
@@ -1678,7 +1732,9 @@ void SdlVideo::chooseJobs(Engine& engine, bool loading) {
             if (int(chosen) >= kPreparePictures || chosen >= kPrepareEntries) return;
             if (failed_.count(w.id)) continue;
             const SpriteInfo& info = assets.info(w.id);
-            const int step = w.particle ? 0 : sizeStep(info, w.pw, w.ph);
+            const int step = w.particle ? 0
+                             : w.exact  ? exactStep(int(std::lround(w.pw)), int(std::lround(w.ph)))
+                                        : sizeStep(info, w.pw, w.ph);
             const uint64_t key = w.particle ? particleKey(w.id) : cacheKey(w.id, step);
             if (!seen_.insert(key).second) continue;
             int pw = 0, ph = 0;
@@ -2017,7 +2073,9 @@ const std::vector<SdlVideo::PlanItem>* SdlVideo::planOf(Engine& engine, const st
         std::istringstream ls(line);
         PlanItem item;
         int particle = 0, now = 0;
-        if (!(ls >> item.step >> particle >> now >> item.path) || item.step < -100 || item.step > 100) continue;
+        if (!(ls >> item.step >> particle >> now >> item.path)) continue;
+        if ((item.step < -100 || item.step > 100) && (!isExact(item.step) || item.step > exactStep(kExactMax, kExactMax)))
+            continue;
         if (item.path.find("..") != std::string::npos || item.path.front() == '/') continue;
         if (engine.assets().spriteId(item.path) < 0) continue;
         item.particle = particle != 0;
