@@ -110,41 +110,46 @@ TEST_F(AheadFixture, AHiddenPictureIsDrawnRightWhenItShows) {
 
 TEST_F(AheadFixture, HiddenPicturesAreMadeAfterTheFirstFrameWithinABound) {
     // Hidden pictures together far larger than the bound: the helpers start on
-    // them once the first frame is shown, and stop at the bound until the frames
-    // have turned what they made into textures.
+    // them once the first frame is over, and stop at the bound until the frames
+    // have turned what they made into textures, drawn frames or (a headless run
+    // of many frames) frames that are not drawn.
     for (int i = 0; i < 12; ++i) svg("wide" + std::to_string(i), "#606060", 600, 600);
-    auto e = makeEngine();
-    e->registerScene({"W", -1, [](Engine& en) {
-                          en.create("shown").sprite().setSprite("red");
-                          for (int i = 0; i < 12; ++i) {
-                              GameObject& h = en.create("w" + std::to_string(i));
-                              h.sprite().setSprite("wide" + std::to_string(i));
-                              h.setActive(false);
-                          }
-                      }});
-    enter(*e, "W");
-    const long limit = sdlprobe::madeAheadLimit(), one = 600 * 600 * 4;
-    ASSERT_GT(12 * one, 2 * limit) << "the fixture must not fit the bound";
-    sdlprobe::settleHelpers(e->video());
-    EXPECT_EQ(sdlprobe::bytesMadeAhead(e->video()), 0) << "nothing hidden is made beside the first frame";
-    e->render();
-    sdlprobe::settleHelpers(e->video());
-    EXPECT_GT(sdlprobe::bytesMadeAhead(e->video()), 0);
-    EXPECT_LE(sdlprobe::bytesMadeAhead(e->video()), limit);
-    EXPECT_GT(sdlprobe::picturesAhead(e->video()) * one, sdlprobe::bytesMadeAhead(e->video())) << "some wait unmade";
-    for (int frame = 0; frame < 200 && sdlprobe::picturesAhead(e->video()) > 0; ++frame) {
-        e->render();
+    for (bool drawn : {true, false}) {
+        auto e = makeEngine();
+        e->setRenderEveryFrame(drawn);
+        e->registerScene({"W", -1, [](Engine& en) {
+                              en.create("shown").sprite().setSprite("red");
+                              for (int i = 0; i < 12; ++i) {
+                                  GameObject& h = en.create("w" + std::to_string(i));
+                                  h.sprite().setSprite("wide" + std::to_string(i));
+                                  h.setActive(false);
+                              }
+                          }});
+        enter(*e, "W");
+        const long limit = sdlprobe::madeAheadLimit(), one = 600 * 600 * 4;
+        ASSERT_GT(12 * one, 2 * limit) << "the fixture must not fit the bound";
         sdlprobe::settleHelpers(e->video());
-        ASSERT_LE(sdlprobe::bytesMadeAhead(e->video()), limit) << "frame " << frame;
+        EXPECT_EQ(sdlprobe::bytesMadeAhead(e->video()), 0) << "nothing hidden is made beside the first frame";
+        e->runFrame();
+        e->runFrame();
+        sdlprobe::settleHelpers(e->video());
+        EXPECT_GT(sdlprobe::bytesMadeAhead(e->video()), 0) << drawn;
+        EXPECT_LE(sdlprobe::bytesMadeAhead(e->video()), limit) << drawn;
+        EXPECT_GT(sdlprobe::picturesAhead(e->video()) * one, sdlprobe::bytesMadeAhead(e->video())) << "some wait unmade";
+        for (int frame = 0; frame < 200 && sdlprobe::picturesAhead(e->video()) > 0; ++frame) {
+            e->runFrame();
+            sdlprobe::settleHelpers(e->video());
+            ASSERT_LE(sdlprobe::bytesMadeAhead(e->video()), limit) << drawn << " frame " << frame;
+        }
+        EXPECT_EQ(sdlprobe::picturesAhead(e->video()), 0) << "the frames took them all, drawn: " << drawn;
+        const long made = sdlprobe::rasterisedPictures(e->video());
+        EXPECT_EQ(made, 13) << drawn;
+        e->findAny("shown")->setActive(false);
+        e->findAny("w7")->setActive(true);
+        e->render();
+        EXPECT_EQ(centre(*e), 0x606060u) << drawn;
+        EXPECT_EQ(sdlprobe::rasterisedPictures(e->video()), made) << "drawn from what was made ahead, drawn: " << drawn;
     }
-    EXPECT_EQ(sdlprobe::picturesAhead(e->video()), 0) << "the frames took them all";
-    const long made = sdlprobe::rasterisedPictures(e->video());
-    EXPECT_EQ(made, 13);
-    e->findAny("shown")->setActive(false);
-    e->findAny("w7")->setActive(true);
-    e->render();
-    EXPECT_EQ(centre(*e), 0x606060u);
-    EXPECT_EQ(sdlprobe::rasterisedPictures(e->video()), made) << "drawn from what was made ahead";
 }
 
 TEST_F(AheadFixture, ASceneChangeWhilePicturesAreMadeAheadDrawsTheNewScene) {

@@ -22,6 +22,9 @@ public:
     virtual bool pollEvents(Engine& engine, Input& input) = 0;
     // Draws the current scene, widgets and the loading screen.
     virtual void render(Engine& engine) = 0;
+    // A logic frame that is not drawn (a headless run of many frames): what is made
+    // for later frames goes on as it would between drawn ones.
+    virtual void frameNotDrawn(Engine& /*engine*/) {}
     // Writes a PNG of what was last drawn.
     virtual bool screenshot(Engine& engine, const std::string& file) = 0;
     // The same, with the file compressed and written off the frame loop; false when nothing could be taken.

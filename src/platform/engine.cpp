@@ -703,6 +703,7 @@ void Engine::flushStores() {
 void Engine::runFrame() {
     stepLogic();
     if (renderEveryFrame_) render();
+    else video_->frameNotDrawn(*this);
 }
 
 void Engine::render() { video_->render(*this); }

@@ -349,6 +349,7 @@ public:
 
     bool pollEvents(Engine& engine, Input& input) override;
     void render(Engine& engine) override;
+    void frameNotDrawn(Engine& engine) override;
     bool screenshot(Engine& engine, const std::string& file) override;
     bool screenshotInBackground(Engine& engine, const std::string& file) override;
     void finishScreenshots(Engine& engine) override { shots_.finish(engine.log()); }
@@ -596,6 +597,7 @@ private:
     uint64_t loadingFrame_ = 0;
     bool prepareOn_ = true;
     int prepared_ = 0;          // pictures the last prepareScene rasterised
+    uint64_t preparedAt_ = 0;   // the engine's frame count when the last scene was prepared
     uint64_t rasterised_ = 0;   // every picture rasterised so far
     uint64_t fromDisk_ = 0;     // every picture read back from the disk cache
     std::shared_ptr<PictureCache> disk_;  // shared with the helpers of later_
@@ -1791,6 +1793,7 @@ void SdlVideo::prepareScene(Engine& engine) {
     // A scene shown at once (no loading screen) has its first frame to itself: what it
     // hides is made once that frame is shown, never beside it.
     if (later_) later_->pause(!loading);
+    preparedAt_ = engine.frameCount();
     makeNow(engine, loading, shownAt);
     // The rest waits for the first frame to be shown, so its pictures never add to what that frame holds.
     if (!later_) laterJobs_.clear();
@@ -2119,6 +2122,13 @@ void SdlVideo::sceneAsked(Engine& engine, const std::string& scene) {
         askedKeys_.insert(key);
         if (!later->has(key) && jobFor(engine, id, p.step, p.particle, true, job)) later->add(job);
     }
+}
+
+void SdlVideo::frameNotDrawn(Engine& engine) {
+    if (!later_) return;
+    // Frames after the scene's first go on making (and taking in) what it hides, drawn or not.
+    if (engine.frameCount() > preparedAt_ + 1) releaseLater();
+    adoptMade(engine, kAdoptMillis);
 }
 
 void SdlVideo::render(Engine& engine) {
