@@ -8,7 +8,10 @@
 //   build/release/svbench --benchmark_filter=Startup
 //
 // Each iteration's manual time is the game's; `ratio` and `rss_ratio` are the
-// game's over the bare program's, the figures the goals are written in.
+// game's over the bare program's, the figures the goals are written in. Both
+// programs are started through svpeak (bench/bare/peak_run.cpp), a small
+// process of its own, so each one's peak memory is its own: started straight
+// from this process, a program is charged this process's size at its start.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <spawn.h>
@@ -16,9 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,11 +35,14 @@ struct Run {
     bool ok = false;
 };
 
-// Runs a program to its end; the cache folder goes in XDG_CACHE_HOME. It is
-// spawned, not forked, so its peak memory is its own and never this process's.
+// Runs a program to its end through svpeak, which times it and takes its peak
+// memory; the cache folder goes in XDG_CACHE_HOME.
 Run runProgram(const std::vector<std::string>& args, const std::string& cacheHome, bool oneCore) {
+    const std::string report = cacheHome + ".peak";
+    std::vector<std::string> line{SV_PEAK_BINARY, report};
+    line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : line) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -46,7 +52,6 @@ Run runProgram(const std::vector<std::string>& args, const std::string& cacheHom
     CPU_ZERO(&one);
     CPU_SET(0, &one);
     if (oneCore) sched_setaffinity(0, sizeof one, &one);  // the child inherits it
-    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = -1;
     const bool spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
     if (oneCore) sched_setaffinity(0, sizeof all, &all);
@@ -54,10 +59,22 @@ Run runProgram(const std::vector<std::string>& args, const std::string& cacheHom
     int status = 0;
     struct rusage ru {};
     if (!spawned || wait4(pid, &status, 0, &ru) != pid) return r;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.rssMiB = double(ru.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    long kib = 0;
+    std::ifstream in(report);
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (in >> kib >> r.seconds);
+    r.rssMiB = double(kib) / 1024.0;
+    in.close();
+    fs::remove(report);
     return r;
+}
+
+// Pictures kept in a cache folder.
+size_t cachedFiles(const std::string& cacheHome) {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(cacheHome, ec))
+        if (e.is_regular_file(ec)) ++n;
+    return n;
 }
 
 std::string tempDir(const char* what) {
@@ -77,8 +94,16 @@ std::vector<std::string> gameArgs(const std::string& dataDir, const char* frames
 void startup(benchmark::State& state, bool warm, bool oneCore) {
     const std::string data = tempDir("data"), cache = tempDir("cache");
     // A warm cache is one a player has: the title shown long enough for the
-    // pictures it makes after its first frame (hidden ones) to be kept too.
-    if (warm) runProgram(gameArgs(data, "600"), cache, oneCore);
+    // pictures it makes after its first frame (hidden ones) to be kept too. A
+    // headless run of 600 frames lasts a fraction of a second, so it is run
+    // until the cache stops growing (a few starts).
+    if (warm)
+        for (size_t i = 0, before = 0; i < 6; ++i) {
+            runProgram(gameArgs(data, "600"), cache, oneCore);
+            const size_t now = cachedFiles(cache);
+            if (i > 0 && now == before) break;
+            before = now;
+        }
     double bareT = 0, gameT = 0, bareM = 0, gameM = 0;
     long n = 0;
     for (auto _ : state) {
