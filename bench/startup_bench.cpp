@@ -7,18 +7,25 @@
 //
 //   build/release/svbench --benchmark_filter=Startup
 //
-// Each iteration's manual time is the game's; `ratio` and `rss_ratio` are the
-// game's over the bare program's, the figures the goals are written in. Both
-// programs are started through svpeak (bench/bare/peak_run.cpp), a small
-// process of its own, so each one's peak memory is its own: started straight
-// from this process, a program is charged this process's size at its start.
+// Each iteration's manual time is the game's wall time. Both programs are
+// started through svpeak (bench/bare/peak_run.cpp), a small process of its
+// own, so each one's peak memory is its own: started straight from this
+// process, a program is charged this process's size at its start. The moment
+// each presents its first frame is read from outside it
+// (bench/bare/first_frame_probe.cpp, preloaded into both), so the counters say:
+//   ratio             game's wall time / bare program's wall time (start to exit)
+//   frame_ratio       game's start to the title's first drawn frame / bare program's wall time
+//   frame_frame_ratio game's start to its first frame / bare program's start to its first frame
+//   rss_ratio         game's peak resident set / bare program's
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +38,34 @@ namespace {
 
 struct Run {
     double seconds = 0;
+    double frameSeconds = 0;  // from the start to the first presented frame
     double rssMiB = 0;
     bool ok = false;
 };
 
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The first frame's moment the probe wrote, or 0 when it wrote none.
+double firstFrameAt(const std::string& file) {
+    long long sec = 0;
+    long nsec = 0;
+    std::FILE* in = std::fopen(file.c_str(), "r");
+    if (!in) return 0;
+    const bool read = std::fscanf(in, "%lld %ld", &sec, &nsec) == 2;
+    std::fclose(in);
+    std::remove(file.c_str());
+    return read ? double(sec) + double(nsec) * 1e-9 : 0;
+}
+
 // Runs a program to its end through svpeak, which times it and takes its peak
 // memory; the cache folder goes in XDG_CACHE_HOME.
 Run runProgram(const std::vector<std::string>& args, const std::string& cacheHome, bool oneCore) {
-    const std::string report = cacheHome + ".peak";
+    const std::string report = cacheHome + ".peak", frameFile = cacheHome + ".first-frame";
+    std::remove(frameFile.c_str());
     std::vector<std::string> line{SV_PEAK_BINARY, report};
     line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -47,13 +74,17 @@ Run runProgram(const std::vector<std::string>& args, const std::string& cacheHom
     setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("LD_PRELOAD", SV_FIRST_FRAME_PROBE, 1);
+    setenv("SV_FIRST_FRAME_FILE", frameFile.c_str(), 1);
     cpu_set_t all, one;
     sched_getaffinity(0, sizeof all, &all);
     CPU_ZERO(&one);
     CPU_SET(0, &one);
     if (oneCore) sched_setaffinity(0, sizeof one, &one);  // the child inherits it
+    const double t0 = monotonicSeconds();  // svpeak's own start is in both programs' figures
     pid_t pid = -1;
     const bool spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    unsetenv("LD_PRELOAD");
     if (oneCore) sched_setaffinity(0, sizeof all, &all);
     Run r;
     int status = 0;
@@ -65,6 +96,9 @@ Run runProgram(const std::vector<std::string>& args, const std::string& cacheHom
     r.rssMiB = double(kib) / 1024.0;
     in.close();
     fs::remove(report);
+    const double frameAt = firstFrameAt(frameFile);
+    r.frameSeconds = frameAt > t0 ? frameAt - t0 : 0;
+    r.ok = r.ok && r.frameSeconds > 0;
     return r;
 }
 
@@ -104,7 +138,7 @@ void startup(benchmark::State& state, bool warm, bool oneCore) {
             if (i > 0 && now == before) break;
             before = now;
         }
-    double bareT = 0, gameT = 0, bareM = 0, gameM = 0;
+    double bareT = 0, gameT = 0, bareF = 0, gameF = 0, bareM = 0, gameM = 0;
     long n = 0;
     for (auto _ : state) {
         std::string coldCache;
@@ -119,6 +153,8 @@ void startup(benchmark::State& state, bool warm, bool oneCore) {
         state.SetIterationTime(game.seconds);
         bareT += bare.seconds;
         gameT += game.seconds;
+        bareF += bare.frameSeconds;
+        gameF += game.frameSeconds;
         bareM = std::max(bareM, bare.rssMiB);
         gameM = std::max(gameM, game.rssMiB);
         ++n;
@@ -126,7 +162,11 @@ void startup(benchmark::State& state, bool warm, bool oneCore) {
     if (n > 0) {
         state.counters["bare_ms"] = 1e3 * bareT / double(n);
         state.counters["game_ms"] = 1e3 * gameT / double(n);
+        state.counters["bare_frame_ms"] = 1e3 * bareF / double(n);
+        state.counters["game_frame_ms"] = 1e3 * gameF / double(n);
         state.counters["ratio"] = gameT / bareT;
+        state.counters["frame_ratio"] = gameF / bareT;
+        state.counters["frame_frame_ratio"] = gameF / bareF;
         state.counters["bare_rss_mib"] = bareM;
         state.counters["game_rss_mib"] = gameM;
         state.counters["rss_ratio"] = gameM / bareM;
