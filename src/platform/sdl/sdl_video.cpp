@@ -1843,10 +1843,10 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     };
     // The next job for this thread, when there is room for it (it never waits: it is the one making room).
     auto nextHere = [&] {
-        size_t i = next.load();
+        const size_t i = next.load();
         if (i >= jobs_.size() || (jobFrom_[i] == 0 && !held.tryEnter(expectedBytes(jobs_[i])))) return jobs_.size();
-        if (next.compare_exchange_strong(i, i + 1)) return i;
-        if (jobFrom_[i] == 0) held.leave(expectedBytes(jobs_[i]));
+        if (size_t seen = i; next.compare_exchange_strong(seen, i + 1)) return i;
+        if (jobFrom_[i] == 0) held.leave(expectedBytes(jobs_[i]));  // another thread took job i
         return jobs_.size();
     };
     const size_t helpers = std::min<size_t>(size_t(pictureHelpers(kPrepareThreads)), jobs_.size());
