@@ -1824,7 +1824,9 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
         if (jobFrom_[i] == 1) held.hold(surfaceBytes(jobs_[i].surface));
     std::atomic<size_t> next{0}, done{0};
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[jobs_.size()]);
-    for (size_t i = 0; i < jobs_.size(); ++i) finished[i] = false;
+    // Those made ahead are ready at once: turning them into textures frees the room the others
+    // may be waiting for (else every thread could wait for room only they would free).
+    for (size_t i = 0; i < jobs_.size(); ++i) finished[i] = jobFrom_[i] == 1;
     // Makes job i, whose expected bytes the caller holds (then what it did take).
     auto one = [&](size_t i) {
         if (jobFrom_[i] == 0) {
