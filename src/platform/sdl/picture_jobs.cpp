@@ -89,17 +89,30 @@ bool surfaceOpaque(SDL_Surface* s) {
 }
 
 // The job's picture scaled to its fit size as the software renderer's scaled copy into
-// a composing texture makes it: converted to the texture's format (an exact swap of
-// the channels), then stretched linearly, each channel on its own.
+// a composing texture makes it: stretched linearly, each channel on its own, and in the
+// texture's format. The renderer converts a picture in the rasteriser's byte order
+// before stretching it; swapping red and blue afterwards gives the same pixels, and
+// stretching first leaves the smaller picture to convert, in place.
 static void fitPicture(PictureJob& job) {
     SDL_Surface* src = job.surface;
-    SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
+    const bool swap = src->format->format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Surface* from = src->format->format == SDL_PIXELFORMAT_ARGB8888 || swap
                             ? src
                             : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* fit = argb ? SDL_CreateRGBSurfaceWithFormat(0, job.fitW, job.fitH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    const bool ok = fit && fit->pitch == job.fitW * 4 && SDL_SoftStretchLinear(argb, nullptr, fit, nullptr) == 0;
-    if (ok) job.bands = rowBandsOf(static_cast<const unsigned*>(fit->pixels), job.fitW, job.fitH, job.fitW);
-    if (argb != src) SDL_FreeSurface(argb);
+    SDL_Surface* fit = from ? SDL_CreateRGBSurfaceWithFormat(0, job.fitW, job.fitH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    // The stretch wants both in one format: it writes the fit's pixels through a view in the source's.
+    SDL_Surface* into = fit && fit->pitch == job.fitW * 4
+                            ? SDL_CreateRGBSurfaceWithFormatFrom(fit->pixels, job.fitW, job.fitH, 32, fit->pitch,
+                                                                 from->format->format)
+                            : nullptr;
+    const bool ok = into && SDL_SoftStretchLinear(from, nullptr, into, nullptr) == 0;
+    if (into) SDL_FreeSurface(into);  // the view only: the pixels are the fit's
+    auto* px = ok ? static_cast<Uint32*>(fit->pixels) : nullptr;
+    if (ok && swap)
+        for (size_t i = 0, n = size_t(job.fitW) * size_t(job.fitH); i < n; ++i)
+            px[i] = (px[i] & 0xFF00FF00u) | ((px[i] & 0xFFu) << 16) | ((px[i] >> 16) & 0xFFu);
+    if (ok) job.bands = rowBandsOf(px, job.fitW, job.fitH, job.fitW);
+    if (from != src) SDL_FreeSurface(from);
     SDL_FreeSurface(src);
     if (!ok && fit) SDL_FreeSurface(fit);
     job.surface = ok ? fit : nullptr;

@@ -1801,6 +1801,8 @@ void SdlVideo::prepareScene(Engine& engine) {
     PictureCache* disk = diskCache(engine);
     if (disk && loading && (!later_ || later_->pending() == 0)) disk->trim();
     reportDisk(engine);
+    // Shown once more, so the scene's first frame follows the last step of the load closely.
+    if (loading) showLoading(engine, 1.0f);
 }
 
 void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
