@@ -320,9 +320,9 @@ TEST_F(AheadFixture, ALargePictureLoadedBehindTheLoadingScreenIsComposedBeforeIt
 }
 
 TEST_F(AheadFixture, APictureComposedOnAHelperHasTheRenderersPixels) {
-    // Soft edges, see-through parts and a drawn size between two size steps: the helper's
-    // scaling must give exactly what the renderer's scaled copy gives, or the backdrop
-    // would change by a level here and there once it is composed.
+    // Soft edges and see-through parts, at the size it was prepared at and scaled from a
+    // size step: the helper must give exactly what the renderer's copy gives, or the
+    // backdrop would change by a level here and there once it is composed.
     std::ofstream(dir / "assets" / "soft.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"600\" viewBox=\"0 0 1000 600\">"
            "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ff8000\"/>"
@@ -330,34 +330,38 @@ TEST_F(AheadFixture, APictureComposedOnAHelperHasTheRenderersPixels) {
            "<rect x=\"0\" y=\"150\" width=\"1000\" height=\"450\" fill=\"url(#g)\"/>"
            "<circle cx=\"400\" cy=\"260\" r=\"190\" fill=\"#20c0a0\" fill-opacity=\"0.6\"/>"
            "<path d=\"M0 600 L130 330 L260 520 L420 300 L1000 600 Z\" fill=\"#303048\"/></svg>";
-    auto frame = [&](bool aside, long& composedAside, long& composedInFrames) {
-        auto e = makeEngine();
-        sdlprobe::composeAside(e->video(), aside);
-        e->registerScene({"Soft", -1, [](Engine& en) {
-                              GameObject& o = en.create("soft");
-                              o.sprite().setSprite("soft");
-                              o.localScale() = {0.937f, 0.937f, 1};
-                          }});
-        enter(*e, "Soft");
-        for (int i = 0; i < 3; ++i) e->render();
-        sdlprobe::finishPreparing(e->video(), *e);
-        e->render();
-        composedAside = sdlprobe::composedAside(e->video());
-        composedInFrames = sdlprobe::composedInFrames(e->video());
-        std::vector<uint32_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(e->video().readPixels(px, w, h));
-        return px;
-    };
-    long asideA = 0, framesA = 0, asideB = 0, framesB = 0;
-    const std::vector<uint32_t> helper = frame(true, asideA, framesA);
-    const std::vector<uint32_t> renderer = frame(false, asideB, framesB);
-    EXPECT_EQ(asideA, 1);
-    EXPECT_EQ(framesA, 0);
-    EXPECT_EQ(asideB, 0);
-    EXPECT_EQ(framesB, 1);
-    ASSERT_EQ(helper.size(), renderer.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < helper.size(); ++i) differing += helper[i] != renderer[i];
-    EXPECT_EQ(differing, 0u) << "of " << helper.size() << " pixels";
+    // Prepared at the pixels it covers (copied as it is), and grown after the load (scaled from a size step).
+    for (float grown : {0.0f, 0.81f}) {
+        auto frame = [&](bool aside, long& composedAside, long& composedInFrames) {
+            auto e = makeEngine();
+            sdlprobe::composeAside(e->video(), aside);
+            e->registerScene({"Soft", -1, [](Engine& en) {
+                                  GameObject& o = en.create("soft");
+                                  o.sprite().setSprite("soft");
+                                  o.localScale() = {0.937f, 0.937f, 1};
+                              }});
+            enter(*e, "Soft");
+            if (grown > 0) e->findAny("soft")->localScale() = {grown, grown, 1};
+            for (int i = 0; i < 3; ++i) e->render();
+            sdlprobe::finishPreparing(e->video(), *e);
+            e->render();
+            composedAside = sdlprobe::composedAside(e->video());
+            composedInFrames = sdlprobe::composedInFrames(e->video());
+            std::vector<uint32_t> px;
+            int w = 0, h = 0;
+            EXPECT_TRUE(e->video().readPixels(px, w, h));
+            return px;
+        };
+        long asideA = 0, framesA = 0, asideB = 0, framesB = 0;
+        const std::vector<uint32_t> helper = frame(true, asideA, framesA);
+        const std::vector<uint32_t> renderer = frame(false, asideB, framesB);
+        EXPECT_EQ(asideA, 1) << grown;
+        EXPECT_EQ(framesA, 0) << grown;
+        EXPECT_EQ(asideB, 0) << grown;
+        EXPECT_EQ(framesB, 1) << grown;
+        ASSERT_EQ(helper.size(), renderer.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < helper.size(); ++i) differing += helper[i] != renderer[i];
+        EXPECT_EQ(differing, 0u) << "of " << helper.size() << " pixels, grown " << grown;
+    }
 }

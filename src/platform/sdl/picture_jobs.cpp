@@ -96,6 +96,16 @@ bool surfaceOpaque(SDL_Surface* s) {
 static void fitPicture(PictureJob& job) {
     SDL_Surface* src = job.surface;
     const bool swap = src->format->format == SDL_PIXELFORMAT_ABGR8888;
+    if (src->w == job.fitW && src->h == job.fitH) {
+        // Already at its size: the renderer copies it unscaled, only converting it.
+        SDL_Surface* fit = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(src);
+        job.surface = fit && fit->pitch == job.fitW * 4 ? fit : nullptr;
+        if (job.surface) job.bands = rowBandsOf(static_cast<const unsigned*>(fit->pixels), job.fitW, job.fitH, job.fitW);
+        else if (fit) SDL_FreeSurface(fit);
+        if (!job.surface) job.error = SDL_GetError();
+        return;
+    }
     SDL_Surface* from = src->format->format == SDL_PIXELFORMAT_ARGB8888 || swap
                             ? src
                             : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);

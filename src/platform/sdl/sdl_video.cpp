@@ -139,9 +139,10 @@ bool largeJob(const PictureJob& j) {
     const int w = j.fitW > 0 ? j.fitW : j.w, h = j.fitW > 0 ? j.fitH : j.h;
     return w * h >= 512 * 512;
 }
-// The job of a picture composed off the frame at w x h (bit 62 apart from the other keys).
+// The job of a picture composed off the frame at w x h: bit 61, apart from the size steps'
+// keys (below bit 48), the whole-pixel ones (bit 62) and the particles' (bit 63).
 uint64_t fitKey(int id, int w, int h) {
-    return (uint64_t(1) << 62) | (uint64_t(uint32_t(id) & 0x3FFFF) << 26) | (uint64_t(w & 0x1FFF) << 13) | uint64_t(h & 0x1FFF);
+    return (uint64_t(1) << 61) | (uint64_t(uint32_t(id) & 0x3FFFF) << 26) | (uint64_t(w & 0x1FFF) << 13) | uint64_t(h & 0x1FFF);
 }
 
 // The size step a picture drawn at (pw, ph) is rasterised at.
@@ -330,6 +331,8 @@ public:
     ~SdlVideo() override {
         shots_.join();
         later_.reset();  // its pictures are SDL surfaces
+        for (auto& [k, j] : deferred_)
+            if (j.surface) SDL_FreeSurface(j.surface);
         for (auto& [k, t] : cache_) SDL_DestroyTexture(t.tex);
         for (auto& [k, t] : particleTex_)
             if (t.tex) SDL_DestroyTexture(t.tex);
@@ -589,6 +592,7 @@ private:
     bool composeAside_ = true;     // helpers compose large pictures (where there are helpers)
     std::unordered_map<uint64_t, uint64_t> fitting_;  // pictures being composed aside: their job, their picture's key
     std::unordered_set<uint64_t> unfit_;              // jobs that could not be composed aside (drawn as they are)
+    std::unordered_map<uint64_t, PictureJob> deferred_;  // large pictures made during a countdown, by key
     std::function<void()> keepShowing_;  // shows the loading screen again between composing steps
     Uint64 shownAt_ = 0;                 // when composing ahead last showed it
     bool plainParticles_ = false;  // the same for the particles alone
@@ -635,6 +639,8 @@ private:
     void adoptComposed(PictureJob& j);
     // Waits for the pictures being composed aside (a loading screen kept moving), within a bound.
     void waitComposed(Engine& engine);
+    // Turns the large pictures kept back during a loading screen's countdown into textures.
+    void finishDeferred(Engine& engine, bool loading);
     // The helpers that make pictures while frames go on (none without threads).
     PictureJobs* laterJobs(Engine& engine);
     // Hands the scene's pictures not in its first frame to the helpers (once that frame is shown).
@@ -1701,7 +1707,7 @@ bool SdlVideo::jobFor(Engine& engine, int id, int step, bool particle, bool ownT
         particlePixels(info, job.w, job.h);
     } else {
         job.key = cacheKey(id, step);
-        if (cache_.count(job.key)) return false;
+        if (cache_.count(job.key) || deferred_.count(job.key)) return false;
         job.w = int(info.width);
         job.h = int(info.height);
         if (info.svg) stepPixels(info, step, job.w, job.h);
@@ -1797,6 +1803,7 @@ void SdlVideo::prepareScene(Engine& engine) {
     makeNow(engine, loading, shownAt);
     // The rest waits for the first frame to be shown, so its pictures never add to what that frame holds.
     if (!later_) laterJobs_.clear();
+    finishDeferred(engine, loading);
     if (loading) composeAhead(engine);
     PictureCache* disk = diskCache(engine);
     if (disk && loading && (!later_ || later_->pending() == 0)) disk->trim();
@@ -1811,6 +1818,12 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     jobFrom_.assign(jobs_.size(), 0);
     if (later_)
         for (size_t i = 0; i < jobs_.size(); ++i) {
+            if (auto d = deferred_.find(jobs_[i].key); d != deferred_.end()) {
+                jobs_[i] = std::move(d->second);
+                deferred_.erase(d);
+                jobFrom_[i] = 1;
+                continue;
+            }
             PictureJob ahead;
             const PictureJobs::Claim c = later_->claim(jobs_[i].key, ahead);
             if (c == PictureJobs::Claim::Made) jobs_[i] = std::move(ahead);
@@ -1951,10 +1964,29 @@ void SdlVideo::adoptMade(Engine& engine, double ms) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     PictureJob j;
+    // While the loading screen counts down over the world, a large picture for the scene
+    // to come waits as it is: its texture (milliseconds to make) is made behind the loading
+    // screen alone, while the scene is prepared.
+    const bool counting = loadingShown_ && engine.isLoading();
     while (later_->takeMade(j)) {
+        if (counting && j.fitW == 0 && !j.particle && j.surface && largeJob(j)) {
+            PictureJob& kept = deferred_[j.key];
+            if (kept.surface) SDL_FreeSurface(kept.surface);  // made twice: the later one is kept
+            kept = std::move(j);
+            j = PictureJob{};
+            continue;
+        }
         finishJob(engine, j);
         if (double(SDL_GetPerformanceCounter() - start) * 1e3 / freq >= ms) break;
     }
+}
+
+void SdlVideo::finishDeferred(Engine& engine, bool loading) {
+    for (auto& [key, j] : deferred_) {
+        if (loading) showLoading(engine, 1.0f);
+        finishJob(engine, j);
+    }
+    deferred_.clear();
 }
 
 void SdlVideo::composeAside(Engine& engine, int id, int step, uint64_t key, int w, int h) {
