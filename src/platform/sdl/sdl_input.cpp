@@ -7,10 +7,15 @@
 namespace sv {
 
 SdlInput::SdlInput() {
-    up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     keys_.reserve(64);
     buttons_.reserve(32);
     pads_.reserve(4);
+}
+
+void SdlInput::startPads() {
+    if (padsTried_) return;
+    padsTried_ = true;
+    up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 SdlInput::~SdlInput() {

@@ -15,12 +15,15 @@ class Engine;
 
 class SdlInput {
 public:
-    // Starts SDL's game controller layer; pads already plugged in arrive as events.
+    // Keys only; the gamepads follow with startPads.
     SdlInput();
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
+    // Starts SDL's game controller layer once (its mapping table costs a start ~2 ms, so it
+    // waits for the first frame to be shown); pads already plugged in arrive as events.
+    void startPads();
     // Handles a key or gamepad event; false when the event is not one of those.
     // `typing`: a text field has the keyboard, so keys are text, not actions.
     bool handle(const SDL_Event& ev, Engine& engine, Input& input, bool typing);
@@ -43,7 +46,7 @@ private:
         SDL_GameControllerButton button;
         Action action;
     };
-    bool up_ = false;
+    bool up_ = false, padsTried_ = false;
     bool resolved_ = false;
     const Bindings* resolvedFrom_ = nullptr;
     std::vector<KeyBind> keys_;

@@ -685,6 +685,8 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
     auto mousePos = [&](int x, int y) { return Vec2{float(x) * sx, float(height_) - float(y) * sy}; };
     auto buttonIndex = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
     const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+    // The gamepads are started after the first frame: a start shows its title sooner.
+    if (keysAndPads_ && engine.frameCount() > 0) keysAndPads_->startPads();
     while (SDL_PollEvent(&ev)) {
         if (keysAndPads_ && keysAndPads_->handle(ev, engine, input, typing) && ev.type != SDL_KEYDOWN) continue;
         switch (ev.type) {
