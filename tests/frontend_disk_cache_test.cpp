@@ -4,6 +4,7 @@
 // cache folder that cannot be written leaves the game drawing as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,31 @@ TEST(PictureCacheFile, KeysTellContentSizeAndScaleApart) {
     for (uint64_t other : {PictureCache::key(hb, 10, 20, 1), PictureCache::key(ha, 20, 10, 1),
                            PictureCache::key(ha, 10, 21, 1), PictureCache::key(ha, 10, 20, 2)})
         EXPECT_NE(k, other);
+}
+
+TEST(PictureCacheFile, TheChecksumTellsAChangedBitOrMovedWordsAnywhere) {
+    // 1000 bytes: whole 64-byte blocks and a tail.
+    std::vector<unsigned char> px(1000);
+    uint64_t x = 88172645463325252ULL;
+    for (auto& b : px) b = static_cast<unsigned char>((x ^= x << 13, x ^= x >> 7, x ^= x << 17) >> 24);
+    const uint64_t good = PictureCache::checksum(px.data(), px.size());
+    EXPECT_EQ(good, PictureCache::checksum(px.data(), px.size()));
+    for (size_t at : {0, 7, 31, 63, 64, 500, 959, 960, 999})
+        for (int bit : {0, 5, 7}) {
+            auto bad = px;
+            bad[at] ^= static_cast<unsigned char>(1 << bit);
+            EXPECT_NE(PictureCache::checksum(bad.data(), bad.size()), good) << "byte " << at << " bit " << bit;
+        }
+    // Words swapped within a block and with the same place in another block; a zeroed block.
+    for (auto [a, b] : {std::pair<size_t, size_t>{0, 8}, {16, 16 + 64}, {128, 128 + 8 * 64}}) {
+        auto moved = px;
+        std::swap_ranges(moved.begin() + long(a), moved.begin() + long(a) + 8, moved.begin() + long(b));
+        EXPECT_NE(PictureCache::checksum(moved.data(), moved.size()), good) << a << " <-> " << b;
+    }
+    auto zeroed = px;
+    std::fill(zeroed.begin() + 192, zeroed.begin() + 256, 0);
+    EXPECT_NE(PictureCache::checksum(zeroed.data(), zeroed.size()), good);
+    EXPECT_NE(PictureCache::checksum(px.data(), px.size() - 4), good) << "a shorter run of pixels";
 }
 
 TEST(PictureCacheFile, PixelsComeBackAsStoredAndAMissReadsNothing) {

@@ -22,7 +22,7 @@ namespace sv {
 namespace {
 
 constexpr char kMagic[4] = {'S', 'V', 'P', 'C'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;  // 2: the pixels' checksum is `checksum`
 constexpr int kMaxSide = 8192;
 constexpr long kMaxNote = 256 * 1024;  // a note is a list of picture names
 
@@ -105,6 +105,31 @@ uint64_t PictureCache::hash(const void* data, size_t bytes, uint64_t seed) {
     return fmix(h);
 }
 
+uint64_t PictureCache::checksum(const void* data, size_t bytes) {
+    // Each 8-byte word adds itself to its neighbour lane and the product of its
+    // halves, mixed with a per-lane constant and the block's place, to its own lane;
+    // the lanes do not wait on one another (the loop is a few cycles per block).
+    static constexpr uint64_t kLane[8] = {0x9E3779B185EBCA87ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                          0x85EBCA77C2B2AE63ULL, 0x27D4EB2F165667C5ULL, 0x94D049BB133111EBULL,
+                                          0xBF58476D1CE4E5B9ULL, 0xFF51AFD7ED558CCDULL};
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t acc[8];
+    for (int l = 0; l < 8; ++l) acc[l] = kLane[(l + 3) & 7];
+    size_t i = 0;
+    uint64_t place = 0;
+    for (; i + 64 <= bytes; i += 64, place += 0x9E3779B97F4A7C15ULL)
+        for (int l = 0; l < 8; ++l) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * size_t(l), 8);
+            const uint64_t k = w ^ (kLane[l] + place);
+            acc[l ^ 1] += w;
+            acc[l] += (k & 0xFFFFFFFFULL) * (k >> 32);
+        }
+    uint64_t h = uint64_t(bytes) * 0x9E3779B97F4A7C15ULL;
+    for (int l = 0; l < 8; ++l) h = fmix(h ^ acc[l]) + kLane[l];
+    return fmix(h ^ hash(p + i, bytes - i, h));
+}
+
 uint64_t PictureCache::key(uint64_t contentHash, int w, int h, float scale) {
     uint32_t s = 0;
     std::memcpy(&s, &scale, sizeof s);
@@ -139,7 +164,7 @@ bool PictureCache::load(uint64_t key, const Destination& into) {
         ::close(fd);
         return false;
     }
-    if (ok) ok = readAll(fd, to, pixels * 4) && hash(to, pixels * 4) == hd.checksum;
+    if (ok) ok = readAll(fd, to, pixels * 4) && checksum(to, pixels * 4) == hd.checksum;
     if (ok) ::futimens(fd, nullptr);  // recently used: kept longest when the folder is trimmed
     ::close(fd);
     if (!ok) {
@@ -167,7 +192,7 @@ bool PictureCache::store(uint64_t key, const Entry& e, const uint32_t* data) {
     hd.h = e.h;
     hd.format = e.format;
     hd.opaque = e.opaque ? 1 : 0;
-    hd.checksum = hash(data, pixels * 4);
+    hd.checksum = checksum(data, pixels * 4);
     const std::string file = fileOf(key);
     const std::string tmp = file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);

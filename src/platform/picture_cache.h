@@ -38,8 +38,12 @@ public:
     explicit PictureCache(std::string folder, uint64_t maxBytes = uint64_t(256) << 20);
     // $XDG_CACHE_HOME/stormvane, else ~/.cache/stormvane ("" when neither is known).
     static std::string defaultFolder();
-    // A 64-bit hash of bytes (content keys and checksums).
+    // A 64-bit hash of bytes (content keys).
     static uint64_t hash(const void* data, size_t bytes, uint64_t seed = 0);
+    // A 64-bit checksum of an entry's pixels: eight independent lanes, so it runs
+    // several times faster than `hash` (it is read over every entry a start loads);
+    // any changed bit and any words moved to another place change it.
+    static uint64_t checksum(const void* data, size_t bytes);
     // The key of a picture of this content asked for at this pixel size and renderer scale
     // (the rasteriser may keep the picture's shape and give a pixel less).
     static uint64_t key(uint64_t contentHash, int w, int h, float scale);
