@@ -9,18 +9,34 @@
 // music stream, decoded a little at a time as it plays, on a channel number
 // of its own past the mixer's. Only the clips of the current scene stay
 // loaded: when a scene loads, the clips nothing in it refers to are freed and
-// the ones it refers to are loaded before its first frame.
+// the ones it refers to are loaded before its first frame. The music streams
+// it names are opened on a helper meanwhile (the title names four tracks, and
+// none of them plays before its first frame): the first play, or the next
+// scene's load, takes them.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/limiter.h"
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#ifndef SV_THREADS
+#define SV_THREADS 1
+#endif
 
 namespace sv {
 
@@ -58,6 +74,7 @@ public:
     }
 
     ~SdlAudio() override {
+        takeOpened(nullptr);
         if (mixerUp_) {
             Mix_SetPostMix(nullptr, nullptr);
             Mix_HaltChannel(-1);
@@ -168,18 +185,21 @@ public:
 
     void prepareScene(Engine& engine) override {
         if (!mixerUp_) return;
+        takeOpened(&engine);
         wanted_.clear();
         for (const auto& o : engine.objects())
             if (const AudioSource* a = o->audioIf(); a && !a->clip.empty() && !o->destroyed()) wanted_.insert(a->clip);
         releaseUnused();
         for (const auto& o : engine.objects())
             if (AudioSource* a = o->audioIf(); a && !a->clip.empty() && !o->destroyed()) {
-                if (streamed(*a, &engine)) stream(*a, &engine);
+                if (streamed(*a, &engine)) openLater(*a, engine);
                 else load(*a, &engine);
             }
+        startOpening();
     }
 
     int loadedClips() const override {
+        const_cast<SdlAudio*>(this)->takeOpened(openedFor_);  // the streams being opened count
         int n = 0;
         for (const auto& [name, chunk] : chunks_) n += chunk != nullptr;
         for (const auto& [name, music] : streams_) n += music != nullptr;
@@ -224,6 +244,7 @@ private:
     }
 
     Mix_Chunk* load(const AudioSource& src, Engine* engine) {
+        takeOpened(engine);  // SDL_mixer decodes an Ogg chunk with the streams' decoders
         auto it = chunks_.find(src.clip);
         if (it != chunks_.end()) return it->second;
         const std::string file = fileOf(src, engine);
@@ -234,6 +255,7 @@ private:
     }
 
     Mix_Music* stream(const AudioSource& src, Engine* engine) {
+        takeOpened(engine);
         auto it = streams_.find(src.clip);
         if (it != streams_.end()) return it->second;
         const std::string file = fileOf(src, engine);
@@ -241,6 +263,52 @@ private:
         if (!music) missing(src, engine, file);
         streams_.emplace(src.clip, music);
         return music;
+    }
+
+    // Queues a scene's music stream to be opened on the helper (once).
+    void openLater(const AudioSource& src, Engine& engine) {
+        if (streams_.count(src.clip)) return;
+        for (const Opening& o : opening_)
+            if (o.clip == src.clip) return;
+        const std::string file = fileOf(src, &engine);
+        openedFor_ = &engine;
+        opening_.push_back({src.clip, file,
+                            "Sound clip not found: " + file + " for " + (src.owner ? src.owner->name() : std::string("?")),
+                            nullptr});
+    }
+
+    // Opens the queued streams on a helper that gives way to the frame loop (here when no thread can be had).
+    void startOpening() {
+        if (opening_.empty()) return;
+        opened_ = true;
+        auto open = [this] {
+            for (Opening& o : opening_) o.music = Mix_LoadMUS(o.file.c_str());
+        };
+#if SV_THREADS
+        try {
+            opener_ = std::thread([open] {
+#if defined(__linux__)
+                (void)setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
+                open();
+            });
+            return;
+        } catch (const std::system_error&) {
+        }
+#endif
+        open();
+    }
+
+    // Waits for the streams being opened and keeps them (a missing one is logged once, when `engine` is known).
+    void takeOpened(Engine* engine) {
+        if (!opened_) return;  // none started yet (the scene's streams are still being listed)
+        opened_ = false;
+        if (opener_.joinable()) opener_.join();
+        for (Opening& o : opening_) {
+            if (!o.music && engine) engine->log().error(o.missingText);
+            streams_.emplace(o.clip, o.music);
+        }
+        opening_.clear();
     }
 
     int playStream(AudioSource& src, Engine* engine) {
@@ -290,6 +358,15 @@ private:
     uint64_t serial_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> streams_;
+    // A music stream opened on the helper: its clip, file, what to log if it cannot be, and the stream.
+    struct Opening {
+        std::string clip, file, missingText;
+        Mix_Music* music = nullptr;
+    };
+    std::vector<Opening> opening_;  // filled before the helper starts, read after it is joined
+    std::thread opener_;
+    bool opened_ = false;          // opening_ is being opened, or was
+    Engine* openedFor_ = nullptr;  // the engine of the scene whose streams are opened
     Mix_Music* playingMusic_ = nullptr;
     Limiter limiter_;
     int outChannels_ = 2;
