@@ -30,12 +30,7 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     if (composedFrame_ == frame && !ahead) return nullptr;
     if (!ahead) composedFrame_ = frame;
     if (c.tex) SDL_DestroyTexture(c.tex);
-    c = {};
-    c.lastUsed = frame;
-    c.framesSeen = kRipeFrames;
-    c.source = source;
-    c.w = w;
-    c.h = h;
+    c = Composed{nullptr, source, w, h, {}, frame, kRipeFrames};
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
     // Draw the picture into it as the frame would have, then read its rows back once.
@@ -85,14 +80,7 @@ const LayerComposer::Composed* LayerComposer::adopt(int picture, SDL_Texture* te
                                                     int h, const RowBands& bands, uint64_t frame) {
     Composed& c = composed_[keyOf(picture, w, h)];
     if (c.tex && c.tex != tex) SDL_DestroyTexture(c.tex);
-    c = {};
-    c.tex = tex;
-    c.source = source;
-    c.w = w;
-    c.h = h;
-    c.bands = bands;
-    c.lastUsed = frame;
-    c.framesSeen = kRipeFrames;
+    c = Composed{tex, source, w, h, bands, frame, kRipeFrames};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return &c;
 }

@@ -31,15 +31,15 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
     return s;
 }
 
-// Helpers make pictures that are not needed yet: they give way to the frame
-// loop (and the sound) when both want the same core.
+}  // namespace
+
+// Helpers do work that is not needed yet: they give way to the frame loop
+// (and the sound) when both want the same core.
 void giveWay() {
 #if defined(__linux__)
     (void)setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
 #endif
 }
-
-}  // namespace
 
 // The entry of `key` read back from the disk cache; nullptr for a miss (or a damaged entry).
 static SDL_Surface* loadSvgPicture(PictureCache* disk, uint64_t key, bool& opaque) {

@@ -189,5 +189,7 @@ size_t surfaceBytes(const SDL_Surface* s);
 // Helper threads for this machine: the cores this process may run on, less
 // the frame loop's own, at most `cap` and at least one.
 int pictureHelpers(int cap);
+// Lowers the calling helper thread below the frame loop (a helper doing work not needed yet).
+void giveWay();
 
 }  // namespace sv

@@ -27,12 +27,7 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/limiter.h"
-
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include "platform/sdl/picture_jobs.h"
 
 #ifndef SV_THREADS
 #define SV_THREADS 1
@@ -287,9 +282,7 @@ private:
 #if SV_THREADS
         try {
             opener_ = std::thread([open] {
-#if defined(__linux__)
-                (void)setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
-#endif
+                giveWay();
                 open();
             });
             return;

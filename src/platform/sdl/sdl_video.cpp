@@ -187,6 +187,18 @@ void stepPixels(const SpriteInfo& info, int step, int& w, int& h) {
 }
 
 // The pixel size a sprite renderer's picture is drawn at, for an object of this world scale.
+// The rotation a sprite is drawn at: its own and its parents'.
+float drawnRotation(const GameObject& o) {
+    float rot = 0;
+    for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
+    return rot;
+}
+
+// Whether a sprite turned by `rot` at this scale is drawn as it is: not turned, not mirrored.
+bool drawnUpright(float rot, const SpriteRenderer& sr, const Vec3& scale) {
+    return rot == 0 && sr.flipX == (scale.x < 0) && !(scale.y < 0);
+}
+
 void drawnSize(const Camera& cam, const SpriteInfo& info, const SpriteRenderer& sr, const Vec3& scale, float& pw,
                float& ph) {
     float uw = sr.size.x > 0 ? sr.size.x : info.width / 100.0f;
@@ -527,6 +539,8 @@ private:
     // The step a sprite drawn at (pw, ph) is drawn from: its whole pixels when a large
     // upright one was prepared at them, else its size step.
     int spriteStep(const SpriteInfo& info, int id, float pw, float ph, bool upright) const;
+    // Whether a sprite drawn at (pw, ph) is a large upright one (a backdrop tile), made at the whole pixels it covers.
+    bool madeAtItsPixels(const SpriteInfo& info, float pw, float ph, bool upright) const;
     SDL_Texture* particlePicture(Engine& engine, int id);
     SDL_Texture* rasterise(Engine& engine, int id, int w, int h, bool* opaque = nullptr);
     // The disk cache of rasterised pictures (none without a cache folder).
@@ -878,11 +892,15 @@ SDL_Texture* SdlVideo::picture(Engine& engine, int id, float pw, float ph, bool*
     return pictureAt(engine, id, sizeStep(engine.assets().info(id), pw, ph), opaque);
 }
 
+bool SdlVideo::madeAtItsPixels(const SpriteInfo& info, float pw, float ph, bool upright) const {
+    return upright && composer_ && info.svg && (pw >= 256 || ph >= 256) &&
+           LayerComposer::wanted(int(std::lround(pw)), int(std::lround(ph)));
+}
+
 int SdlVideo::spriteStep(const SpriteInfo& info, int id, float pw, float ph, bool upright) const {
     const int step = sizeStep(info, pw, ph);
-    if (!upright || !composer_ || !info.svg || (pw < 256 && ph < 256)) return step;
+    if (!madeAtItsPixels(info, pw, ph, upright)) return step;
     const int w = int(std::lround(pw)), h = int(std::lround(ph));
-    if (!LayerComposer::wanted(w, h)) return step;
     // Only one prepared (or on its way): a size met for the first time in a frame (a
     // sprite that grows) is drawn from its size step, never rasterised at every size.
     // Drawn plainly (the benchmarks' reference), the picture is always made at its pixels.
@@ -1113,8 +1131,7 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     if (pw < 0.5f || ph < 0.5f) return false;
     Vec3 s = cam.worldToScreen(o.position());
     float cx = s.x, cy = float(height_) - s.y;
-    float rot = 0;
-    for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
+    const float rot = drawnRotation(o);
     // Off the screen: its own box when upright, the circle it turns in otherwise.
     const float rx = rot == 0 ? 0.5f * pw : 0.5f * (pw + ph), ry = rot == 0 ? 0.5f * ph : rx;
     if (cx + rx < 0 || cx - rx > float(width_) || cy + ry < 0 || cy - ry > float(height_)) return false;
@@ -1126,7 +1143,7 @@ bool SdlVideo::placeSprite(Engine& engine, GameObject& o, SpritePlace& at) {
     at.flash = sr.flash;
     at.angle = -rot;
     at.flags = flags;
-    const bool upright = rot == 0 && flags == SDL_FLIP_NONE;
+    const bool upright = drawnUpright(rot, sr, scale);
     const int step = spriteStep(info, sr.sprite, pw, ph, upright);
     if (composer_ && !plain_ && upright && (pw >= 256 || ph >= 256)) {
         // Large ones are drawn from their picture composed at the whole pixels
@@ -1561,21 +1578,12 @@ void SdlVideo::collectWanted(Engine& engine) {
         const SpriteInfo& info = assets.info(id);
         drawnSize(cam, info, sr, scale, pw, ph);
         if (pw < 0.5f || ph < 0.5f) return;
-        // A large upright sprite (a backdrop tile) is made at the whole pixels it covers.
-        const bool exact = upright && composer_ && info.svg && (pw >= 256 || ph >= 256) &&
-                           LayerComposer::wanted(int(std::lround(pw)), int(std::lround(ph)));
-        wanted_.push_back({id, pw, ph, false, onScreen(shown, pw, ph), exact});
-    };
-    // Whether a sprite is drawn upright (placeSprite's test).
-    auto upright = [](const GameObject& o, const SpriteRenderer& sr) {
-        float rot = 0;
-        for (const GameObject* p = &o; p; p = p->parent()) rot += p->transform().rotation;
-        const Vec3 scale = o.lossyScale();
-        return rot == 0 && sr.flipX == (scale.x < 0) && scale.y >= 0;
+        wanted_.push_back({id, pw, ph, false, onScreen(shown, pw, ph), madeAtItsPixels(info, pw, ph, upright)});
     };
     auto wantOwn = [&](const GameObject& o, bool shown) {
         if (const SpriteRenderer* sr = o.spriteIf())
-            wantSprite(sr->sprite, *sr, o.lossyScale(), shown && sr->enabled ? &o : nullptr, upright(o, *sr));
+            wantSprite(sr->sprite, *sr, o.lossyScale(), shown && sr->enabled ? &o : nullptr,
+                       drawnUpright(drawnRotation(o), *sr, o.lossyScale()));
         if (const ParticleEffect* p = o.particlesIf(); p && valid(p->sprite))
             wanted_.push_back({p->sprite, 0, 0, true, shown});
     };
