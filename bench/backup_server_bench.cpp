@@ -8,9 +8,9 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -67,12 +67,15 @@ void runLoad(benchmark::State& state, int port) {
                 const std::string id = "bench-player-" + std::to_string(c);
                 per[c].reserve(kRequestsPerClient);
                 for (int i = 0; i < kRequestsPerClient; ++i) {
-                    std::string body = i % 2 == 0 ? "id=" + id + "&supersaiyanlevel=3&supersaiyanlevel_1=2"
-                                                             "&is_double_coin=1&total_coin=" + std::to_string(i)
+                    std::string body = i % 2 == 0 ? "id=" + id +
+                                                        "&supersaiyanlevel=3&supersaiyanlevel_1=2"
+                                                        "&is_double_coin=1&total_coin=" +
+                                                        std::to_string(i)
                                                   : "id=" + id;
                     auto t0 = std::chrono::steady_clock::now();
                     auto r = cli.Post(i % 2 == 0 ? "/" : "/?act=restore", body, "application/x-www-form-urlencoded");
-                    per[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    per[c].push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                     if (!r || r->status != 200) {
                         if (++failures < 5)
                             std::fprintf(stderr, "request failed: %s\n",
@@ -91,7 +94,6 @@ void runLoad(benchmark::State& state, int port) {
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p99_ms"] = pct(0.99);
     state.counters["failures"] = failures.load();
-
 }
 
 backup::ServiceOptions benchOptions() {

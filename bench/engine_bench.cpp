@@ -2,8 +2,8 @@
 // broad phase must keep 2,000 moving trigger areas well under a millisecond.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
 #include "alloc_counter.h"
+#include "platform/engine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // the same texture copies and nothing else.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -45,7 +45,7 @@ void buildBusy(sv::Engine& e) {
     bg.sprite().setSprite("bg2");
     bg.sprite().layer = sv::SortingLayer::Background;
     bg.sprite().size = {19.2f, 10};
-    static const char* const kPictures[] = {"enemies/fly0", "enemies/fly1", "enemies/fire0", "items/coin",
+    static const char* const kPictures[] = {"enemies/fly0", "enemies/fly1",     "enemies/fire0", "items/coin",
                                             "world/cloud0", "heroes/hero1/lv3", "enemies/shot1", "ui/star"};
     for (int i = 0; i < 300; ++i) {
         std::string name(1, 's');
@@ -182,7 +182,8 @@ void BM_MainFirstTenSecondsWorstFrame(benchmark::State& state) {
             e->runFrame();
             e->render();
             double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
-            if (f == 0) first = ms;
+            if (f == 0)
+                first = ms;
             else {
                 w = std::max(w, ms);
                 wr = std::max(wr, sv::sdlprobe::rasterisedMillis(e->video()) - r0);

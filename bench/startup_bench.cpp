@@ -81,7 +81,7 @@ Run runProgram(const std::vector<std::string>& args, const std::string& cacheHom
     CPU_ZERO(&one);
     CPU_SET(0, &one);
     if (oneCore) sched_setaffinity(0, sizeof one, &one);  // the child inherits it
-    const double t0 = monotonicSeconds();  // svpeak's own start is in both programs' figures
+    const double t0 = monotonicSeconds();                 // svpeak's own start is in both programs' figures
     pid_t pid = -1;
     const bool spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
     unsetenv("LD_PRELOAD");

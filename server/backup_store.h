@@ -12,10 +12,10 @@ namespace backup {
 
 // The four values one backup carries.
 struct Backup {
-    int32_t totalCoin = 0;      // "total_coin"
-    int32_t level0 = 0;         // "supersaiyanlevel": fighter 0's owned transformation level
-    int32_t level1 = 0;         // "supersaiyanlevel_1": fighter 1's
-    int32_t doubleCoin = 0;     // "is_double_coin"
+    int32_t totalCoin = 0;   // "total_coin"
+    int32_t level0 = 0;      // "supersaiyanlevel": fighter 0's owned transformation level
+    int32_t level1 = 0;      // "supersaiyanlevel_1": fighter 1's
+    int32_t doubleCoin = 0;  // "is_double_coin"
     bool operator==(const Backup&) const = default;
 };
 

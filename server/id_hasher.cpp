@@ -58,8 +58,8 @@ IdHasher::IdHasher(std::string keyHex) {
 std::string IdHasher::hash(const std::string& id) const {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!HMAC(EVP_sha256(), key_.data(), int(key_.size()), reinterpret_cast<const unsigned char*>(id.data()),
-              id.size(), md, &len))
+    if (!HMAC(EVP_sha256(), key_.data(), int(key_.size()), reinterpret_cast<const unsigned char*>(id.data()), id.size(),
+              md, &len))
         throw std::runtime_error("cannot hash");
     return toHex(md, len);
 }
@@ -94,7 +94,8 @@ std::string IdHasher::keyFromFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string key = trimmed(ss.str());
-    if (!validKey(key)) throw std::runtime_error("the key file " + path + " does not hold a key of 64 or more hex digits");
+    if (!validKey(key))
+        throw std::runtime_error("the key file " + path + " does not hold a key of 64 or more hex digits");
     return key;
 }
 

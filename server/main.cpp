@@ -100,16 +100,26 @@ Options parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kHelp;
             std::exit(0);
-        } else if (a == "--listen") parseListen(value(), o);
-        else if (a == "--db") o.db = value();
-        else if (a == "--postgres") o.postgres = value();
-        else if (a == "--key-file") o.keyFile = value();
-        else if (a == "--disabled") o.service.disabled = true;
-        else if (a == "--allow-origin") o.service.allowOrigin = parseOrigin(value());
-        else if (a == "--threads") o.service.threads = parseCount(a, value(), 1, 1024);
-        else if (a == "--rate-limit") o.service.requestsPerMinute = parseCount(a, value(), 0, 1000000000);
-        else if (a == "--failed-restore-limit") o.service.failedRestoresPerMinute = parseCount(a, value(), 0, 1000000000);
-        else usage("unknown option " + a);
+        } else if (a == "--listen")
+            parseListen(value(), o);
+        else if (a == "--db")
+            o.db = value();
+        else if (a == "--postgres")
+            o.postgres = value();
+        else if (a == "--key-file")
+            o.keyFile = value();
+        else if (a == "--disabled")
+            o.service.disabled = true;
+        else if (a == "--allow-origin")
+            o.service.allowOrigin = parseOrigin(value());
+        else if (a == "--threads")
+            o.service.threads = parseCount(a, value(), 1, 1024);
+        else if (a == "--rate-limit")
+            o.service.requestsPerMinute = parseCount(a, value(), 0, 1000000000);
+        else if (a == "--failed-restore-limit")
+            o.service.failedRestoresPerMinute = parseCount(a, value(), 0, 1000000000);
+        else
+            usage("unknown option " + a);
     }
     return o;
 }
@@ -155,8 +165,8 @@ int main(int argc, char** argv) {
             server.stop();
         });
         std::string shown = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;
-        std::cout << "stormvane-backup-server: listening on http://" << shown << ":" << port << " ("
-                  << where << (o.service.disabled ? ", backups disabled" : "") << ")" << std::endl;
+        std::cout << "stormvane-backup-server: listening on http://" << shown << ":" << port << " (" << where
+                  << (o.service.disabled ? ", backups disabled" : "") << ")" << std::endl;
         bool ok = server.listen_after_bind();
         // The listener may also end by itself: then the signal thread is woken the same way.
         if (!signalled) pthread_kill(signals.native_handle(), SIGTERM);

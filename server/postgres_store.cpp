@@ -83,8 +83,7 @@ public:
 
     std::string keyOrStore(const std::string& fresh) override {
         const char* params[1] = {fresh.c_str()};
-        run("INSERT INTO server_key (id, key) VALUES (1, $1) ON CONFLICT (id) DO NOTHING", 1, params,
-            PGRES_COMMAND_OK);
+        run("INSERT INTO server_key (id, key) VALUES (1, $1) ON CONFLICT (id) DO NOTHING", 1, params, PGRES_COMMAND_OK);
         std::string key;
         run("SELECT key FROM server_key WHERE id = 1", 0, nullptr, PGRES_TUPLES_OK, [&](PGresult* r) {
             if (PQntuples(r) == 1) key = PQgetvalue(r, 0, 0);
@@ -104,7 +103,8 @@ private:
                 for (PGconn* o : out) PQfinish(o);
                 throw StoreError(why);
             }
-            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // "already exists, skipping"
+            PQsetNoticeProcessor(
+                c, [](void*, const char*) {}, nullptr);  // "already exists, skipping"
             out.push_back(c);
         }
         return out;
@@ -113,8 +113,8 @@ private:
     // Runs a statement on a borrowed connection; a broken connection is reset
     // and the statement tried once more (both statements may run twice safely).
     template <class OnRows = void (*)(PGresult*)>
-    void run(const char* sql, int n, const char* const* params, ExecStatusType want,
-             OnRows onRows = [](PGresult*) {}) {
+    void run(
+        const char* sql, int n, const char* const* params, ExecStatusType want, OnRows onRows = [](PGresult*) {}) {
         auto lease = pool_.borrow();
         PGconn* c = lease.get();
         for (int attempt = 0;; ++attempt) {

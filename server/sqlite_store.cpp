@@ -199,11 +199,11 @@ private:
         return out;
     }
     std::unique_ptr<Conn, void (*)(Conn*)> writer_;
-    std::mutex writeMutex_;          // the writer connection
-    std::mutex queueMutex_;          // the groups below
+    std::mutex writeMutex_;  // the writer connection
+    std::mutex queueMutex_;  // the groups below
     std::condition_variable committed_;
-    std::shared_ptr<Group> open_;    // the group new backups join
-    bool committing_ = false;        // a request is committing groups
+    std::shared_ptr<Group> open_;  // the group new backups join
+    bool committing_ = false;      // a request is committing groups
     ConnectionPool<Conn> readers_;
 };
 

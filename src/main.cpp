@@ -94,9 +94,12 @@ int parse(int argc, char** argv, Args& a) {
         } else if (s == "--headless") {
             a.opts.headless = true;
         } else if (s == "--platform" && next(v)) {
-            if (v == "desktop") a.opts.platform = sv::Platform::Desktop;
-            else if (v == "android") a.opts.platform = sv::Platform::Android;
-            else if (v == "iphone") a.opts.platform = sv::Platform::IPhone;
+            if (v == "desktop")
+                a.opts.platform = sv::Platform::Desktop;
+            else if (v == "android")
+                a.opts.platform = sv::Platform::Android;
+            else if (v == "iphone")
+                a.opts.platform = sv::Platform::IPhone;
             else {
                 std::cerr << "unknown platform " << v << "\n" << kUsage;
                 return 2;
@@ -164,7 +167,8 @@ bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
     std::filesystem::create_directories(folder, ec);
     std::string why;
     switch (lock.acquire(folder, why)) {
-        case sv::FolderLock::Result::Held: return true;
+        case sv::FolderLock::Result::Held:
+            return true;
         case sv::FolderLock::Result::Busy:
             std::cerr << "stormvane: the game is already running on the data folder " << folder
                       << "; close it first or use another --data-dir\n";
@@ -225,7 +229,8 @@ int main(int argc, char** argv) {
     engine.camera().pixelHeight = engine.video().height();
     scenes::registerAll(engine);
     const auto& known = engine.scenes();
-    if (!a.scene.empty() && std::none_of(known.begin(), known.end(), [&](const auto& d) { return d.name == a.scene; })) {
+    if (!a.scene.empty() &&
+        std::none_of(known.begin(), known.end(), [&](const auto& d) { return d.name == a.scene; })) {
         std::cerr << "unknown scene " << a.scene << "\n";
         return 2;
     }

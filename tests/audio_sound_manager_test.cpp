@@ -57,14 +57,16 @@ TEST_F(Sounds, SettingsAreReadWhenThePlayerStarts) {
         std::optional<std::string> stored;
         bool on;
     };
-    const Case cases[] = {{std::nullopt, true}, {"empty", true}, {"on", true}, {"off", false}, {"On", false}, {"", false}};
+    const Case cases[] = {{std::nullopt, true}, {"empty", true}, {"on", true},
+                          {"off", false},       {"On", false},   {"", false}};
     for (const auto& sound : cases)
         for (const auto& music : cases) {
             SetUp();
             if (sound.stored) prefs().setString("sound_on", *sound.stored);
             if (music.stored) prefs().setString("music_on", *music.stored);
             load();
-            std::string label = "sound_on=" + sound.stored.value_or("<absent>") + " music_on=" + music.stored.value_or("<absent>");
+            std::string label =
+                "sound_on=" + sound.stored.value_or("<absent>") + " music_on=" + music.stored.value_or("<absent>");
             EXPECT_EQ(sm->isSound, sound.on) << label;
             EXPECT_EQ(sm->isMusic, music.on) << label;
             EXPECT_EQ(played(), music.on ? Strings{"SoundManager.backgrounds[0]"} : Strings{}) << label;
@@ -118,7 +120,8 @@ TEST_F(Sounds, TrackFollowsTheStageInRotation) {
         prefs().setInt("current_stage", c.stage);
         load(c.tracks);
         EXPECT_EQ(sm->getBackgroundMusicIndex(), c.index) << "stage " << c.stage;
-        EXPECT_EQ(played(), Strings{"SoundManager.backgrounds[" + std::to_string(c.index) + "]"}) << "stage " << c.stage;
+        EXPECT_EQ(played(), Strings{"SoundManager.backgrounds[" + std::to_string(c.index) + "]"})
+            << "stage " << c.stage;
     }
     // A scene without any track has nothing to play and nothing to pause.
     SetUp();

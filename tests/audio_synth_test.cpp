@@ -15,14 +15,12 @@
 
 namespace {
 
-const std::vector<std::string> kEffects = {"hero_hu",    "hero_fly",    "hero_die",     "score_coin",
-                                           "score_best", "button_touch", "weapon_bomp", "weapon_fire",
-                                           "power_refill", "kame_fire", "transform_start", "dragon_recall",
-                                           "hero_shift", "weapon_bomp_2", "weapon_bomp_3", "weapon_fire_2",
-                                           "weapon_fire_3"};
-const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_stage2",
-                                         "music_stage3", "music_title0", "music_title1",
-                                         "music_title2", "music_title3"};
+const std::vector<std::string> kEffects = {
+    "hero_hu",     "hero_fly",      "hero_die",      "score_coin",    "score_best",      "button_touch",
+    "weapon_bomp", "weapon_fire",   "power_refill",  "kame_fire",     "transform_start", "dragon_recall",
+    "hero_shift",  "weapon_bomp_2", "weapon_bomp_3", "weapon_fire_2", "weapon_fire_3"};
+const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_stage2", "music_stage3",
+                                         "music_title0", "music_title1", "music_title2", "music_title3"};
 
 // A shipped clip as the game plays it: an Ogg file's loop, or a WAV file (read once per run).
 const synth::Clip& load(const std::string& name) {
@@ -32,7 +30,8 @@ const synth::Clip& load(const std::string& name) {
     synth::Clip c;
     c.name = name;
     const std::string base = std::string(SV_SOUND_DIR) + "/" + name;
-    const bool ok = std::filesystem::exists(base + ".ogg") ? synth::readLoop(base + ".ogg", c) : synth::readWav(base + ".wav", c);
+    const bool ok =
+        std::filesystem::exists(base + ".ogg") ? synth::readLoop(base + ".ogg", c) : synth::readWav(base + ".wav", c);
     EXPECT_TRUE(ok) << name << " missing or unreadable";
     return loaded[name] = c;
 }
@@ -177,7 +176,8 @@ TEST(AudioSynth, CompressedMusicDecodesToTheSynthesisersSamplesAndLoopsClean) {
         synth::Clip original = rendered(name);
         const synth::Clip& decoded = load(name);
         if (stored.rate * 2 == synth::kSampleRate)
-            original.samples = synth::doubleRate(synth::halveRate(original.samples, original.channels), original.channels);
+            original.samples =
+                synth::doubleRate(synth::halveRate(original.samples, original.channels), original.channels);
         ASSERT_EQ(decoded.channels, original.channels) << name;
         ASSERT_EQ(decoded.samples.size(), original.samples.size()) << name << ": the loop is not the track's length";
         const size_t frames = decoded.samples.size() / 2, edge = 4096;
@@ -199,8 +199,8 @@ TEST(AudioSynth, MusicFormatKeepsAllTracksWithinTheBudget) {
         double seconds;
         int rate, channels;
     };
-    const Case cases[] = {{120, 44100, 2}, {400, 44100, 2}, {500, 22050, 2}, {660, 22050, 2}, {700, 22050, 1},
-                          {1200, 22050, 1}};
+    const Case cases[] = {{120, 44100, 2}, {400, 44100, 2}, {500, 22050, 2},
+                          {660, 22050, 2}, {700, 22050, 1}, {1200, 22050, 1}};
     int previous = 1 << 30;
     for (const auto& c : cases) {
         const synth::OggFormat f = synth::musicFormat(c.seconds);

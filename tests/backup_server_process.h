@@ -108,8 +108,8 @@ public:
         }
         port_ = freePort();
         std::string log = dir_ + "/postgres.log";
-        if (run({bin_ + "/initdb", "-D", dir_ + "/data", "-A", "trust", "-U", "postgres", "-E", "UTF8",
-                 "--no-locale", "--no-sync"},
+        if (run({bin_ + "/initdb", "-D", dir_ + "/data", "-A", "trust", "-U", "postgres", "-E", "UTF8", "--no-locale",
+                 "--no-sync"},
                 log, uid_, gid_) != 0) {
             error_ = "initdb failed (see " + log + ")";
             return;
@@ -126,8 +126,8 @@ public:
     }
     ~PostgresCluster() {
         if (started_)
-            run({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"}, dir_ + "/postgres.log",
-                uid_, gid_);
+            run({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"}, dir_ + "/postgres.log", uid_,
+                gid_);
         if (!dir_.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(dir_, ec);
@@ -179,10 +179,12 @@ public:
         out_ = out[0];
         const std::string mark = "listening on http://127.0.0.1:";
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < until && output_.find('\n', output_.find(mark)) == std::string::npos) {
+        while (std::chrono::steady_clock::now() < until &&
+               output_.find('\n', output_.find(mark)) == std::string::npos) {
             if (readSome(200) < 0) break;  // the program ended
         }
-        if (auto at = output_.find(mark); at != std::string::npos) port_ = std::atoi(output_.c_str() + at + mark.size());
+        if (auto at = output_.find(mark); at != std::string::npos)
+            port_ = std::atoi(output_.c_str() + at + mark.size());
     }
     ~ServerProcess() {
         if (pid_ > 0) stop();
@@ -196,7 +198,8 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     // What it printed so far.
     const std::string& output() {
-        while (readSome(0) > 0) {}
+        while (readSome(0) > 0) {
+        }
         return output_;
     }
 
@@ -225,7 +228,8 @@ private:
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
-        while (readSome(0) > 0) {}
+        while (readSome(0) > 0) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     pid_t pid_ = -1;

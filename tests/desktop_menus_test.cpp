@@ -26,8 +26,9 @@ public:
     void update() override { backs += engine().input().backPressed() ? 1 : 0; }
     void Press(const std::string& which) { pressed.push_back(which); }
     static const ClassInfo& describe() {
-        static const ClassInfo info =
-            ClassInfo("FocusProbe", &Behaviour::describe()).op("Press", &FocusProbe::Press).instance(&FocusProbe::instance);
+        static const ClassInfo info = ClassInfo("FocusProbe", &Behaviour::describe())
+                                          .op("Press", &FocusProbe::Press)
+                                          .instance(&FocusProbe::instance);
         return info;
     }
 };
@@ -59,7 +60,8 @@ struct MenuScreen : ::testing::Test {
                                   view = &widget(e, "Stages", WidgetKind::ScrollView, 0, 70, 600, 100);
                                   view->widget().contentWidth = 1200;
                                   for (int i = 0; i < 6; ++i)
-                                      button(e, "Stage" + std::to_string(i), -500 + 200.0f * float(i), 0, 160, 80, view);
+                                      button(e, "Stage" + std::to_string(i), -500 + 200.0f * float(i), 0, 160, 80,
+                                             view);
                                   panel = &widget(e, "Panel", WidgetKind::Panel, 0, 360, 1280, 720);
                                   panel->widget().fill = true;
                                   panel->widget().color = {0, 0, 0, 0.8f};
@@ -109,10 +111,10 @@ TEST_F(MenuScreen, DirectionsMoveTheFocusToTheNearestButtonThatWay) {
         Action key;
         const char* to;
     };
-    const Step walk[] = {{Action::Down, "Middle"}, {Action::Left, "Left"},    {Action::Left, "Left"},
+    const Step walk[] = {{Action::Down, "Middle"},  {Action::Left, "Left"},   {Action::Left, "Left"},
                          {Action::Right, "Middle"}, {Action::Right, "Right"}, {Action::Up, "Play"},
                          {Action::Up, "Play"},  // the greyed button above cannot take the focus
-                         {Action::Down, "Middle"}, {Action::Down, "Stage1"}};
+                         {Action::Down, "Middle"},  {Action::Down, "Stage1"}};
     for (const Step& s : walk) {
         key(s.key);
         EXPECT_EQ(focus(), s.to);
@@ -208,10 +210,17 @@ TEST(WindowOptions, SizesParseAndTheWindowIsRememberedInTheSettings) {
         bool ok;
         int w, h;
     };
-    const Case cases[] = {{"1280x720", true, 1280, 720}, {"2400X1080", true, 2400, 1080}, {"200x200", true, 200, 200},
-                          {"199x720", false, 0, 0},      {"1280x", false, 0, 0},         {"x720", false, 0, 0},
-                          {"-1280x720", false, 0, 0},    {"1280x720x1", false, 0, 0},    {"99999x720", false, 0, 0},
-                          {"1280 x 720", false, 0, 0},   {"", false, 0, 0}};
+    const Case cases[] = {{"1280x720", true, 1280, 720},
+                          {"2400X1080", true, 2400, 1080},
+                          {"200x200", true, 200, 200},
+                          {"199x720", false, 0, 0},
+                          {"1280x", false, 0, 0},
+                          {"x720", false, 0, 0},
+                          {"-1280x720", false, 0, 0},
+                          {"1280x720x1", false, 0, 0},
+                          {"99999x720", false, 0, 0},
+                          {"1280 x 720", false, 0, 0},
+                          {"", false, 0, 0}};
     for (const Case& c : cases) {
         int w = 0, h = 0;
         EXPECT_EQ(WindowOptions::parseSize(c.text, w, h), c.ok) << c.text;

@@ -1,8 +1,6 @@
 // Playing a run with keys or a gamepad: the flight target under held keys and
 // the stick, key and pad presses that pay and refuse exactly like a finger on
 // the pad's buttons, and a run that pauses when the gamepad is unplugged.
-#include "weapons_fixture.h"
-
 #include <cmath>
 
 #include "../bench/alloc_counter.h"
@@ -10,6 +8,7 @@
 #include "platform/ui.h"
 #include "platform/virtual_pad.h"
 #include "weapons/pad_shortcuts.h"
+#include "weapons_fixture.h"
 
 namespace {
 
@@ -39,10 +38,10 @@ TEST_F(DesktopPlay, TargetMovesSteadilyInsideTheFlightArea) {
     ASSERT_GT(right, pad.x - 2 + Hero::kAimAhead) << "the pad corner must cut into the flight area";
     struct Case {
         const char* what;
-        sv::Vec3 from;      // target before
-        sv::Vec2 raw;       // stick axes before the dead zone, or a key direction
+        sv::Vec3 from;  // target before
+        sv::Vec2 raw;   // stick axes before the dead zone, or a key direction
         float seconds;
-        sv::Vec3 to;        // target after
+        sv::Vec3 to;  // target after
     };
     const float diag = s * 0.5f / std::sqrt(2.0f);
     const float corner = pad.y + 2;  // the pad corner's top edge
@@ -53,12 +52,21 @@ TEST_F(DesktopPlay, TargetMovesSteadilyInsideTheFlightArea) {
         {"stops at the top", {-6, 0, -1}, {0, 1}, 10, {-6, top, -1}},
         {"stops at the bottom", {-6, 0, -1}, {0, -1}, 10, {-6, bottom, -1}},
         {"rests on the pad corner's top edge", {right, corner + 1, -1}, {0, -1}, 10, {right, corner, -1}},
-        {"slides along the corner's top edge", {pad.x - 1 + Hero::kAimAhead, corner + 0.05f, -1}, {0.7071f, -0.7071f},
-         0.1f, {pad.x - 1 + Hero::kAimAhead + diag / 5, corner, -1}},
-        {"rests on the corner's left side", {pad.x - 3 + Hero::kAimAhead, corner - 1, -1}, {1, 0}, 10,
+        {"slides along the corner's top edge",
+         {pad.x - 1 + Hero::kAimAhead, corner + 0.05f, -1},
+         {0.7071f, -0.7071f},
+         0.1f,
+         {pad.x - 1 + Hero::kAimAhead + diag / 5, corner, -1}},
+        {"rests on the corner's left side",
+         {pad.x - 3 + Hero::kAimAhead, corner - 1, -1},
+         {1, 0},
+         10,
          {pad.x - 2 + Hero::kAimAhead, corner - 1, -1}},
-        {"slides down the corner's left side", {pad.x - 2.05f + Hero::kAimAhead, corner - 1, -1}, {0.7071f, -0.7071f},
-         0.1f, {pad.x - 2 + Hero::kAimAhead, corner - 1 - diag / 5, -1}},
+        {"slides down the corner's left side",
+         {pad.x - 2.05f + Hero::kAimAhead, corner - 1, -1},
+         {0.7071f, -0.7071f},
+         0.1f,
+         {pad.x - 2 + Hero::kAimAhead, corner - 1 - diag / 5, -1}},
     };
     for (const Case& c : cases) {
         hero().target = c.from;
@@ -81,8 +89,9 @@ TEST_F(DesktopPlay, TheStickHasADeadZoneAndGivesWayToHeldKeysWhenCentred) {
         sv::Vec2 raw;
         float length;  // of the shaped stick
     };
-    const Case cases[] = {{{0, 0}, 0}, {{dz * 0.9f, 0}, 0}, {{0, -dz}, 0}, {{1, 0}, 1}, {{0.7071f, 0.7071f}, 1},
-                          {{dz + (1 - dz) * 0.5f, 0}, 0.5f}, {{1.2f, 0}, 1}};
+    const Case cases[] = {{{0, 0}, 0},   {{dz * 0.9f, 0}, 0},     {{0, -dz}, 0},
+                          {{1, 0}, 1},   {{0.7071f, 0.7071f}, 1}, {{dz + (1 - dz) * 0.5f, 0}, 0.5f},
+                          {{1.2f, 0}, 1}};
     for (const Case& c : cases) {
         sv::Vec2 s = b.shapeStick(c.raw);
         EXPECT_NEAR(std::sqrt(s.x * s.x + s.y * s.y), c.length, 1e-4f) << c.raw.x << "," << c.raw.y;
@@ -131,8 +140,11 @@ TEST_F(DesktopPlay, KeysPressTheShownSkillButtonsLeftToRightAndPayLikeATouch) {
         sv::Action key;
         int power;  // in the gauge before the press
     };
-    const Case cases[] = {{sv::Action::Skill1, 100}, {sv::Action::Skill2, 100}, {sv::Action::Skill3, 100},
-                          {sv::Action::Skill1, 1},   {sv::Action::Skill3, 1}};
+    const Case cases[] = {{sv::Action::Skill1, 100},
+                          {sv::Action::Skill2, 100},
+                          {sv::Action::Skill3, 100},
+                          {sv::Action::Skill1, 1},
+                          {sv::Action::Skill3, 1}};
     for (const Case& c : cases) {
         int idx = int(c.key) - int(sv::Action::Skill1);
         struct Outcome {
@@ -149,8 +161,10 @@ TEST_F(DesktopPlay, KeysPressTheShownSkillButtonsLeftToRightAndPayLikeATouch) {
             for (size_t i = 1; i < shown.size(); ++i)
                 EXPECT_LT(engine->ui().rectOf(*shown[i - 1]).x, engine->ui().rectOf(*shown[i]).x + 1);
             o->button = shown[size_t(idx)]->name();
-            if (o == &byKey) tap(c.key);
-            else engine->ui().click(*shown[size_t(idx)]);
+            if (o == &byKey)
+                tap(c.key);
+            else
+                engine->ui().click(*shown[size_t(idx)]);
             o->power = power()->currentPower;
             o->grunts = grunts();
             o->fires = int(engine->events().sounds.size());

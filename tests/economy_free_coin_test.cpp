@@ -24,8 +24,8 @@ TEST_F(EconomyScreens, OneShotRewardsPayOnceAndStayDisabled) {
         FreeCoinEventHandler& f = freeCoin();
         (f.*op)();
         EXPECT_EQ(stored(key), 1);
-        EXPECT_EQ(stored("total_coin"), 600);  // paid and written at once
-        EXPECT_EQ(text(f.txtCoin), coinText(100));    // the label follows with the message
+        EXPECT_EQ(stored("total_coin"), 600);       // paid and written at once
+        EXPECT_EQ(text(f.txtCoin), coinText(100));  // the label follows with the message
         EXPECT_TRUE(usable(f.*button));
         EXPECT_EQ(engine->events().links.size(), 1u);
         (f.*op)();  // a second press before the message pays nothing
@@ -68,7 +68,8 @@ TEST_F(EconomyScreens, RatingAndTheInstallsPayOnEveryPress) {
         if (c.link) {
             ASSERT_FALSE(engine->events().links.empty());
             EXPECT_NE(engine->events().links.back().find(c.link), std::string::npos);
-            EXPECT_NE(engine->events().links.back().find("play.google.com"), std::string::npos);  // the desktop's web page
+            EXPECT_NE(engine->events().links.back().find("play.google.com"),
+                      std::string::npos);  // the desktop's web page
         }
     }
     EXPECT_EQ(stored("is_install_pebblewing"), 1);

@@ -1,7 +1,7 @@
 // The market: where it opens, where back leads, unlocking, and the level
 // purchase with its checks in their order.
-#include "economy_fixture.h"
 #include "core/number_format.h"
+#include "economy_fixture.h"
 #include "services/game_play_service.h"
 
 namespace {
@@ -13,7 +13,7 @@ TEST_F(EconomyScreens, MarketOpensOnTheSelectedFightersPageOrTheHandedOverOne) {
         const char* how;
         int handedOver;  // Config.characterFromStageIndex on arrival
         bool listShows;
-        int pageShown;   // -1: none
+        int pageShown;  // -1: none
     };
     // Fighter 3 is selected; fighter 1 is unlocked, fighter 4 is not.
     const Case cases[] = {
@@ -38,8 +38,7 @@ TEST_F(EconomyScreens, MarketOpensOnTheSelectedFightersPageOrTheHandedOverOne) {
 }
 
 TEST_F(EconomyScreens, BackLeavesAPageForTheListThenTheMarketForWhereItWasOpenedFrom) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"title", "Title"}, {"stage", "Stage"}, {"main", "Main"}};
+    const std::pair<const char*, const char*> cases[] = {{"title", "Title"}, {"stage", "Stage"}, {"main", "Main"}};
     for (const auto& [from, scene] : cases) {
         SCOPED_TRACE(from);
         engine.reset();
@@ -200,12 +199,10 @@ TEST_F(EconomyScreens, SalePricesAreTruncatedSinglePrecisionProducts) {
         int sign;  // the sale mark shown, -1 none
     };
     const Case cases[] = {
-        {15, 1, 4, false, 1},   // 15 x 0.3 = 4.5
-        {3, 1, 0, false, 1},    // 0.9 truncates to nothing, still written as a number
-        {1, 0, 0, false, 0},    // 0.5 likewise
-        {15, 0, 7, false, 0},
-        {15, 2, 0, true, 2},
-        {0, 3, 0, true, -1},    // a list price of 0 reads FREE
+        {15, 1, 4, false, 1},  // 15 x 0.3 = 4.5
+        {3, 1, 0, false, 1},   // 0.9 truncates to nothing, still written as a number
+        {1, 0, 0, false, 0},   // 0.5 likewise
+        {15, 0, 7, false, 0},       {15, 2, 0, true, 2}, {0, 3, 0, true, -1},  // a list price of 0 reads FREE
         {1234, 3, 1234, false, -1},
     };
     for (const Case& c : cases) {
@@ -214,8 +211,10 @@ TEST_F(EconomyScreens, SalePricesAreTruncatedSinglePrecisionProducts) {
         b.saleOffLevel = c.saleClass;
         b._updatePrice();
         EXPECT_EQ(b.price(), c.price);
-        if (c.free) EXPECT_EQ(text(b.priceTxt), "FREE");
-        else EXPECT_EQ(text(b.priceTxt), formatNumber(c.price, "### ###"));
+        if (c.free)
+            EXPECT_EQ(text(b.priceTxt), "FREE");
+        else
+            EXPECT_EQ(text(b.priceTxt), formatNumber(c.price, "### ###"));
         for (int k = 0; k < 3; ++k) EXPECT_EQ(b.saleSigns[size_t(k)]->activeSelf(), k == c.sign) << k;
     }
 }

@@ -6,13 +6,13 @@ namespace {
 
 struct FlyCase {
     const char* tag;
-    int power;        // power of the weapon behind the tag
-    int lifeLeft;     // enemy's remaining life before the hit
-    bool shotGone;    // the player's shot was destroyed
-    bool parked;      // the enemy left for a new pass (x = -20)
-    bool pushed;      // knocked 2 units right
-    int lifeAfter;    // remaining life after the hit
-    bool beamEnded;   // the beam was stopped
+    int power;       // power of the weapon behind the tag
+    int lifeLeft;    // enemy's remaining life before the hit
+    bool shotGone;   // the player's shot was destroyed
+    bool parked;     // the enemy left for a new pass (x = -20)
+    bool pushed;     // knocked 2 units right
+    int lifeAfter;   // remaining life after the hit
+    bool beamEnded;  // the beam was stopped
 };
 
 }  // namespace
@@ -22,10 +22,10 @@ TEST_F(StageScene, FlyingEnemyContactTable) {
     calm();
     const FlyCase cases[] = {
         {"weapon_kiblast", 5, 10, true, false, true, 5, false},
-        {"weapon_kiblast", 10, 10, false, true, false, 10, false},     // equal power shoots it down
-        {"weapon_kiblast", 15, 4, false, true, false, 10, false},      // life comes back full
-        {"weapon_nosuchthing", 0, 10, true, false, true, 10, false},   // unknown weapon: power 0
-        {"weapon", 50, 10, false, false, false, 10, false},            // too short to be a shot
+        {"weapon_kiblast", 10, 10, false, true, false, 10, false},    // equal power shoots it down
+        {"weapon_kiblast", 15, 4, false, true, false, 10, false},     // life comes back full
+        {"weapon_nosuchthing", 0, 10, true, false, true, 10, false},  // unknown weapon: power 0
+        {"weapon", 50, 10, false, false, false, 10, false},           // too short to be a shot
         {"weapon_", 50, 10, false, false, false, 10, false},
         {"weapon_kamehameha", 5, 10, false, false, true, 5, true},     // the beam stops instead
         {"weapon_kamehameha", 10, 10, false, true, false, 10, false},  // a killing beam keeps firing

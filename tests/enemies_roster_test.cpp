@@ -183,7 +183,8 @@ TEST_F(StageScene, AnEndedRunCreatesNoMoreEnemyShots) {
         int n = 0;
         for (const auto& o : engine->objects())
             if (!o->isTemplate() && !o->destroyed() && o->name().find("(clone)") != std::string::npos &&
-                (o->name().rfind("EnemyWeaponManager.weapon", 0) == 0 || o->name().rfind("EnemyBoss.blackDragonRecall", 0) == 0))
+                (o->name().rfind("EnemyWeaponManager.weapon", 0) == 0 ||
+                 o->name().rfind("EnemyBoss.blackDragonRecall", 0) == 0))
                 ++n;
         return n;
     };

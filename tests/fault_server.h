@@ -47,8 +47,8 @@ public:
     // An answer with this status line and body.
     static std::string answer(const std::string& status, const std::string& body,
                               const std::string& type = "text/plain") {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
 private:
@@ -105,8 +105,7 @@ private:
         size_t want = 0;
         std::string lower = in.substr(0, head);
         for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (auto at = lower.find("content-length:"); at != std::string::npos)
-            want = std::stoul(lower.substr(at + 15));
+        if (auto at = lower.find("content-length:"); at != std::string::npos) want = std::stoul(lower.substr(at + 15));
         while (in.size() < head + 4 + want)
             if (!readMore()) return false;
         {

@@ -120,7 +120,8 @@ TEST_F(FxFixture, AnimatorFollowsTriggersFromItsCurrentState) {
     an.states = {{"normal", {{"", 10}, {"aura", -1, false, {}, 0, 0}}},
                  {"level1", {{"", 11}, {"aura", -1, false, {}, 0, 1}}},
                  {"exhausted", {{"", 12, true, {0.5f, 0.5f, 0.5f, 1}, 0.9f}}}};
-    an.transitions = {{"normal", "hero_0_to_1", "level1"}, {"*", "hero_back", "exhausted"}, {"*", "hero_to_normal", "normal"}};
+    an.transitions = {
+        {"normal", "hero_0_to_1", "level1"}, {"*", "hero_back", "exhausted"}, {"*", "hero_to_normal", "normal"}};
     an.play("normal");
     EXPECT_EQ(hero.sprite().sprite, 10);
 

@@ -102,7 +102,12 @@ TEST(RowBands, HiddenOnlyWhereLaterSolidBandsCoverEveryColumn) {
         {"but its own columns are covered", tiles, 3, 700, 1280, 400, 700},
         {"tiles that do not meet leave a gap", {{3, 0, 599, 400, 700}, {4, 600, 1280, 400, 700}}, 1, 0, 1280, 0, 0},
         {"bands at different heights: only the rows both cover",
-         {{3, 0, 640, 400, 700}, {4, 640, 1280, 500, 720}}, 1, 0, 1280, 500, 700},
+         {{3, 0, 640, 400, 700}, {4, 640, 1280, 500, 720}},
+         1,
+         0,
+         1280,
+         500,
+         700},
         {"bands that do not overlap hide nothing", {{3, 0, 640, 100, 200}, {4, 640, 1280, 300, 400}}, 1, 0, 1280, 0, 0},
         {"no solid band at all", {}, 1, 0, 1280, 0, 0},
     };
@@ -132,7 +137,12 @@ TEST(RowBands, PiecesCoverExactlyTheVisibleRowsOnce) {
         {"see-through: nothing solid", -150, 0, 0, false, {{250, 720, false}}},
         {"rows hidden by a later band", -150, 300, 700, true, {{250, 300, false}, {700, 720, true}}},
         {"wholly hidden", -150, 0, 720, true, {}},
-        {"its last, mixed row on the screen", -180, 0, 0, true, {{220, 420, false}, {420, 719, true}, {719, 720, false}}},
+        {"its last, mixed row on the screen",
+         -180,
+         0,
+         0,
+         true,
+         {{220, 420, false}, {420, 719, true}, {719, 720, false}}},
         {"below the screen", 800, 0, 0, true, {}},
     };
     for (const Case& c : cases) {

@@ -135,7 +135,8 @@ TEST_F(AheadFixture, HiddenPicturesAreMadeAfterTheFirstFrameWithinABound) {
         sdlprobe::settleHelpers(e->video());
         EXPECT_GT(sdlprobe::bytesMadeAhead(e->video()), 0) << drawn;
         EXPECT_LE(sdlprobe::bytesMadeAhead(e->video()), limit) << drawn;
-        EXPECT_GT(sdlprobe::picturesAhead(e->video()) * one, sdlprobe::bytesMadeAhead(e->video())) << "some wait unmade";
+        EXPECT_GT(sdlprobe::picturesAhead(e->video()) * one, sdlprobe::bytesMadeAhead(e->video()))
+            << "some wait unmade";
         for (int frame = 0; frame < 200 && sdlprobe::picturesAhead(e->video()) > 0; ++frame) {
             e->runFrame();
             sdlprobe::settleHelpers(e->video());
@@ -279,7 +280,8 @@ TEST_F(AheadFixture, AFlippedCopyStaysDrawnWhenItsPictureIsComposedForAnUprightO
                           en.create("upright").sprite().setSprite("big");
                       }});
     enter(*e, "F");
-    const int x = int(e->video().width() / 2 - width / 2) - 100, y = e->video().height() / 2;  // left of the upright one
+    const int x = int(e->video().width() / 2 - width / 2) - 100,
+              y = e->video().height() / 2;  // left of the upright one
     for (int frame = 0; frame < 45; ++frame) {
         e->render();
         ASSERT_EQ(pixel(*e, x, y), 0xc0c020u) << "frame " << frame;
@@ -311,7 +313,8 @@ TEST_F(AheadFixture, ALargePictureLoadedBehindTheLoadingScreenIsComposedBeforeIt
         e->render();
         std::vector<sdlprobe::Quad> quads;
         sdlprobe::recordedQuads(e->video(), quads);
-        const bool composed = std::any_of(quads.begin(), quads.end(), [](const sdlprobe::Quad& q) { return q.hasSrc && q.texW >= 256; });
+        const bool composed =
+            std::any_of(quads.begin(), quads.end(), [](const sdlprobe::Quad& q) { return q.hasSrc && q.texW >= 256; });
         EXPECT_TRUE(composed) << "drawn from its composed picture, by rows";
         EXPECT_EQ(centre(*e), 0xc0c020u) << (screen ? "behind the loading screen" : "directly");
         EXPECT_EQ(sdlprobe::composedInFrames(e->video()), 0) << (screen ? "behind the loading screen" : "directly");
@@ -325,7 +328,8 @@ TEST_F(AheadFixture, APictureComposedOnAHelperHasTheRenderersPixels) {
     // backdrop would change by a level here and there once it is composed.
     std::ofstream(dir / "assets" / "soft.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"600\" viewBox=\"0 0 1000 600\">"
-           "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ff8000\"/>"
+           "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" "
+           "stop-color=\"#ff8000\"/>"
            "<stop offset=\"1\" stop-color=\"#0040ff\" stop-opacity=\"0.3\"/></linearGradient></defs>"
            "<rect x=\"0\" y=\"150\" width=\"1000\" height=\"450\" fill=\"url(#g)\"/>"
            "<circle cx=\"400\" cy=\"260\" r=\"190\" fill=\"#20c0a0\" fill-opacity=\"0.6\"/>"

@@ -109,11 +109,11 @@ TEST_F(PrewarmFixture, StartedSceneHoldsItsPicturesAtTheirDrawnSize) {
         float scale;
         bool held;
     } cases[] = {
-        {"plain", 0.7f, true},       {"look0", 1.2f, true},   {"look1", 1.2f, true},
-        {"look2", 2.4f, true},       {"shot", 1.2f, true},    // the child the look shows, at the hero's scale
-        {"boss", 1.5f, true},        {"shot", 0.75f, true},   // template and child, at the template's scale
-        {"sheet/1", 0.4f, true},     {"sheet/2", 0.4f, true},
-        {"boss", 0.75f, false},      {"look1", 2.4f, false},  // other sizes are not made up
+        {"plain", 0.7f, true},   {"look0", 1.2f, true},   {"look1", 1.2f, true},
+        {"look2", 2.4f, true},   {"shot", 1.2f, true},   // the child the look shows, at the hero's scale
+        {"boss", 1.5f, true},    {"shot", 0.75f, true},  // template and child, at the template's scale
+        {"sheet/1", 0.4f, true}, {"sheet/2", 0.4f, true}, {"boss", 0.75f, false},
+        {"look1", 2.4f, false},  // other sizes are not made up
         {"plain", 1.4f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(holds(c.path, c.scale), c.held) << c.path << " at " << c.scale;
@@ -177,13 +177,15 @@ TEST_F(PrewarmFixture, WorkStopsAtItsBound) {
     const int n = limit + 40;
     for (int i = 0; i < n; ++i) svg("many" + std::to_string(i), 20, 20);
     load([n](Engine& e) {
-        for (int i = 0; i < n; ++i) e.createTemplate("t" + std::to_string(i)).sprite().setSprite("many" + std::to_string(i));
+        for (int i = 0; i < n; ++i)
+            e.createTemplate("t" + std::to_string(i)).sprite().setSprite("many" + std::to_string(i));
     });
     EXPECT_EQ(sdlprobe::preparedPictures(engine->video()), limit);
     EXPECT_EQ(sdlprobe::rasterisedPictures(engine->video()), limit);
     // Those first in scene order were prepared.
     EXPECT_TRUE(sdlprobe::holdsPicture(engine->video(), *engine, id("many0"), px(1, 20), px(1, 20)));
-    EXPECT_FALSE(sdlprobe::holdsPicture(engine->video(), *engine, id("many" + std::to_string(n - 1)), px(1, 20), px(1, 20)));
+    EXPECT_FALSE(
+        sdlprobe::holdsPicture(engine->video(), *engine, id("many" + std::to_string(n - 1)), px(1, 20), px(1, 20)));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -61,8 +61,9 @@ struct RenderFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("sv-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("sv-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "assets");
         auto svg = [&](const std::string& name, int w, int h, const std::string& body) {
             std::ofstream(dir / "assets" / (name + ".svg"))
@@ -255,7 +256,8 @@ TEST_F(RenderFixture, DemoScreenShowsItsSpritesWhereTheCameraPutsThem) {
     Rect on = engine->ui().rectOf(*engine->find("Demo.count"));
     Rect off = engine->ui().rectOf(*engine->find("Demo.disabled"));
     double onMean, offMean, diff;
-    s.stats(int(on.x + 20), 720 - int(on.y + on.h - 15), int(on.x + on.w - 20), 720 - int(on.y + 15), kSky, onMean, diff);
+    s.stats(int(on.x + 20), 720 - int(on.y + on.h - 15), int(on.x + on.w - 20), 720 - int(on.y + 15), kSky, onMean,
+            diff);
     s.stats(int(off.x + 20), 720 - int(off.y + off.h - 15), int(off.x + off.w - 20), 720 - int(off.y + 15), kSky,
             offMean, diff);
     EXPECT_LT(offMean, onMean * 0.8);

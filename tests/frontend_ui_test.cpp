@@ -82,7 +82,8 @@ struct UiFixture : ::testing::Test {
     }
     bool logged(const std::string& line) {
         auto& rec = engine.log().recorded();
-        return std::any_of(rec.begin(), rec.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; });
+        return std::any_of(rec.begin(), rec.end(),
+                           [&](const std::string& l) { return l.find(line) != std::string::npos; });
     }
     // One frame of mouse input at a canvas point (the window is 1280x720, so canvas = screen).
     void mouse(float x, float y, bool down, bool up) {
@@ -114,15 +115,14 @@ TEST_F(UiFixture, LayoutFollowsAnchorsParentsPivotAndTheWindowWidth) {
         const GameObject* obj;
         Rect want;
     };
-    const Case cases[] = {
-        {1280, &left, {60, 180, 80, 40}},
-        {1280, &right, {1140, 180, 80, 40}},
-        {1280, &centre, {540, 310, 200, 100}},
-        {1280, &child, {670, 330, 40, 20}},
-        {1280, &gauge, {540, 350, 50, 20}},  // the left end stays put while the gauge shrinks
-        {1440, &right, {1300, 180, 80, 40}},  // a 2:1 window gives a 1440 wide canvas
-        {1440, &child, {750, 330, 40, 20}},
-    };
+    const Case cases[] =
+        {
+            {1280, &left, {60, 180, 80, 40}},      {1280, &right, {1140, 180, 80, 40}},
+            {1280, &centre, {540, 310, 200, 100}}, {1280, &child, {670, 330, 40, 20}},
+            {1280, &gauge, {540, 350, 50, 20}},   // the left end stays put while the gauge shrinks
+            {1440, &right, {1300, 180, 80, 40}},  // a 2:1 window gives a 1440 wide canvas
+            {1440, &child, {750, 330, 40, 20}},
+        };
     for (const Case& c : cases) {
         engine.camera().pixelWidth = c.pixelW;
         engine.camera().pixelHeight = 720;

@@ -93,7 +93,8 @@ TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
                     EXPECT_TRUE(body.x0 >= view.x0 && body.x1 <= view.x1 && body.y0 >= view.y0 && body.y1 <= view.y1)
                         << t.name() << " at " << x << "," << y << " leaves the screen";
                     for (size_t i = 0; i < displays.size(); ++i)
-                        EXPECT_FALSE(body.overlaps(displays[i])) << t.name() << " at " << x << "," << y << " under " << names[i];
+                        EXPECT_FALSE(body.overlaps(displays[i]))
+                            << t.name() << " at " << x << "," << y << " under " << names[i];
                 }
         }
         // Everything else that travels on the lanes: the hit area anywhere along the lane.
@@ -109,7 +110,8 @@ TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
                 for (float y : Config::heroLinesY) {
                     Box strip{view.x0, y - hh, view.x1, y + hh};
                     for (size_t i = 0; i < displays.size(); ++i)
-                        EXPECT_FALSE(strip.overlaps(displays[i])) << o->name() << " on lane " << y << " under " << names[i];
+                        EXPECT_FALSE(strip.overlaps(displays[i]))
+                            << o->name() << " on lane " << y << " under " << names[i];
                 }
             }
         }

@@ -89,20 +89,19 @@ TEST_F(ConfigTest, StageStoringRules) {
         int wantCurrent, wantMax;
     };
     const Case cases[] = {
-        {3, 10, 45, 3, 10},  // above 44: nothing changes
-        {44, 44, 45, 44, 44},
-        {10, 20, 44, 44, 44},
-        {0, 7, 2, 2, 7},     // a lower stage keeps the maximum
-        {3, 3, 9, 9, 9},
-        {1, 5, -1, 0, 5},    // back from 1 gives 0
-        {5, 5, -1, 3, 5},    // back from 5 gives 3
+        {3, 10, 45, 3, 10},                                           // above 44: nothing changes
+        {44, 44, 45, 44, 44}, {10, 20, 44, 44, 44}, {0, 7, 2, 2, 7},  // a lower stage keeps the maximum
+        {3, 3, 9, 9, 9},      {1, 5, -1, 0, 5},                       // back from 1 gives 0
+        {5, 5, -1, 3, 5},                                             // back from 5 gives 3
     };
     for (const Case& c : cases) {
         make();
         engine->prefs().setInt("current_stage", c.current);
         engine->prefs().setInt("current_stage_max", c.max);
-        if (c.set < 0) Config::setCurrentStageBack();
-        else Config::setCurrentStage(c.set);
+        if (c.set < 0)
+            Config::setCurrentStageBack();
+        else
+            Config::setCurrentStage(c.set);
         EXPECT_EQ(Config::getCurrentStage(), c.wantCurrent) << c.current << " set " << c.set;
         EXPECT_EQ(Config::getMaxStage(), c.wantMax) << c.current << " set " << c.set;
     }
@@ -167,9 +166,7 @@ TEST_F(ConfigTest, LinkSettingsComeFromTheDataFile) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string before = Config::facebookPageURL;
-    {
-        std::ofstream(dir / "bad.json") << "{ not json";
-    }
+    { std::ofstream(dir / "bad.json") << "{ not json"; }
     EXPECT_FALSE(Config::loadLinks((dir / "bad.json").string()));
     EXPECT_FALSE(Config::loadLinks((dir / "missing.json").string()));
     // A folder or a pipe in the file's place and deep nesting are refused, not thrown or waited on.
@@ -178,13 +175,12 @@ TEST_F(ConfigTest, LinkSettingsComeFromTheDataFile) {
     ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0644), 0);
     EXPECT_FALSE(Config::loadLinks((dir / "pipe.json").string()));
     {
-        std::ofstream(dir / "deep.json") << "{\"facebookPageURL\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+        std::ofstream(dir / "deep.json") << "{\"facebookPageURL\": " << std::string(100000, '[')
+                                         << std::string(100000, ']') << "}";
     }
     EXPECT_FALSE(Config::loadLinks((dir / "deep.json").string()));
     EXPECT_EQ(Config::facebookPageURL, before);
-    {
-        std::ofstream(dir / "one.json") << R"({"facebookPageURL": "https://example.org/page"})";
-    }
+    { std::ofstream(dir / "one.json") << R"({"facebookPageURL": "https://example.org/page"})"; }
     EXPECT_TRUE(Config::loadLinks((dir / "one.json").string()));
     EXPECT_EQ(Config::facebookPageURL, "https://example.org/page");
     Config::facebookPageURL = before;

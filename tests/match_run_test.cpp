@@ -105,14 +105,12 @@ TEST_F(RunTest, FlightAreaBounds) {
         bool in;
     };
     const Case cases[] = {
-        {right, 0, true},          // exactly at the right bound
-        {right + 0.01f, 0, false},
-        {1.5f, -2, false},         // pad corner
-        {1.5f, -0.5f, true},       // above the corner
-        {0.9f, -2, true},          // left of the corner
-        {1.0f, -2, true},          // the corner's edges belong to the flight area
-        {1.5f, -1, true},
-        {-8, 4.5f, true},
+        {right, 0, true},                              // exactly at the right bound
+        {right + 0.01f, 0, false}, {1.5f, -2, false},  // pad corner
+        {1.5f, -0.5f, true},                           // above the corner
+        {0.9f, -2, true},                              // left of the corner
+        {1.0f, -2, true},                              // the corner's edges belong to the flight area
+        {1.5f, -1, true},          {-8, 4.5f, true},
     };
     for (const Case& c : cases) EXPECT_EQ(h.isInFlyScreen({c.x, c.y, 0}), c.in) << c.x << "," << c.y;
 }
@@ -401,7 +399,7 @@ TEST_F(RunTest, ContinueClimbsBackEveryHalfSecond) {
     EXPECT_FALSE(gm().isInvoking("saveMeTransformBack"));
     seconds(3.1);
     EXPECT_FALSE(pm().isUnlimitedLife);  // 5 s
-    gm().saveMe();  // once per run
+    gm().saveMe();                       // once per run
     EXPECT_EQ(gm().currentSuperSaiyanLevel, 3);
 }
 

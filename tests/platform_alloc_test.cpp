@@ -2,10 +2,10 @@
 // heap allocation: the engine reuses its buffers.
 #include <gtest/gtest.h>
 
+#include "../bench/alloc_counter.h"
 #include "core/scenes.h"
 #include "platform/engine.h"
 #include "platform/tuning.h"
-#include "../bench/alloc_counter.h"
 
 namespace {
 class Bouncer : public sv::BehaviourOf<Bouncer> {

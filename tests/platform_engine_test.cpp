@@ -82,9 +82,19 @@ TEST_F(EngineFixture, SceneWakesAllThenStartsAllInOrderAndClonesWakeInsideTheCal
         probe(e.create("C"), "C");
     });
     frames(1);
-    std::vector<std::string> want = {"wake A", "wake B", "wake tmpl", "clone returned", "wake C", "start A",
-                                     "start B", "start C", "start clone-set-by-caller", "update A", "update B",
-                                     "update C", "update clone-set-by-caller"};
+    std::vector<std::string> want = {"wake A",
+                                     "wake B",
+                                     "wake tmpl",
+                                     "clone returned",
+                                     "wake C",
+                                     "start A",
+                                     "start B",
+                                     "start C",
+                                     "start clone-set-by-caller",
+                                     "update A",
+                                     "update B",
+                                     "update C",
+                                     "update clone-set-by-caller"};
     EXPECT_EQ(trace, want);
     GameObject* clone = engine.find("Shot (clone)");
     ASSERT_NE(clone, nullptr);

@@ -113,11 +113,13 @@ private:
 std::string formDecode(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') out += ' ';
+        if (s[i] == '+')
+            out += ' ';
         else if (s[i] == '%' && i + 2 < s.size()) {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
-        } else out += s[i];
+        } else
+            out += s[i];
     }
     return out;
 }
@@ -130,7 +132,8 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& b
         size_t amp = body.find('&', pos);
         std::string part = body.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
         size_t eq = part.find('=');
-        out.emplace_back(formDecode(part.substr(0, eq)), eq == std::string::npos ? "" : formDecode(part.substr(eq + 1)));
+        out.emplace_back(formDecode(part.substr(0, eq)),
+                         eq == std::string::npos ? "" : formDecode(part.substr(eq + 1)));
         if (amp == std::string::npos) break;
         pos = amp + 1;
     }
@@ -150,7 +153,9 @@ protected:
         client = sv::makeCurlHttpClient();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server.port()) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server.port()) + path;
+    }
 
     // Polls the way the frame loop does, with short sleeps between frames.
     // With `alone`, no other request may still be in flight afterwards.
@@ -248,7 +253,9 @@ TEST_F(HttpClientTest, NetworkFailuresComeBackAsReadableText) {
 
 TEST_F(HttpClientTest, SeveralRequestsInFlightAtOnce) {
     std::vector<std::shared_ptr<sv::HttpResult>> rs;
-    for (int i = 0; i < 3; ++i) rs.push_back(client->postForm(url("/status"), {{"code", "200"}, {"reason", "OK"}, {"body", std::to_string(i)}}));
+    for (int i = 0; i < 3; ++i)
+        rs.push_back(
+            client->postForm(url("/status"), {{"code", "200"}, {"reason", "OK"}, {"body", std::to_string(i)}}));
     EXPECT_EQ(client->inFlight(), 3);
     for (int i = 0; i < 3; ++i) {
         waitFor(*rs[i], /*alone=*/false);  // the others may still be on their way
@@ -262,13 +269,20 @@ TEST(HttpClientRules, OnlyHttpsOrLoopbackHttpIsSent) {
         const char* url;
         bool sent;
     } cases[] = {
-        {"https://backup.example/", true},      {"HTTPS://backup.example:8443/x?y=1", true},
-        {"http://127.0.0.1:8787/", true},        {"http://127.8.9.10/", true},
-        {"http://localhost:8787/", true},        {"http://[::1]:8787/", true},
-        {"http://backup.example/", false},       {"http://10.0.0.7:8787/", false},
-        {"http://127.0.0.1.evil.example/", false}, {"http://[::ffff:10.0.0.1]/", false},
-        {"ftp://127.0.0.1/", false},             {"file:///etc/passwd", false},
-        {"not a url", false},                    {"", false},
+        {"https://backup.example/", true},
+        {"HTTPS://backup.example:8443/x?y=1", true},
+        {"http://127.0.0.1:8787/", true},
+        {"http://127.8.9.10/", true},
+        {"http://localhost:8787/", true},
+        {"http://[::1]:8787/", true},
+        {"http://backup.example/", false},
+        {"http://10.0.0.7:8787/", false},
+        {"http://127.0.0.1.evil.example/", false},
+        {"http://[::ffff:10.0.0.1]/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"not a url", false},
+        {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(sv::refusalOf(c.url).empty(), c.sent) << c.url;
     auto client = sv::makeCurlHttpClient();

@@ -39,7 +39,7 @@ TEST(PrefsWriteBehind, ChangesWaitForOneFlushAndFlushNowIsOnTheDisk) {
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(s.writeCount(), 1u);
         EXPECT_FALSE(s.pending());
-        EXPECT_TRUE(s.flush());  // nothing changed since
+        EXPECT_TRUE(s.flush());       // nothing changed since
         s.setInt("total_coin", 500);  // the value already stored
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(s.writeCount(), 1u);

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -182,7 +182,9 @@ TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithOneErrorAndDefaults) {
         {"empty file", ""},
         {"truncated", valid.substr(0, valid.size() / 2)},
         {"not JSON", "total_coin=500"},
-        {"binary garbage", std::string("\x7f" "ELF\0\x01\xff\xfe\x00\x80", 10)},
+        {"binary garbage", std::string("\x7f"
+                                       "ELF\0\x01\xff\xfe\x00\x80",
+                                       10)},
         {"invalid UTF-8 in a text", "{\"name\": {\"text\": \"\xff\xfe\"}}"},
         {"trailing garbage", valid + "}"},
         {"array at top", "[{\"int\": 1}]"},
@@ -247,7 +249,8 @@ TEST_F(PrefsFileTest, SecondCorruptionNeverOverwritesTheFirstSetAside) {
 // read as their defaults, one line names them, the file as it was is kept aside
 // once and the store on disk is clean again.
 TEST_F(PrefsFileTest, BadEntriesCostOnlyTheirOwnKeys) {
-    const std::string good = "\"total_coin\": {\"int\": 500}, \"name\": {\"text\": \"hero\"}, \"volume\": {\"real\": 0.5}";
+    const std::string good =
+        "\"total_coin\": {\"int\": 500}, \"name\": {\"text\": \"hero\"}, \"volume\": {\"real\": 0.5}";
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const struct {
         const char* what;
@@ -324,8 +327,10 @@ TEST_F(PrefsFileTest, HostileThingsAtTheFilesPlaces) {
          [&] {
              for (int n = 0; n < 50; ++n) {
                  std::string t = file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(n);
-                 if (n % 2) fs::create_symlink(victim, t);
-                 else fs::create_directory(t);
+                 if (n % 2)
+                     fs::create_symlink(victim, t);
+                 else
+                     fs::create_directory(t);
              }
          },
          -1, false},
@@ -417,13 +422,18 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedAndValuesStayInMemory) {
     };
     std::vector<Setup> setups;
     const std::string blocker = dir + "/notafolder";
-    setups.push_back({"parent is a regular file", blocker + "/progress.json",
-                      [&] { writeRaw(blocker, "x"); },
-                      [&] { fs::remove(blocker); fs::create_directory(blocker); }});
+    setups.push_back({"parent is a regular file", blocker + "/progress.json", [&] { writeRaw(blocker, "x"); },
+                      [&] {
+                          fs::remove(blocker);
+                          fs::create_directory(blocker);
+                      }});
     if (geteuid() != 0) {  // root writes into read-only folders anyway
         const std::string ro = dir + "/readonly";
         setups.push_back({"read-only folder", ro + "/progress.json",
-                          [ro] { fs::create_directory(ro); fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec); },
+                          [ro] {
+                              fs::create_directory(ro);
+                              fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+                          },
                           [ro] { fs::permissions(ro, fs::perms::owner_all); }});
     }
     for (auto& st : setups) {
@@ -491,7 +501,9 @@ TEST(PrefsMemoryTest, EmptyFileNameKeepsValuesInMemoryOnly) {
 // writer last confirmed or the one it was writing, and all other keys intact.
 TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
     constexpr int kPads = 60;
-    auto padValue = [](int i) { return "pad " + std::to_string(i) + std::string(100, static_cast<char>('a' + i % 26)); };
+    auto padValue = [](int i) {
+        return "pad " + std::to_string(i) + std::string(100, static_cast<char>('a' + i % 26));
+    };
     // Kills land 0-3 ms after the writer is ready, or over about three writes
     // where the disk is slower than that.
     int maxDelayUs = 3000;
@@ -499,8 +511,9 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
         PrefsStore s(file, &log);
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kPads; ++i) s.setString("pad_" + std::to_string(i), padValue(i));
-        const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
-                                  std::chrono::steady_clock::now() - t0).count() / kPads;
+        const auto perWrite =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() /
+            kPads;
         maxDelayUs = std::max<int>(maxDelayUs, static_cast<int>(std::min<long long>(3 * perWrite, 20000)));
         s.setFloat("volume", 0.75f);
         s.setInt("counter", 0);
@@ -510,12 +523,13 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delayUs(0, maxDelayUs);
 
-    int32_t confirmed = 0;  // last counter the writer reported as written
+    int32_t confirmed = 0;   // last counter the writer reported as written
     int trialsMidWrite = 0;  // killed after a confirmed write or with a write under way
     int totalWrites = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int trial = 0; trial < 200; ++trial) {
-        for (const auto& t : tempFiles()) fs::remove(t);  // so a temporary file after the kill means a write was under way
+        for (const auto& t : tempFiles())
+            fs::remove(t);  // so a temporary file after the kill means a write was under way
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -559,7 +573,8 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
         ASSERT_TRUE(r.load()) << "trial " << trial << ": " << lastLine();
         ASSERT_TRUE(r.setAsideFile().empty());
         int32_t got = r.getInt("counter", -1);
-        ASSERT_TRUE(got == last || got == last + 1) << "trial " << trial << ": counter " << got << ", writer confirmed " << last;
+        ASSERT_TRUE(got == last || got == last + 1)
+            << "trial " << trial << ": counter " << got << ", writer confirmed " << last;
         ASSERT_EQ(r.all().size(), static_cast<size_t>(kPads + 2));
         ASSERT_EQ(r.getFloat("volume"), 0.75f);
         for (int i = 0; i < kPads; ++i) ASSERT_EQ(r.getString("pad_" + std::to_string(i)), padValue(i));
@@ -572,8 +587,10 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
     EXPECT_GT(trialsMidWrite, 20) << "total writes " << totalWrites << ", delays up to " << maxDelayUs << " us";
     RecordProperty("writes", totalWrites);
     RecordProperty("killedMidWrite", trialsMidWrite);
-    RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - started).count()));
+    RecordProperty(
+        "ms",
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
 }
 
 }  // namespace

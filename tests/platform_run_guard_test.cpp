@@ -1,8 +1,8 @@
 // The game binary against a hostile command line, a second copy on the same
 // data folder and stop signals: clear refusals with their own exit codes, and
 // the first copy's progress intact whatever happens to it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -1,15 +1,14 @@
 // The automation runner seen from the command line: exit codes, error lines
 // that name the script line, and a dump that parses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 struct ScriptResult {
@@ -22,8 +21,8 @@ ScriptResult runScript(const std::string& text) {
                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string script = dir + ".txt";
     std::ofstream(script) << text;
-    std::string cmd = std::string(SV_GAME_BINARY) + " --headless --seed 3 --data-dir " + dir + " --scene Contract --script " +
-                      script + " 2>/dev/null";
+    std::string cmd = std::string(SV_GAME_BINARY) + " --headless --seed 3 --data-dir " + dir +
+                      " --scene Contract --script " + script + " 2>/dev/null";
     ScriptResult r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -77,13 +76,31 @@ TEST(ScriptRunner, NumbersAreReadStrictly) {
         const char* line;
         int code;
     } cases[] = {
-        {"frames 1e30", 2},        {"frames 0x10", 2},        {"frames -1", 2},          {"frames 1.5", 2},
-        {"frames 12abc", 2},       {"frames", 2},             {"frames 16", 0},          {"seconds nan", 2},
-        {"seconds inf", 2},        {"seconds -1", 2},         {"seconds 1e30", 2},       {"seconds 0.5", 0},
-        {"pref c int 12abc", 2},   {"pref c int 0x10", 2},    {"pref c int 4294967296", 2},
-        {"pref c int -2147483648", 0}, {"pref c real nan", 2}, {"pref c real 1e39", 2},  {"pref c real 0.25", 0},
-        {"touch nan 0.5", 2},      {"touch 0.5 1e30", 2},     {"touch 0.5 0.5", 0},      {"mouse 0.5 x down", 2},
-        {"tune ContractSpawner.period 12abc", 2},             {"tune ContractSpawner.period nan", 2},
+        {"frames 1e30", 2},
+        {"frames 0x10", 2},
+        {"frames -1", 2},
+        {"frames 1.5", 2},
+        {"frames 12abc", 2},
+        {"frames", 2},
+        {"frames 16", 0},
+        {"seconds nan", 2},
+        {"seconds inf", 2},
+        {"seconds -1", 2},
+        {"seconds 1e30", 2},
+        {"seconds 0.5", 0},
+        {"pref c int 12abc", 2},
+        {"pref c int 0x10", 2},
+        {"pref c int 4294967296", 2},
+        {"pref c int -2147483648", 0},
+        {"pref c real nan", 2},
+        {"pref c real 1e39", 2},
+        {"pref c real 0.25", 0},
+        {"touch nan 0.5", 2},
+        {"touch 0.5 1e30", 2},
+        {"touch 0.5 0.5", 0},
+        {"mouse 0.5 x down", 2},
+        {"tune ContractSpawner.period 12abc", 2},
+        {"tune ContractSpawner.period nan", 2},
         {"expect-count Probe == 1e", 2},
     };
     for (const auto& c : cases) {

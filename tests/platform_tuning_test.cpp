@@ -1,12 +1,10 @@
 // Scene values from the tuning files and `tune` overrides.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/engine.h"
@@ -133,7 +131,8 @@ TEST_F(TuningFixture, HostileFilesAndValuesGiveOneLineEachAndKeepTheDefault) {
         std::function<void(TuningFixture&)> plant;
         const char* line;  // expected in the log
     } cases[] = {
-        {"folder named like a file", [](TuningFixture& f) { std::filesystem::create_directory(f.dir + "/tuning/x.json"); },
+        {"folder named like a file",
+         [](TuningFixture& f) { std::filesystem::create_directory(f.dir + "/tuning/x.json"); },
          "x.json is not read (a folder, not a file)"},
         {"named pipe", [](TuningFixture& f) { ASSERT_EQ(mkfifo((f.dir + "/tuning/p.json").c_str(), 0644), 0); },
          "p.json is not read (not a regular file)"},
@@ -185,11 +184,10 @@ TEST_F(TuningFixture, OverridesAreCheckedWhenGiven) {
     auto e = boot();
     std::string err;
     const std::pair<const char*, const char*> bad[] = {
-        {"TunedBase", "1"},           {"Nope.speed", "1"},          {"TunedBase.life", "1.5"},
-        {"TunedBase.life", "12abc"},  {"TunedBase.life", "0x10"},   {"TunedBase.life", "1e30"},
-        {"TunedBase.speed", "nan"},   {"TunedBase.speed", "inf"},   {"TunedBase.speed", "-1"},
-        {"TunedBase.offset", "1"},    {"TunedBase.lanes", "1,2"},   {"TunedBase.count", "65"},
-        {"TunedBase.on", "yes"},      {"TunedBase.rows", "1,x"},
+        {"TunedBase", "1"},         {"Nope.speed", "1"},        {"TunedBase.life", "1.5"},  {"TunedBase.life", "12abc"},
+        {"TunedBase.life", "0x10"}, {"TunedBase.life", "1e30"}, {"TunedBase.speed", "nan"}, {"TunedBase.speed", "inf"},
+        {"TunedBase.speed", "-1"},  {"TunedBase.offset", "1"},  {"TunedBase.lanes", "1,2"}, {"TunedBase.count", "65"},
+        {"TunedBase.on", "yes"},    {"TunedBase.rows", "1,x"},
     };
     for (auto [name, value] : bad) {
         err.clear();

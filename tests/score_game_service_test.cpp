@@ -58,10 +58,15 @@ TEST_F(ServiceFixture, StageCounterAfterAWinPicksTheAchievement) {
         int counter;
         const char* id;  // nullptr: nothing is reported
     };
-    const Case cases[] = {{0, GPGSIDs::achievement_first_level_completed}, {1, GPGSIDs::achievement_first_level_completed},
-                          {2, nullptr}, {3, GPGSIDs::achievement_completed_3_levels}, {4, nullptr},
-                          {7, GPGSIDs::achievement_completed_7_levels}, {10, GPGSIDs::achievement_completed_10_levels},
-                          {15, GPGSIDs::achievement_fight_with_gods}, {16, nullptr}};
+    const Case cases[] = {{0, GPGSIDs::achievement_first_level_completed},
+                          {1, GPGSIDs::achievement_first_level_completed},
+                          {2, nullptr},
+                          {3, GPGSIDs::achievement_completed_3_levels},
+                          {4, nullptr},
+                          {7, GPGSIDs::achievement_completed_7_levels},
+                          {10, GPGSIDs::achievement_completed_10_levels},
+                          {15, GPGSIDs::achievement_fight_with_gods},
+                          {16, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counter);
         engine->events().clear();
@@ -80,12 +85,9 @@ TEST_F(ServiceFixture, StageCounterAfterAWinPicksTheAchievement) {
 }
 
 TEST_F(ServiceFixture, LevelIndexPicksTheAchievementAndOthersReportNothing) {
-    const std::pair<int, const char*> cases[] = {{1, GPGSIDs::achievement_first_level_completed},
-                                                 {2, nullptr},
-                                                 {11, GPGSIDs::achievement_fight_with_gods},
-                                                 {12, GPGSIDs::achievement_super_saiyan_god},
-                                                 {13, nullptr},
-                                                 {0, nullptr}};
+    const std::pair<int, const char*> cases[] = {
+        {1, GPGSIDs::achievement_first_level_completed}, {2, nullptr},  {11, GPGSIDs::achievement_fight_with_gods},
+        {12, GPGSIDs::achievement_super_saiyan_god},     {13, nullptr}, {0, nullptr}};
     for (auto [level, id] : cases) {
         SCOPED_TRACE(level);
         engine->events().clear();
@@ -112,8 +114,10 @@ TEST_F(ServiceFixture, SignedOutNothingGoesOutThenSignedInItIsSentAndOnceAccepte
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "is_service_auth 0" : "signed out in the settings");
         engine->events().clear();
-        if (way == 0) engine->prefs().setInt("is_service_auth", 0);
-        else engine->settings().setInt("game_service_signed_out", 1);
+        if (way == 0)
+            engine->prefs().setInt("is_service_auth", 0);
+        else
+            engine->settings().setInt("game_service_signed_out", 1);
         MyGamePlayService::reportArchivement(3);
         MyGamePlayService::reportScore(500);
         MyGamePlayService::showLeaderBoard();

@@ -98,9 +98,9 @@ TEST_F(StageScene, PayoutHoldsAtTheLimitsAndReadsTheStageInItsRange) {
         int wantLevelBonus, wantCoins, wantExp;
     };
     const Case cases[] = {
-        {-5, 100, 0, 0, 20, 120 + 20 * 3, 20 + 20 * 3},             // a negative stage costs nothing
-        {1000000, 100, 0, 0, 900, 1000 + 20 * 3, 900 + 20 * 3},     // read as stage 44
-        {0, top - 5, top - 1, 7, 20, top, top},                      // totals at the limit stay there
+        {-5, 100, 0, 0, 20, 120 + 20 * 3, 20 + 20 * 3},          // a negative stage costs nothing
+        {1000000, 100, 0, 0, 900, 1000 + 20 * 3, 900 + 20 * 3},  // read as stage 44
+        {0, top - 5, top - 1, 7, 20, top, top},                  // totals at the limit stay there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

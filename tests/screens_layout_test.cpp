@@ -54,7 +54,8 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
         {"Test", "test", {}},
         {"AllSelection", "allselection", {}},
         {"Account", "account", {}},
-        {"Account", "account_transfer", [&](ScreenScene& s) {
+        {"Account", "account_transfer",
+         [&](ScreenScene& s) {
              s.obj("AccountCanvasHandler.chooseRow").setActive(false);
              s.obj("AccountCanvasHandler.transferRow").setActive(true);
          }},
@@ -90,7 +91,8 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
             }
             if (shots) {
                 engine->render();
-                engine->video().screenshot(*engine, std::string(shots) + "/" + l.shot + "_" + std::to_string(w) + ".png");
+                engine->video().screenshot(*engine,
+                                           std::string(shots) + "/" + l.shot + "_" + std::to_string(w) + ".png");
             }
         }
     }

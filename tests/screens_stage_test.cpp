@@ -129,10 +129,10 @@ TEST_F(StageScreen, FighterBoxesShowTheirButtonsAndFigures) {
         bool select, unlock, silhouette;
         const char *level, *life, *power;
     } cases[] = {
-        {0, true, false, false, "0", "50", "100"},   // level 0: factor 1
-        {1, false, false, false, "3", "200", "400"}, // the selected fighter: neither button
-        {2, false, true, true, "?", "?", "?"},       // locked: the scene's captions
-        {3, true, false, false, "", "50", "100"},    // a level below 0 (as the store reads it): factor 1 too
+        {0, true, false, false, "0", "50", "100"},    // level 0: factor 1
+        {1, false, false, false, "3", "200", "400"},  // the selected fighter: neither button
+        {2, false, true, true, "?", "?", "?"},        // locked: the scene's captions
+        {3, true, false, false, "", "50", "100"},     // a level below 0 (as the store reads it): factor 1 too
     };
     for (const auto& c : cases) {
         const std::string b = "PlayerSelectionBox" + std::to_string(c.fighter);

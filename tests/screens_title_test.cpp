@@ -1,8 +1,8 @@
 // The start scene's hand-over and the title screen: settings and their
 // switches, the music choice, the quit panel and the ways out.
+#include "platform/game_service.h"
 #include "screens/title_canvas_event_handler.h"
 #include "screens_fixture.h"
-#include "platform/game_service.h"
 #include "services/game_play_service.h"
 
 namespace {

@@ -228,7 +228,8 @@ TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {
         FaultServer::Mode mode;
         std::string raw, expect;  // expect: the status line, or "" for any error text
     } cases[] = {
-        {"404", FaultServer::Mode::Answer, FaultServer::answer("404 Not Found", "<html>no</html>"), "HTTP 404 Not Found"},
+        {"404", FaultServer::Mode::Answer, FaultServer::answer("404 Not Found", "<html>no</html>"),
+         "HTTP 404 Not Found"},
         {"500", FaultServer::Mode::Answer, FaultServer::answer("500 Internal Server Error", ""),
          "HTTP 500 Internal Server Error"},
         {"never answers", FaultServer::Mode::Silent, "", ""},

@@ -247,9 +247,12 @@ TEST_F(AdsFixture, AdsInitWaitsThreeSecondsShowsALoadedOneAndMovesOn) {
 TEST_F(AdsFixture, ThePanelsPeriodZeroMakesEveryFrameAnAttemptAndATextThatIsNoNumberChangesNothing) {
     make(0.2f, 0, [](sv::Engine& e) {
         auto* c = e.create("AdsControl").add<AdsControl>();
-        for (auto [field, name] : {std::pair{&c->InitStatus, "InitStatus"}, {&c->RequestPeriod, "RequestPeriod"},
-                                   {&c->LoadStatus, "LoadStatus"}, {&c->isLoadedStatus, "isLoadedStatus"},
-                                   {&c->TimeStatus, "TimeStatus"}, {&c->FirstLoadTime, "FirstLoadTime"},
+        for (auto [field, name] : {std::pair{&c->InitStatus, "InitStatus"},
+                                   {&c->RequestPeriod, "RequestPeriod"},
+                                   {&c->LoadStatus, "LoadStatus"},
+                                   {&c->isLoadedStatus, "isLoadedStatus"},
+                                   {&c->TimeStatus, "TimeStatus"},
+                                   {&c->FirstLoadTime, "FirstLoadTime"},
                                    {&c->InputStatus, "InputStatus"}}) {
             sv::GameObject& l = e.create(name);
             l.widget().kind = sv::WidgetKind::Label;
@@ -258,8 +261,8 @@ TEST_F(AdsFixture, ThePanelsPeriodZeroMakesEveryFrameAnAttemptAndATextThatIsNoNu
         sv::GameObject& in = e.create("timeInput");
         in.widget().kind = sv::WidgetKind::InputField;
         c->timeInput = &in;
-        for (auto [field, name] : {std::pair{&c->set, "set"}, {&c->startbtn, "startbtn"}, {&c->stop, "stop"},
-                                   {&c->initBtn, "initBtn"}}) {
+        for (auto [field, name] :
+             {std::pair{&c->set, "set"}, {&c->startbtn, "startbtn"}, {&c->stop, "stop"}, {&c->initBtn, "initBtn"}}) {
             sv::GameObject& b = e.create(name);
             b.widget().kind = sv::WidgetKind::Button;
             *field = &b;
@@ -304,9 +307,9 @@ TEST_F(AdsFixture, ThePanelsPeriodZeroMakesEveryFrameAnAttemptAndATextThatIsNoNu
 }
 
 TEST(AdsPatterns, HashPatternsDropLeadingZerosAndZeroDecimals) {
-    const std::tuple<float, int, const char*> cases[] = {{0, 1, ""},      {0.04f, 1, ""},   {0.5f, 1, ".5"},
-                                                         {2.25f, 1, "2.3"}, {3.0f, 1, "3"},  {12.0f, 0, "12"},
-                                                         {0.4f, 0, ""},   {-1.5f, 1, "-1.5"}, {149.6f, 0, "150"}};
+    const std::tuple<float, int, const char*> cases[] = {{0, 1, ""},        {0.04f, 1, ""},     {0.5f, 1, ".5"},
+                                                         {2.25f, 1, "2.3"}, {3.0f, 1, "3"},     {12.0f, 0, "12"},
+                                                         {0.4f, 0, ""},     {-1.5f, 1, "-1.5"}, {149.6f, 0, "150"}};
     std::string out;
     for (auto [v, d, want] : cases) {
         AdsControl::patternInto(out, v, d);

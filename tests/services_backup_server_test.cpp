@@ -122,7 +122,8 @@ TEST_P(BackupServerTest, ConcurrentBackupsAllLand) {
     for (int p = 0; p < 16; ++p)
         players.emplace_back([&, p] {
             for (int i = 1; i <= 10; ++i)
-                if (post(port(), "/", backupForm("player-" + std::to_string(p), p * 100 + i)).body == "OK") ++acknowledged;
+                if (post(port(), "/", backupForm("player-" + std::to_string(p), p * 100 + i)).body == "OK")
+                    ++acknowledged;
         });
     for (auto& t : players) t.join();
     EXPECT_EQ(acknowledged, 160);
@@ -151,8 +152,10 @@ TEST_P(BackupServerTest, EveryFieldIsChecked) {
         {"a plus sign", "/", "id=4816&supersaiyanlevel=%2B1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=1", 400},
         {"a fraction", "/", "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=1.5", 400},
         {"leading zero", "/", backupForm("4816", 0) + "0", 200},  // "00" is still zero
-        {"coins past 32 bits", "/", "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=2147483648", 400},
-        {"largest coins", "/", "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=2147483647", 200},
+        {"coins past 32 bits", "/",
+         "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=2147483648", 400},
+        {"largest coins", "/", "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=2147483647",
+         200},
         {"negative coins", "/", backupForm("4816", -1), 400},
         {"level above 22", "/", backupForm("4816", 1, 23), 400},
         {"negative level", "/", backupForm("4816", 1, 1, -1), 400},
@@ -174,7 +177,8 @@ TEST_P(BackupServerTest, EveryFieldIsChecked) {
 TEST_P(BackupServerTest, FailedRestoresAndFloodsAreLimitedPerAddress) {
     start({"--rate-limit", "30"});
     EXPECT_EQ(post(port(), "/", backupForm("right-code", 7)).status, 200);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(post(port(), "/?act=restore", "id=guess" + std::to_string(i)).body, "Data not found");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(post(port(), "/?act=restore", "id=guess" + std::to_string(i)).body, "Data not found");
     // Guessing is over for a minute, even for the right code; backups still go through.
     EXPECT_EQ(post(port(), "/?act=restore", "id=guess9").status, 429);
     EXPECT_EQ(post(port(), "/?act=restore", "id=right-code").status, 429);
@@ -225,12 +229,12 @@ TEST_P(BackupServerTest, DisabledBackupsAndTheAllowedOrigin) {
     ASSERT_TRUE(pre);
     EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), "https://play.example");
     EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Methods"), "POST");
-    auto mine = c.Post("/?act=restore", {{"Origin", "https://play.example"}}, "id=4816",
-                       "application/x-www-form-urlencoded");
+    auto mine =
+        c.Post("/?act=restore", {{"Origin", "https://play.example"}}, "id=4816", "application/x-www-form-urlencoded");
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->get_header_value("Access-Control-Allow-Origin"), "https://play.example");
-    auto other = c.Post("/?act=restore", {{"Origin", "https://evil.example"}}, "id=4816",
-                        "application/x-www-form-urlencoded");
+    auto other =
+        c.Post("/?act=restore", {{"Origin", "https://evil.example"}}, "id=4816", "application/x-www-form-urlencoded");
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->has_header("Access-Control-Allow-Origin"));
 }
@@ -272,11 +276,14 @@ TEST(BackupServerOptions, HelpListsEveryOptionAndBadOptionsAreRefused) {
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
     EXPECT_EQ(help.stop(), 0);
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--listen", "127.0.0.1:99999"},
-                                                 {"--threads", "0"}, {"--frobnicate"}, {"--db"},
-                                                 {"--allow-origin", "*"}, {"--allow-origin", "null"},
-                                                 {"--allow-origin", "https://play.example/"},
-                                                 {"--allow-origin", "https://Play.example"},
-                                                 {"--allow-origin", "play.example"}}) {
+                                                {"--threads", "0"},
+                                                {"--frobnicate"},
+                                                {"--db"},
+                                                {"--allow-origin", "*"},
+                                                {"--allow-origin", "null"},
+                                                {"--allow-origin", "https://play.example/"},
+                                                {"--allow-origin", "https://Play.example"},
+                                                {"--allow-origin", "play.example"}}) {
         testsrv::ServerProcess p(bad);
         EXPECT_FALSE(p.ok());
         EXPECT_EQ(p.stop(), 2);

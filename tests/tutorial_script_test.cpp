@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench/alloc_counter.h"
 #include "core/config.h"
 #include "core/scenes.h"
 #include "enemies/enemy_fire.h"
@@ -29,7 +30,6 @@
 #include "weapons/game_pad_event_handler.h"
 #include "world/coin.h"
 #include "world/magic_bean.h"
-#include "../bench/alloc_counter.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ struct TutorialRun : ::testing::Test {
             engine->camera().pixelHeight = engine->video().height();
         }
         scenes::registerAll(*engine);
-        for (const char* name : {"Title", "Stage", "Market", "Help"}) engine->registerScene({name, -1, [](sv::Engine&) {}});
+        for (const char* name : {"Title", "Stage", "Market", "Help"})
+            engine->registerScene({name, -1, [](sv::Engine&) {}});
         ASSERT_TRUE(engine->loadScene("Tutorial"));
         engine->applyPendingLoad();
         engine->runFrame();
@@ -139,15 +140,33 @@ struct TutorialRun : ::testing::Test {
     void act(int n) {
         power()->currentPower = power()->maxPower;
         switch (n) {
-            case 0: pressMouse(); break;
-            case 1: pad()->ClickKiBlast(); break;
-            case 2: pad()->ClickContinuousKamehameha(); break;
-            case 3: pad()->ClickKamehameha(); break;
-            case 4: pad()->ClickTransform(); break;
-            case 5: pad()->ClickDragonGhostRecall(); break;
-            case 6: tm()->ClickOK(); break;
-            case 7: pickBean(0); break;
-            case 8: pickBean(7); break;
+            case 0:
+                pressMouse();
+                break;
+            case 1:
+                pad()->ClickKiBlast();
+                break;
+            case 2:
+                pad()->ClickContinuousKamehameha();
+                break;
+            case 3:
+                pad()->ClickKamehameha();
+                break;
+            case 4:
+                pad()->ClickTransform();
+                break;
+            case 5:
+                pad()->ClickDragonGhostRecall();
+                break;
+            case 6:
+                tm()->ClickOK();
+                break;
+            case 7:
+                pickBean(0);
+                break;
+            case 8:
+                pickBean(7);
+                break;
         }
     }
 };
@@ -328,14 +347,11 @@ TEST_F(TutorialRun, EveryWayOutEndsTutorialMode) {
         bool afterDeath;
         const char* scene;
     };
-    const Exit exits[] = {{"GamePadEventHandler.replayBtn", false, "Main"},
-                          {"GamePadEventHandler.stagesBtn", false, "Stage"},
-                          {"GamePadEventHandler.titleBtn", false, "Title"},
-                          {"GamePadEventHandler.marketBtn", false, "Market"},
-                          {"GamePadEventHandler.helpBtn", false, "Help"},
-                          {"ScoreManager.btnPlay", true, "Main"},
-                          {"ScoreManager.btnStages", true, "Stage"},
-                          {"ScoreManager.btnStore", true, "Market"}};
+    const Exit exits[] = {
+        {"GamePadEventHandler.replayBtn", false, "Main"}, {"GamePadEventHandler.stagesBtn", false, "Stage"},
+        {"GamePadEventHandler.titleBtn", false, "Title"}, {"GamePadEventHandler.marketBtn", false, "Market"},
+        {"GamePadEventHandler.helpBtn", false, "Help"},   {"ScoreManager.btnPlay", true, "Main"},
+        {"ScoreManager.btnStages", true, "Stage"},        {"ScoreManager.btnStore", true, "Market"}};
     for (const Exit& x : exits) {
         SCOPED_TRACE(x.button);
         boot();
@@ -386,7 +402,8 @@ TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunOnBothWindows) {
             for (sv::GameObject* o : ours) {
                 if (!ui.visible(*o)) continue;
                 const sv::Rect r = ui.rectOf(*o);
-                EXPECT_TRUE(r.x >= 0 && r.x + r.w <= cw && r.y >= 0 && r.y + r.h <= sv::UiSystem::kRefHeight) << o->name();
+                EXPECT_TRUE(r.x >= 0 && r.x + r.w <= cw && r.y >= 0 && r.y + r.h <= sv::UiSystem::kRefHeight)
+                    << o->name();
                 for (const auto& up : engine->objects()) {
                     const sv::GameObject& other = *up;
                     const sv::Widget* ow = other.widgetIf();
@@ -404,12 +421,14 @@ TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunOnBothWindows) {
                     if (!lane || !t.triggerIf()) continue;
                     const float half = t.triggerIf()->size.y * 0.5f;
                     for (float y : Config::heroLinesY)
-                        EXPECT_FALSE(y - half < y1 && y0 < y + half) << o->name() << " over " << t.name() << " on lane " << y;
+                        EXPECT_FALSE(y - half < y1 && y0 < y + half)
+                            << o->name() << " over " << t.name() << " on lane " << y;
                 }
             }
             if (shots) {
                 engine->render();
-                engine->video().screenshot(*engine, std::string(shots) + "/tutorial_" + moment + "_" + std::to_string(w) + ".png");
+                engine->video().screenshot(
+                    *engine, std::string(shots) + "/tutorial_" + moment + "_" + std::to_string(w) + ".png");
             }
         };
         check("instruction");

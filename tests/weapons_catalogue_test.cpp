@@ -1,10 +1,9 @@
 // The arsenal: power table and prices, beam timing, bursts, timed strikes,
 // projectile flight and the explosion pool.
-#include "weapons_fixture.h"
-
 #include <cmath>
 
 #include "weapons/projectiles.h"
+#include "weapons_fixture.h"
 
 namespace {
 
@@ -34,15 +33,28 @@ TEST(WeaponsPowerTable, TagsHitWithTheirColumnAndAnythingElseIsZero) {
     WeaponManager w;
     distinctPowers(w);
     const std::pair<const char*, int> cases[] = {
-        {"weapon_kiblast", 1},       {"weapon_conkameha", 2},    {"weapon_kamehameha", 3},
-        {"weapon_finalflash", 7},    {"weapon_gogetakameha", 8}, {"weapon_gohankameha", 8},  // Gogeta's
-        {"weapon_dragonrecall", 4},  {"weapon_monkeyrecall", 6}, {"weapon_dragongolden", 5},
-        {"weapon_consword", 12},     {"weapon_sword", 10},       {"weapon_cybersword", 11},
-        {"weapon_brolykiblast", 13}, {"weapon_conbigki", 12},  // the sword burst's
-        {"weapon_bigki", 10},                                  // the sword's
-        {"weapon_cyberbigki", 11},                             // the cyber sword's
-        {"Weapon_kiblast", 0},       {"weapon_kiblast ", 0},     {"weapon_", 0},
-        {"", 0},                     {"weapon_trunksword", 0},   {"hero", 0},
+        {"weapon_kiblast", 1},
+        {"weapon_conkameha", 2},
+        {"weapon_kamehameha", 3},
+        {"weapon_finalflash", 7},
+        {"weapon_gogetakameha", 8},
+        {"weapon_gohankameha", 8},  // Gogeta's
+        {"weapon_dragonrecall", 4},
+        {"weapon_monkeyrecall", 6},
+        {"weapon_dragongolden", 5},
+        {"weapon_consword", 12},
+        {"weapon_sword", 10},
+        {"weapon_cybersword", 11},
+        {"weapon_brolykiblast", 13},
+        {"weapon_conbigki", 12},    // the sword burst's
+        {"weapon_bigki", 10},       // the sword's
+        {"weapon_cyberbigki", 11},  // the cyber sword's
+        {"Weapon_kiblast", 0},
+        {"weapon_kiblast ", 0},
+        {"weapon_", 0},
+        {"", 0},
+        {"weapon_trunksword", 0},
+        {"hero", 0},
     };
     for (const auto& [tag, want] : cases) EXPECT_EQ(w.getPowerByTag(tag), want) << tag;
 }
@@ -78,14 +90,22 @@ TEST_F(ArsenalScene, TheSceneGivesEveryWeaponAPowerAndATaggedTemplate) {
     boot();
     WeaponManager& w = *wm();
     const std::pair<const sv::ObjectRef*, const char*> templates[] = {
-        {&w.weaponKiBlast, "weapon_kiblast"},           {&w.weaponConKameha, "weapon_conkameha"},
-        {&w.weaponDragonRecall, "weapon_dragonrecall"}, {&w.weaponDragonGolden, "weapon_dragongolden"},
-        {&w.weaponMonkeyRecall, "weapon_monkeyrecall"}, {&w.weaponFinalFlashBomp, "weapon_finalflash"},
-        {&w.weaponGogetaKameha, "weapon_gogetakameha"}, {&w.weaponGohanKameha, "weapon_gohankameha"},
-        {&w.weaponTrunkSword, "weapon_sword"},          {&w.weaponCyberSword, "weapon_cybersword"},
-        {&w.weaponConSword, "weapon_consword"},         {&w.weaponBrolyKiBlast, "weapon_brolykiblast"},
-        {&w.weaponBigKi, "weapon_bigki"},               {&w.weaponCyberBigKi, "weapon_cyberbigki"},
-        {&w.weaponConBigKi, "weapon_conbigki"},         {&w.weaponKamehamehaBomp, "weapon_kamehameha"},
+        {&w.weaponKiBlast, "weapon_kiblast"},
+        {&w.weaponConKameha, "weapon_conkameha"},
+        {&w.weaponDragonRecall, "weapon_dragonrecall"},
+        {&w.weaponDragonGolden, "weapon_dragongolden"},
+        {&w.weaponMonkeyRecall, "weapon_monkeyrecall"},
+        {&w.weaponFinalFlashBomp, "weapon_finalflash"},
+        {&w.weaponGogetaKameha, "weapon_gogetakameha"},
+        {&w.weaponGohanKameha, "weapon_gohankameha"},
+        {&w.weaponTrunkSword, "weapon_sword"},
+        {&w.weaponCyberSword, "weapon_cybersword"},
+        {&w.weaponConSword, "weapon_consword"},
+        {&w.weaponBrolyKiBlast, "weapon_brolykiblast"},
+        {&w.weaponBigKi, "weapon_bigki"},
+        {&w.weaponCyberBigKi, "weapon_cyberbigki"},
+        {&w.weaponConBigKi, "weapon_conbigki"},
+        {&w.weaponKamehamehaBomp, "weapon_kamehameha"},
         {&w.weaponKamehamehaLine, "weapon_kamehameha"},
     };
     for (const auto& [ref, tag] : templates) {
@@ -102,8 +122,8 @@ TEST_F(ArsenalScene, TheSceneGivesEveryWeaponAPowerAndATaggedTemplate) {
     for (const sv::ObjectRef* t : {&w.weaponMonkeyRecall, &w.weaponCyberBigKi})
         EXPECT_TRUE((*t)->get<WeaponMonkeyRecall>()) << (*t)->name();
     for (const sv::ObjectRef* t : {&w.weaponKiBlast, &w.weaponBrolyKiBlast, &w.weaponConKameha, &w.weaponConSword,
-                                   &w.weaponConBigKi, &w.weaponCyberSword, &w.weaponDragonRecall,
-                                   &w.weaponDragonGolden, &w.weaponMonkeyRecall, &w.weaponCyberBigKi})
+                                   &w.weaponConBigKi, &w.weaponCyberSword, &w.weaponDragonRecall, &w.weaponDragonGolden,
+                                   &w.weaponMonkeyRecall, &w.weaponCyberBigKi})
         EXPECT_GT((*t)->get<Weapon>()->moveSpeed.x, 0) << (*t)->name() << " would never leave";
     EXPECT_FALSE(w.isFiring());
     EXPECT_FALSE(shown(w.weaponKamehamehaStart));
@@ -188,7 +208,7 @@ TEST_F(ArsenalScene, EarlyEndCancelsTheOldTimerAndARestartRunsAFullBeam) {
     float firstStart = Config::heroStartX;
     w.fireKamehameha();
     EXPECT_FLOAT_EQ(Config::heroStartX, firstStart);  // the hero held still
-    frames(secs(0.3));  // the first beam's body call would have come at 1.2 s
+    frames(secs(0.3));                                // the first beam's body call would have come at 1.2 s
     EXPECT_FALSE(shown(w.weaponKamehamehaLine));
     frames(secs(1.0));
     EXPECT_TRUE(shown(w.weaponKamehamehaLine));

@@ -1,9 +1,8 @@
 // The combat pad: the fighter's button group and portrait, paying for skills,
 // and the pause panel with its exits.
+#include "platform/ui.h"
 #include "screens/hand_over.h"
 #include "weapons_fixture.h"
-
-#include "platform/ui.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ TEST_F(ArsenalScene, PadCornerIsOutsideTheFlightArea) {
             EXPECT_TRUE(padCorner || w.x > Config::vTopRight.x - 5) << b->name();
         }
     // The whole thumb cluster stays low, clear of the top and middle lanes.
-    sv::GameObject* cluster[2] = {GameManager::instance->transformBtn.get(), GameManager::instance->dragonRecallBtn.get()};
+    sv::GameObject* cluster[2] = {GameManager::instance->transformBtn.get(),
+                                  GameManager::instance->dragonRecallBtn.get()};
     for (sv::GameObject* b : cluster) {
         ASSERT_TRUE(b);
         sv::Rect r = engine->ui().rectOf(*b);

@@ -39,10 +39,10 @@ struct Backdrop : ::testing::Test {
 
     void SetUp() override {
         // Three plain pictures so the chosen one can be told apart.
-        assets = (std::filesystem::temp_directory_path() /
-                  ("sv_backdrop_" + std::to_string(std::random_device{}()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                     .string();
+        assets =
+            (std::filesystem::temp_directory_path() / ("sv_backdrop_" + std::to_string(std::random_device{}()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
         std::filesystem::create_directories(assets);
         for (int i = 1; i <= 3; ++i)
             std::ofstream(assets + "/bg" + std::to_string(i) + ".svg")
@@ -71,7 +71,8 @@ struct Backdrop : ::testing::Test {
                                    Config::bind(e);
                                    for (const auto& p : scenes::parts())
                                        if (std::string(p.name) == "buildWorld") p.build(e);
-                                   if (auto* b = e.find("BackGround")->get<BackGround>()) b->maxBackground = maxBackground;
+                                   if (auto* b = e.find("BackGround")->get<BackGround>())
+                                       b->maxBackground = maxBackground;
                                    if (runStart) e.create("RunStart").add<RunStartProbe>();
                                }});
         ASSERT_TRUE(engine->loadScene("W"));

@@ -19,7 +19,8 @@ SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, bool opaque) {
             float dx = (float(x) + 0.5f) / float(w) * 2 - 1, dy = (float(y) + 0.5f) / float(h) * 2 - 1;
             float a = opaque ? 1.0f : std::clamp(1.5f - 1.5f * std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             Uint32 alpha = Uint32(a * 255.0f + 0.5f);
-            row[x] = (alpha << 24) | (Uint32(x * 255 / std::max(1, w)) << 16) | (Uint32(y * 255 / std::max(1, h)) << 8) | 0x80u;
+            row[x] = (alpha << 24) | (Uint32(x * 255 / std::max(1, w)) << 16) |
+                     (Uint32(y * 255 / std::max(1, h)) << 8) | 0x80u;
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -27,9 +28,7 @@ SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, bool opaque) {
     return t;
 }
 
-SDL_BlendMode blendOf(int b) {
-    return b == 0 ? SDL_BLENDMODE_NONE : b == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+SDL_BlendMode blendOf(int b) { return b == 0 ? SDL_BLENDMODE_NONE : b == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 }  // namespace
 
@@ -73,8 +72,10 @@ void BareQuads::draw() {
         SDL_Rect src{q.sx, q.sy, q.sw, q.sh};
         SDL_FRect dst{q.x, q.y, q.w, q.h};
         int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-        if (q.angle == 0 && flip == 0) SDL_RenderCopyF(r, t, q.hasSrc ? &src : nullptr, &dst);
-        else SDL_RenderCopyExF(r, t, q.hasSrc ? &src : nullptr, &dst, q.angle, nullptr, SDL_RendererFlip(flip));
+        if (q.angle == 0 && flip == 0)
+            SDL_RenderCopyF(r, t, q.hasSrc ? &src : nullptr, &dst);
+        else
+            SDL_RenderCopyExF(r, t, q.hasSrc ? &src : nullptr, &dst, q.angle, nullptr, SDL_RendererFlip(flip));
     }
     SDL_RenderPresent(r);
 }

@@ -27,8 +27,8 @@ public:
     void draw();
 
 private:
-    void* surface_ = nullptr;   // SDL_Surface
-    void* renderer_ = nullptr;  // SDL_Renderer
+    void* surface_ = nullptr;                               // SDL_Surface
+    void* renderer_ = nullptr;                              // SDL_Renderer
     std::map<std::tuple<int, int, bool>, void*> textures_;  // SDL_Texture by size and opacity
     std::vector<sv::sdlprobe::Quad> quads_;
     std::vector<void*> quadTextures_;  // the texture of each quad

@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
     const char* picture = nullptr;
     const char* fontFile = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-        else if (!picture) picture = argv[i];
-        else fontFile = argv[i];
+        if (std::strcmp(argv[i], "--headless") == 0)
+            headless = true;
+        else if (!picture)
+            picture = argv[i];
+        else
+            fontFile = argv[i];
     }
     if (!picture || !fontFile) {
         std::fprintf(stderr, "usage: svbare [--headless] PICTURE.svg FONT.ttf\n");
@@ -40,7 +43,8 @@ int main(int argc, char** argv) {
         renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     } else {
         window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        renderer =
+            window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     }
     if (!renderer) return 1;
     SDL_RWops* rw = SDL_RWFromFile(picture, "rb");

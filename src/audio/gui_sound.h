@@ -19,9 +19,9 @@ public:
     // Reads the effects setting (the live instance only).
     void start() override;
 
-    void initSound();                // reads "sound_on"
-    void toggleSound(bool onOff);    // switches effects and stores "on"/"off" under "sound_on"
-    void toggleSoundOp(int onOff);   // the same for widgets (non-zero = on)
+    void initSound();               // reads "sound_on"
+    void toggleSound(bool onOff);   // switches effects and stores "on"/"off" under "sound_on"
+    void toggleSoundOp(int onOff);  // the same for widgets (non-zero = on)
     // Play one menu sound when effects are on.
     void playButtonTouch();
     void playHeroShift();

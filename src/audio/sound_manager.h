@@ -26,21 +26,21 @@ public:
     sv::ObjectRef weaponFire;                // a shot fired
     // Further takes of the two most repeated sounds, played in turn with the first.
     std::vector<sv::ObjectRef> weaponBompTakes, weaponFireTakes;
-    sv::ObjectRef powerRefill;               // bean pickup, tutorial step
-    sv::ObjectRef kameFire;                  // beam charge; first half of the transformation sound
-    sv::ObjectRef transformStart;            // second half of the transformation sound
-    sv::ObjectRef dragonRecall;              // summons and big strikes
-    bool isSound = true;                     // effects on (read from "sound_on" at start)
-    bool isMusic = true;                     // music on (read from "music_on" at start)
+    sv::ObjectRef powerRefill;     // bean pickup, tutorial step
+    sv::ObjectRef kameFire;        // beam charge; first half of the transformation sound
+    sv::ObjectRef transformStart;  // second half of the transformation sound
+    sv::ObjectRef dragonRecall;    // summons and big strikes
+    bool isSound = true;           // effects on (read from "sound_on" at start)
+    bool isMusic = true;           // music on (read from "music_on" at start)
 
     // Claims the instance.
     void awake() override;
     // Reads the settings and starts the music (the live instance only).
     void start() override;
 
-    void initSound();          // reads both settings, then starts the stage's track
-    void playBgMusic();        // plays the stage's track when music is on
-    void pauseBgMusic();       // pauses the stage's track when it is playing
+    void initSound();               // reads both settings, then starts the stage's track
+    void playBgMusic();             // plays the stage's track when music is on
+    void pauseBgMusic();            // pauses the stage's track when it is playing
     void toggleSound(bool onOff);   // switches effects and stores "on"/"off" under "sound_on"
     void toggleMusic(bool onOff);   // switches music, stores it under "music_on", plays or pauses
     void toggleSoundOp(int onOff);  // the same two for widgets (non-zero = on)
@@ -54,7 +54,7 @@ public:
     void playWeaponBomp();
     void playWeaponFire();
     void playPowerRefill();
-    void playTransform();      // the charge and the transformation sound, layered
+    void playTransform();  // the charge and the transformation sound, layered
     void playKamehameha();
     void playDragonRecall();
     void playBestScore();

@@ -1,7 +1,6 @@
 #include "core/config.h"
 
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "core/saturate.h"
@@ -68,40 +67,51 @@ int readClamped(const std::string& key, int def, int lo, int hi) {
 
 const sv::ClassInfo& Config::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("Config", nullptr)
-        .global("gameStatus", &Config::gameStatus).range(0, 3)
-        .global("heroLinesY", &Config::heroLinesY).range(-100, 100).count(3, 3)
-        .global("heroStartX", &Config::heroStartX)
-        .global("heroMovingSpeed", &Config::heroMovingSpeed).range(0, 10)
-        .global("vBottomLeft", &Config::vBottomLeft)
-        .global("vTopLeft", &Config::vTopLeft)
-        .global("vTopRight", &Config::vTopRight)
-        .global("vBottomRight", &Config::vBottomRight)
-        .global("rateiOSURL", &Config::rateiOSURL)
-        .global("rateAndroidURL", &Config::rateAndroidURL)
-        .global("rateWebURL", &Config::rateWebURL)
-        .global("facebookShareURL", &Config::facebookShareURL)
-        .global("facebookPageURL", &Config::facebookPageURL)
-        .global("facebookGroupURL", &Config::facebookGroupURL)
-        .global("googlePlusURL", &Config::googlePlusURL)
-        .global("googlePlusShareURL", &Config::googlePlusShareURL)
-        .global("pebblewingiOSURL", &Config::pebblewingiOSURL)
-        .global("pebblewingAndroidURL", &Config::pebblewingAndroidURL)
-        .global("pebblewingWebURL", &Config::pebblewingWebURL)
-        .global("gridmothiOSURL", &Config::gridmothiOSURL)
-        .global("gridmothAndroidURL", &Config::gridmothAndroidURL)
-        .global("gridmothWebURL", &Config::gridmothWebURL)
-        .global("enemyMinSpeed", &Config::enemyMinSpeed).range(0, 10)
-        .global("enemyMaxSpeed", &Config::enemyMaxSpeed).range(0, 10)
-        .global("enemySpeedExtra", &Config::enemySpeedExtra).range(-10, 10)
-        .global("isDoubleCoin", &Config::isDoubleCoin)
-        .global("platformRate", &Config::platformRate).range(0, 10)
-        .global("iOSRate", &Config::iOSRate).range(0, 10)
-        .global("maxSuperSaiyanLevel", &Config::maxSuperSaiyanLevel).range(0, Config::kMaxStoredLevel)
-        .global("isMagnet", &Config::isMagnet)
-        .global("fromSceneToFree", &Config::fromSceneToFree)
-        .global("characterFromStageIndex", &Config::characterFromStageIndex).range(0, 100)
-        .global("isTutorial", &Config::isTutorial)
-        .global("autoPlay", &Config::autoPlay);
+                                          .global("gameStatus", &Config::gameStatus)
+                                          .range(0, 3)
+                                          .global("heroLinesY", &Config::heroLinesY)
+                                          .range(-100, 100)
+                                          .count(3, 3)
+                                          .global("heroStartX", &Config::heroStartX)
+                                          .global("heroMovingSpeed", &Config::heroMovingSpeed)
+                                          .range(0, 10)
+                                          .global("vBottomLeft", &Config::vBottomLeft)
+                                          .global("vTopLeft", &Config::vTopLeft)
+                                          .global("vTopRight", &Config::vTopRight)
+                                          .global("vBottomRight", &Config::vBottomRight)
+                                          .global("rateiOSURL", &Config::rateiOSURL)
+                                          .global("rateAndroidURL", &Config::rateAndroidURL)
+                                          .global("rateWebURL", &Config::rateWebURL)
+                                          .global("facebookShareURL", &Config::facebookShareURL)
+                                          .global("facebookPageURL", &Config::facebookPageURL)
+                                          .global("facebookGroupURL", &Config::facebookGroupURL)
+                                          .global("googlePlusURL", &Config::googlePlusURL)
+                                          .global("googlePlusShareURL", &Config::googlePlusShareURL)
+                                          .global("pebblewingiOSURL", &Config::pebblewingiOSURL)
+                                          .global("pebblewingAndroidURL", &Config::pebblewingAndroidURL)
+                                          .global("pebblewingWebURL", &Config::pebblewingWebURL)
+                                          .global("gridmothiOSURL", &Config::gridmothiOSURL)
+                                          .global("gridmothAndroidURL", &Config::gridmothAndroidURL)
+                                          .global("gridmothWebURL", &Config::gridmothWebURL)
+                                          .global("enemyMinSpeed", &Config::enemyMinSpeed)
+                                          .range(0, 10)
+                                          .global("enemyMaxSpeed", &Config::enemyMaxSpeed)
+                                          .range(0, 10)
+                                          .global("enemySpeedExtra", &Config::enemySpeedExtra)
+                                          .range(-10, 10)
+                                          .global("isDoubleCoin", &Config::isDoubleCoin)
+                                          .global("platformRate", &Config::platformRate)
+                                          .range(0, 10)
+                                          .global("iOSRate", &Config::iOSRate)
+                                          .range(0, 10)
+                                          .global("maxSuperSaiyanLevel", &Config::maxSuperSaiyanLevel)
+                                          .range(0, Config::kMaxStoredLevel)
+                                          .global("isMagnet", &Config::isMagnet)
+                                          .global("fromSceneToFree", &Config::fromSceneToFree)
+                                          .global("characterFromStageIndex", &Config::characterFromStageIndex)
+                                          .range(0, 100)
+                                          .global("isTutorial", &Config::isTutorial)
+                                          .global("autoPlay", &Config::autoPlay);
     return info;
 }
 SV_BEHAVIOUR(Config)
@@ -145,19 +155,27 @@ bool Config::loadLinks(const std::string& path) {
         std::string* field;
     };
     const Entry entries[] = {
-        {"rateiOSURL", &rateiOSURL},           {"rateAndroidURL", &rateAndroidURL},
-        {"rateWebURL", &rateWebURL},           {"facebookShareURL", &facebookShareURL},
-        {"facebookPageURL", &facebookPageURL}, {"facebookGroupURL", &facebookGroupURL},
-        {"googlePlusURL", &googlePlusURL},     {"googlePlusShareURL", &googlePlusShareURL},
-        {"pebblewingiOSURL", &pebblewingiOSURL}, {"pebblewingAndroidURL", &pebblewingAndroidURL},
-        {"pebblewingWebURL", &pebblewingWebURL}, {"gridmothiOSURL", &gridmothiOSURL},
-        {"gridmothAndroidURL", &gridmothAndroidURL}, {"gridmothWebURL", &gridmothWebURL},
+        {"rateiOSURL", &rateiOSURL},
+        {"rateAndroidURL", &rateAndroidURL},
+        {"rateWebURL", &rateWebURL},
+        {"facebookShareURL", &facebookShareURL},
+        {"facebookPageURL", &facebookPageURL},
+        {"facebookGroupURL", &facebookGroupURL},
+        {"googlePlusURL", &googlePlusURL},
+        {"googlePlusShareURL", &googlePlusShareURL},
+        {"pebblewingiOSURL", &pebblewingiOSURL},
+        {"pebblewingAndroidURL", &pebblewingAndroidURL},
+        {"pebblewingWebURL", &pebblewingWebURL},
+        {"gridmothiOSURL", &gridmothiOSURL},
+        {"gridmothAndroidURL", &gridmothAndroidURL},
+        {"gridmothWebURL", &gridmothWebURL},
     };
     for (const Entry& en : entries) {
         auto it = j.find(en.key);
         if (it != j.end() && it->is_string() && it->get_ref<const std::string&>().size() <= kMaxBytes)
             *en.field = it->get<std::string>();
-        else complain(std::string("no text for ") + en.key);
+        else
+            complain(std::string("no text for ") + en.key);
     }
     return true;
 }

@@ -29,10 +29,10 @@ public:
     static constexpr int kMaxStoredLevel = 22;
 
     // --- Class-wide fields -------------------------------------------------
-    static int gameStatus;                    // 0 title, 1 playing, 2 ended, 3 paused
-    static std::vector<float> heroLinesY;     // lane heights: bottom, middle, top
-    static float heroStartX;                  // x where the current beam starts
-    static float heroMovingSpeed;             // backdrop scroll per frame
+    static int gameStatus;                                           // 0 title, 1 playing, 2 ended, 3 paused
+    static std::vector<float> heroLinesY;                            // lane heights: bottom, middle, top
+    static float heroStartX;                                         // x where the current beam starts
+    static float heroMovingSpeed;                                    // backdrop scroll per frame
     static sv::Vec3 vBottomLeft, vTopLeft, vTopRight, vBottomRight;  // screen corners (world)
     static std::string rateiOSURL, rateAndroidURL, rateWebURL;       // store rating pages
     static std::string facebookShareURL, facebookPageURL, facebookGroupURL;
@@ -40,16 +40,16 @@ public:
     // The two sister games' store pages: the iOS app page, the Android store app's page, the web page.
     static std::string pebblewingiOSURL, pebblewingAndroidURL, pebblewingWebURL;
     static std::string gridmothiOSURL, gridmothAndroidURL, gridmothWebURL;
-    static float enemyMinSpeed, enemyMaxSpeed, enemySpeedExtra;      // flying enemy speeds
-    static bool isDoubleCoin;                 // coins of a run count double
-    static float platformRate;                // per-frame movement multiplier
-    static float iOSRate;                     // the multiplier on iOS
-    static int maxSuperSaiyanLevel;           // highest level of this run (the fighter's unlocked cap)
-    static bool isMagnet;                     // the coin magnet is on
-    static std::string fromSceneToFree;       // "title" or "market"
-    static int characterFromStageIndex;       // fighter the market opens on; 100 = none
-    static bool isTutorial;                   // a tutorial run is under way
-    static int autoPlay;                      // who flies: 0 the player, kBot the built-in player, kDemo its attract demo
+    static float enemyMinSpeed, enemyMaxSpeed, enemySpeedExtra;  // flying enemy speeds
+    static bool isDoubleCoin;                                    // coins of a run count double
+    static float platformRate;                                   // per-frame movement multiplier
+    static float iOSRate;                                        // the multiplier on iOS
+    static int maxSuperSaiyanLevel;      // highest level of this run (the fighter's unlocked cap)
+    static bool isMagnet;                // the coin magnet is on
+    static std::string fromSceneToFree;  // "title" or "market"
+    static int characterFromStageIndex;  // fighter the market opens on; 100 = none
+    static bool isTutorial;              // a tutorial run is under way
+    static int autoPlay;                 // who flies: 0 the player, kBot the built-in player, kDemo its attract demo
     static constexpr int kBot = 1, kDemo = 2;
 
     // The store and the engine every operation uses (set by `bind`).

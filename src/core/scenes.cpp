@@ -23,10 +23,9 @@ std::vector<std::pair<std::string, std::string>>& uses() {
 // Scenes with parts but no place here (diagnostic screens) get index -1 and
 // are reached by name only.
 const std::vector<std::string>& buildOrder() {
-    static const std::vector<std::string> order = {"Start",   "Title",   "Stage",       "Main",
-                                                   "Tutorial", "Market", "FreeCoin",    "BuyCoin",
-                                                   "Help",    "Account", "AllSelection", "Test",
-                                                   "Demo"};
+    static const std::vector<std::string> order = {"Start",        "Title",    "Stage",   "Main", "Tutorial",
+                                                   "Market",       "FreeCoin", "BuyCoin", "Help", "Account",
+                                                   "AllSelection", "Test",     "Demo"};
     return order;
 }
 }  // namespace

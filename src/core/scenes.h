@@ -20,9 +20,9 @@ using Builder = void (*)(sv::Engine&);
 // One subsystem's share of a scene.
 struct Part {
     std::string scene;
-    int order;          // parts of a scene are built in ascending order
+    int order;  // parts of a scene are built in ascending order
     Builder build;
-    const char* name;   // the builder's function name, for messages
+    const char* name;  // the builder's function name, for messages
 };
 
 // Registers a builder for a scene (used through SV_SCENE_PART).
@@ -45,5 +45,4 @@ int buildIndexOf(const std::string& scene);
     static const bool sv_scene_part_##Scene##_##Fn = ::scenes::addPart(#Scene, Order, &Fn, #Fn);
 
 // Makes scene `Scene` build the parts of scene `From` as well (a variant of a screen).
-#define SV_SCENE_USES(Scene, From) \
-    static const bool sv_scene_uses_##Scene##_##From = ::scenes::addUses(#Scene, #From);
+#define SV_SCENE_USES(Scene, From) static const bool sv_scene_uses_##Scene##_##From = ::scenes::addUses(#Scene, #From);

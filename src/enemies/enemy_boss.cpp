@@ -14,23 +14,28 @@
 
 const sv::ClassInfo& EnemyBoss::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss", &sv::Behaviour::describe())
-        .field("speed", &EnemyBoss::speed).range(0, 100)
-        .field("edgeMargin", &EnemyBoss::edgeMargin)
-        .field("timeChangePos", &EnemyBoss::timeChangePos).range(0, 3600)
-        .field("timeFire", &EnemyBoss::timeFire).range(0, 3600)
-        .field("targetPos", &EnemyBoss::targetPos)
-        .field("life", &EnemyBoss::life).range(1, 1e8)
-        .field("coinReward", &EnemyBoss::coinReward).range(0, 1e6)
-        .field("currentLife", &EnemyBoss::currentLife)
-        .op("startEnemy", &EnemyBoss::startEnemy)
-        .op("dieEnemy", &EnemyBoss::dieEnemy)
-        .op("removeEnemy", &EnemyBoss::removeEnemy)
-        .op("resetLife", &EnemyBoss::resetLife)
-        .op("startAutoFly", &EnemyBoss::startAutoFly)
-        .op("startAutoFire", &EnemyBoss::startAutoFire)
-        .op("fire", &EnemyBoss::fire)
-        .op("startFiringIntel", &EnemyBoss::startFiringIntel)
-        .op("fireDragonGhostRecall", &EnemyBoss::fireDragonGhostRecall);
+                                          .field("speed", &EnemyBoss::speed)
+                                          .range(0, 100)
+                                          .field("edgeMargin", &EnemyBoss::edgeMargin)
+                                          .field("timeChangePos", &EnemyBoss::timeChangePos)
+                                          .range(0, 3600)
+                                          .field("timeFire", &EnemyBoss::timeFire)
+                                          .range(0, 3600)
+                                          .field("targetPos", &EnemyBoss::targetPos)
+                                          .field("life", &EnemyBoss::life)
+                                          .range(1, 1e8)
+                                          .field("coinReward", &EnemyBoss::coinReward)
+                                          .range(0, 1e6)
+                                          .field("currentLife", &EnemyBoss::currentLife)
+                                          .op("startEnemy", &EnemyBoss::startEnemy)
+                                          .op("dieEnemy", &EnemyBoss::dieEnemy)
+                                          .op("removeEnemy", &EnemyBoss::removeEnemy)
+                                          .op("resetLife", &EnemyBoss::resetLife)
+                                          .op("startAutoFly", &EnemyBoss::startAutoFly)
+                                          .op("startAutoFire", &EnemyBoss::startAutoFire)
+                                          .op("fire", &EnemyBoss::fire)
+                                          .op("startFiringIntel", &EnemyBoss::startFiringIntel)
+                                          .op("fireDragonGhostRecall", &EnemyBoss::fireDragonGhostRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss)
@@ -46,43 +51,43 @@ SV_DESCRIBE_SUBCLASS(EnemyBoss3_1, EnemyBoss)
 SV_DESCRIBE_SUBCLASS(EnemyBoss4, EnemyBoss)
 
 const sv::ClassInfo& EnemyBoss4_1::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss4_1", &EnemyBoss::describe())
-        .field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
+    static const sv::ClassInfo info =
+        sv::ClassInfo("EnemyBoss4_1", &EnemyBoss::describe()).field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss4_1)
 
 const sv::ClassInfo& EnemyBoss5::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss5", &EnemyBoss::describe())
-        .field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
+    static const sv::ClassInfo info =
+        sv::ClassInfo("EnemyBoss5", &EnemyBoss::describe()).field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss5)
 
 const sv::ClassInfo& EnemyBoss6::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss6", &EnemyBoss::describe())
-        .field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
+    static const sv::ClassInfo info =
+        sv::ClassInfo("EnemyBoss6", &EnemyBoss::describe()).field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss6)
 
 const sv::ClassInfo& EnemyBoss7::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss7", &EnemyBoss::describe())
-        .field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
+    static const sv::ClassInfo info =
+        sv::ClassInfo("EnemyBoss7", &EnemyBoss::describe()).field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss7)
 
 const sv::ClassInfo& EnemyBoss8::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss8", &EnemyBoss::describe())
-        .field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
+    static const sv::ClassInfo info =
+        sv::ClassInfo("EnemyBoss8", &EnemyBoss::describe()).field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss8)
 
 const sv::ClassInfo& EnemyBoss9::describe() {
-    static const sv::ClassInfo info = sv::ClassInfo("EnemyBoss9", &EnemyBoss::describe())
-        .field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
+    static const sv::ClassInfo info =
+        sv::ClassInfo("EnemyBoss9", &EnemyBoss::describe()).field("blackDragonRecall", &EnemyBoss::blackDragonRecall);
     return info;
 }
 SV_BEHAVIOUR(EnemyBoss9)

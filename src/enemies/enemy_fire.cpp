@@ -13,19 +13,19 @@
 
 const sv::ClassInfo& EnemyFire::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyFire", &sv::Behaviour::describe())
-        .field("speed", &EnemyFire::speed)
-        .field("edgeMargin", &EnemyFire::edgeMargin)
-        .field("timeChangePos", &EnemyFire::timeChangePos)
-        .field("timeFire", &EnemyFire::timeFire)
-        .field("targetPos", &EnemyFire::targetPos)
-        .field("life", &EnemyFire::life)
-        .field("currentLife", &EnemyFire::currentLife)
-        .op("startAutoFly", &EnemyFire::startAutoFly)
-        .op("startAutoFire", &EnemyFire::startAutoFire)
-        .op("dieEnemy", &EnemyFire::dieEnemy)
-        .op("startEnemyAgain", &EnemyFire::startEnemyAgain)
-        .op("removeEnemy", &EnemyFire::removeEnemy)
-        .op("resetLife", &EnemyFire::resetLife);
+                                          .field("speed", &EnemyFire::speed)
+                                          .field("edgeMargin", &EnemyFire::edgeMargin)
+                                          .field("timeChangePos", &EnemyFire::timeChangePos)
+                                          .field("timeFire", &EnemyFire::timeFire)
+                                          .field("targetPos", &EnemyFire::targetPos)
+                                          .field("life", &EnemyFire::life)
+                                          .field("currentLife", &EnemyFire::currentLife)
+                                          .op("startAutoFly", &EnemyFire::startAutoFly)
+                                          .op("startAutoFire", &EnemyFire::startAutoFire)
+                                          .op("dieEnemy", &EnemyFire::dieEnemy)
+                                          .op("startEnemyAgain", &EnemyFire::startEnemyAgain)
+                                          .op("removeEnemy", &EnemyFire::removeEnemy)
+                                          .op("resetLife", &EnemyFire::resetLife);
     return info;
 }
 SV_BEHAVIOUR(EnemyFire)

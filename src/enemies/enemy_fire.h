@@ -6,19 +6,19 @@
 
 class EnemyFire : public sv::BehaviourOf<EnemyFire> {
 public:
-    float speed = 7;            // units per second towards the goal
-    float timeChangePos = 3;    // seconds between goal changes
-    float timeFire = 4;         // seconds between firing turns
-    sv::Vec3 targetPos;         // current goal
-    int life = 30;              // full life
-    int currentLife = 0;        // life left
-    float edgeMargin = 0;       // the hover band ends this far inside the right screen edge
+    float speed = 7;          // units per second towards the goal
+    float timeChangePos = 3;  // seconds between goal changes
+    float timeFire = 4;       // seconds between firing turns
+    sv::Vec3 targetPos;       // current goal
+    int life = 30;            // full life
+    int currentLife = 0;      // life left
+    float edgeMargin = 0;     // the hover band ends this far inside the right screen edge
 
-    virtual void dieEnemy();    // hidden with its schedules stopped, back in 10 seconds
-    void startEnemyAgain();     // back in at x = 20 ("startEnemyAgain")
+    virtual void dieEnemy();  // hidden with its schedules stopped, back in 10 seconds
+    void startEnemyAgain();   // back in at x = 20 ("startEnemyAgain")
     void removeEnemy() { dieEnemy(); }
     void resetLife() { currentLife = life; }  // back to full life
-    void startAutoFly();        // new goal between x = 3 and the right edge on a random lane ("startAutoFly")
+    void startAutoFly();             // new goal between x = 3 and the right edge on a random lane ("startAutoFly")
     virtual void startAutoFire() {}  // one firing turn ("startAutoFire"); the base never fires
 
     // Enters from the right with full life and starts its schedules.

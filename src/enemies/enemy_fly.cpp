@@ -11,15 +11,15 @@
 
 const sv::ClassInfo& EnemyFly::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyFly", &sv::Behaviour::describe())
-        .field("startPositionX", &EnemyFly::startPositionX)
-        .field("line", &EnemyFly::line)
-        .field("distance", &EnemyFly::distance)
-        .field("moveSpeed", &EnemyFly::moveSpeed)
-        .field("life", &EnemyFly::life)
-        .field("power", &EnemyFly::power)
-        .field("currentLife", &EnemyFly::currentLife)
-        .op("randomPosition", &EnemyFly::randomPosition)
-        .op("resetLife", &EnemyFly::resetLife);
+                                          .field("startPositionX", &EnemyFly::startPositionX)
+                                          .field("line", &EnemyFly::line)
+                                          .field("distance", &EnemyFly::distance)
+                                          .field("moveSpeed", &EnemyFly::moveSpeed)
+                                          .field("life", &EnemyFly::life)
+                                          .field("power", &EnemyFly::power)
+                                          .field("currentLife", &EnemyFly::currentLife)
+                                          .op("randomPosition", &EnemyFly::randomPosition)
+                                          .op("resetLife", &EnemyFly::resetLife);
     return info;
 }
 SV_BEHAVIOUR(EnemyFly)

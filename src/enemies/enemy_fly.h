@@ -7,13 +7,13 @@
 
 class EnemyFly : public sv::BehaviourOf<EnemyFly> {
 public:
-    float startPositionX = 0;   // x of the current start position
-    int line = 1;               // lane index of the current pass
-    float distance = 20;        // spacing unit of the start positions
-    sv::Vec3 moveSpeed;         // subtracted from the position every frame
-    int life = 10;              // full life
-    int power = 10;             // life the hero loses on contact
-    int currentLife = 0;        // life left
+    float startPositionX = 0;  // x of the current start position
+    int line = 1;              // lane index of the current pass
+    float distance = 20;       // spacing unit of the start positions
+    sv::Vec3 moveSpeed;        // subtracted from the position every frame
+    int life = 10;             // full life
+    int power = 10;            // life the hero loses on contact
+    int currentLife = 0;       // life left
 
     // New speed, start position and lane; moves the object there.
     virtual void randomPosition();

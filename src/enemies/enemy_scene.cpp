@@ -21,8 +21,7 @@ namespace {
 // so glancing the outline or a glow does not count as a hit. A picture whose
 // longer side exceeds `maxSide` world units is drawn scaled down to it, and
 // the area shrinks with it.
-void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, float fill, int order = 0,
-          float maxSide = 0) {
+void look(sv::GameObject& o, sv::Engine& e, const std::string& sprite, float fill, int order = 0, float maxSide = 0) {
     auto& s = o.sprite();
     s.sprite = e.assets().spriteId(sprite);
     s.layer = sv::SortingLayer::Default;
@@ -66,21 +65,36 @@ EnemyBoss* addBoss(sv::GameObject& o) {
 
 EnemyBoss* addBossOfIndex(sv::GameObject& o, int i) {
     switch (i) {
-        case 0: return addBoss<EnemyBoss>(o);
-        case 1: return addBoss<EnemyBoss1>(o);
-        case 2: return addBoss<EnemyBoss2>(o);
-        case 3: return addBoss<EnemyBoss3>(o);
-        case 4: return addBoss<EnemyBoss3_1>(o);
-        case 5: return addBoss<EnemyBoss4>(o);
-        case 6: return addBoss<EnemyBoss4_1>(o);
-        case 7: return addBoss<EnemyBoss5>(o);
-        case 8: return addBoss<EnemyBoss6>(o);
-        case 9: return addBoss<EnemyBoss7>(o);
-        case 10: return addBoss<EnemyBoss8>(o);
-        case 11: return addBoss<EnemyBoss9>(o);
-        case 12: return addBoss<EnemyBoss10>(o);
-        case 13: return addBoss<EnemyBoss11>(o);
-        default: return addBoss<EnemyBoss12>(o);
+        case 0:
+            return addBoss<EnemyBoss>(o);
+        case 1:
+            return addBoss<EnemyBoss1>(o);
+        case 2:
+            return addBoss<EnemyBoss2>(o);
+        case 3:
+            return addBoss<EnemyBoss3>(o);
+        case 4:
+            return addBoss<EnemyBoss3_1>(o);
+        case 5:
+            return addBoss<EnemyBoss4>(o);
+        case 6:
+            return addBoss<EnemyBoss4_1>(o);
+        case 7:
+            return addBoss<EnemyBoss5>(o);
+        case 8:
+            return addBoss<EnemyBoss6>(o);
+        case 9:
+            return addBoss<EnemyBoss7>(o);
+        case 10:
+            return addBoss<EnemyBoss8>(o);
+        case 11:
+            return addBoss<EnemyBoss9>(o);
+        case 12:
+            return addBoss<EnemyBoss10>(o);
+        case 13:
+            return addBoss<EnemyBoss11>(o);
+        default:
+            return addBoss<EnemyBoss12>(o);
     }
 }
 
@@ -92,17 +106,19 @@ void buildEnemies(sv::Engine& e) {
         const char* sprite;
         int kind;  // 0 plain, 1 iron, 2 ship
     };
-    const Flyer flyers[] = {{"enemies/fly0", 0}, {"enemies/fly0", 0}, {"enemies/fly0", 0},
-                            {"enemies/fly1", 1}, {"enemies/fly1", 1}, {"enemies/fly2", 2},
-                            {"enemies/fly2", 2}};
+    const Flyer flyers[] = {{"enemies/fly0", 0}, {"enemies/fly0", 0}, {"enemies/fly0", 0}, {"enemies/fly1", 1},
+                            {"enemies/fly1", 1}, {"enemies/fly2", 2}, {"enemies/fly2", 2}};
     int n = 0;
     for (const Flyer& f : flyers) {
         sv::GameObject& o = e.create("EnemyFly" + std::to_string(n++));
         o.setPosition({30, 0, 1});
         look(o, e, f.sprite, 0.6f);
-        if (f.kind == 0) o.add<EnemyFly>();
-        else if (f.kind == 1) o.add<EnemyFlyIron>();
-        else o.add<EnemyFlyShip>();
+        if (f.kind == 0)
+            o.add<EnemyFly>();
+        else if (f.kind == 1)
+            o.add<EnemyFlyIron>();
+        else
+            o.add<EnemyFlyShip>();
     }
 
     // Shooting enemies: one that only hovers and a saucer that fires.

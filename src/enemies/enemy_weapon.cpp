@@ -11,11 +11,11 @@
 
 const sv::ClassInfo& EnemyWeapon::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyWeapon", &sv::Behaviour::describe())
-        .field("moveSpeed", &EnemyWeapon::moveSpeed)
-        .field("life", &EnemyWeapon::life)
-        .field("power", &EnemyWeapon::power)
-        .field("currentLife", &EnemyWeapon::currentLife)
-        .op("destroyMe", &EnemyWeapon::destroyMe);
+                                          .field("moveSpeed", &EnemyWeapon::moveSpeed)
+                                          .field("life", &EnemyWeapon::life)
+                                          .field("power", &EnemyWeapon::power)
+                                          .field("currentLife", &EnemyWeapon::currentLife)
+                                          .op("destroyMe", &EnemyWeapon::destroyMe);
     return info;
 }
 SV_BEHAVIOUR(EnemyWeapon)

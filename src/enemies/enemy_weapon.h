@@ -6,10 +6,10 @@
 
 class EnemyWeapon : public sv::BehaviourOf<EnemyWeapon> {
 public:
-    sv::Vec3 moveSpeed;     // subtracted each frame (times Config.platformRate)
-    int life = 10;          // full life
-    int power = 10;         // life the hero loses on contact
-    int currentLife = 0;    // life left
+    sv::Vec3 moveSpeed;   // subtracted each frame (times Config.platformRate)
+    int life = 10;        // full life
+    int power = 10;       // life the hero loses on contact
+    int currentLife = 0;  // life left
 
     // Starts with full life.
     void start() override;
@@ -46,6 +46,6 @@ public:
 class WeaponDragonRecallEnemy : public sv::BehaviourOf<WeaponDragonRecallEnemy, EnemyWeapon> {
 public:
     WeaponDragonRecallEnemy() { removeMargin = 15; }  // the long body sweeps off before removal
-    void awake() override;  // mirrors the picture
+    void awake() override;                            // mirrors the picture
     static const sv::ClassInfo& describe();
 };

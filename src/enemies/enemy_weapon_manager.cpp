@@ -12,28 +12,28 @@ sv::Handle<EnemyWeaponManager> EnemyWeaponManager::instance;
 
 const sv::ClassInfo& EnemyWeaponManager::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EnemyWeaponManager", &sv::Behaviour::describe())
-        .field("boss", &EnemyWeaponManager::boss)
-        .field("currentBoss", &EnemyWeaponManager::currentBoss)
-        .field("weapon1", &EnemyWeaponManager::weapon1)
-        .field("weapon2", &EnemyWeaponManager::weapon2)
-        .field("weapon3", &EnemyWeaponManager::weapon3)
-        .field("weapon4", &EnemyWeaponManager::weapon4)
-        .field("numTxt", &EnemyWeaponManager::numTxt)
-        .field("bossImg", &EnemyWeaponManager::bossImg)
-        .field("numOfBosses", &EnemyWeaponManager::numOfBosses)
-        .field("isWatingForEndGame", &EnemyWeaponManager::isWatingForEndGame)
-        .field("currentBossIndex", &EnemyWeaponManager::currentBossIndex)
-        .field("currentStageIndex", &EnemyWeaponManager::currentStageIndex)
-        .field("bossCount", &EnemyWeaponManager::bossCount)
-        .field("currentStageSetup", &EnemyWeaponManager::currentStageSetup)
-        .op("initEnemies", &EnemyWeaponManager::initEnemies)
-        .op("activateNextBoss", &EnemyWeaponManager::activateNextBoss)
-        .op("activateBossByIndex", &EnemyWeaponManager::activateBossByIndex)
-        .op("updateBossAvatar", &EnemyWeaponManager::updateBossAvatar)
-        .op("delayWinGame", &EnemyWeaponManager::delayWinGame)
-        .op("prepareToWinGame", &EnemyWeaponManager::prepareToWinGame)
-        .op("clearEnemies", &EnemyWeaponManager::clearEnemies)
-        .instance(&EnemyWeaponManager::instance);
+                                          .field("boss", &EnemyWeaponManager::boss)
+                                          .field("currentBoss", &EnemyWeaponManager::currentBoss)
+                                          .field("weapon1", &EnemyWeaponManager::weapon1)
+                                          .field("weapon2", &EnemyWeaponManager::weapon2)
+                                          .field("weapon3", &EnemyWeaponManager::weapon3)
+                                          .field("weapon4", &EnemyWeaponManager::weapon4)
+                                          .field("numTxt", &EnemyWeaponManager::numTxt)
+                                          .field("bossImg", &EnemyWeaponManager::bossImg)
+                                          .field("numOfBosses", &EnemyWeaponManager::numOfBosses)
+                                          .field("isWatingForEndGame", &EnemyWeaponManager::isWatingForEndGame)
+                                          .field("currentBossIndex", &EnemyWeaponManager::currentBossIndex)
+                                          .field("currentStageIndex", &EnemyWeaponManager::currentStageIndex)
+                                          .field("bossCount", &EnemyWeaponManager::bossCount)
+                                          .field("currentStageSetup", &EnemyWeaponManager::currentStageSetup)
+                                          .op("initEnemies", &EnemyWeaponManager::initEnemies)
+                                          .op("activateNextBoss", &EnemyWeaponManager::activateNextBoss)
+                                          .op("activateBossByIndex", &EnemyWeaponManager::activateBossByIndex)
+                                          .op("updateBossAvatar", &EnemyWeaponManager::updateBossAvatar)
+                                          .op("delayWinGame", &EnemyWeaponManager::delayWinGame)
+                                          .op("prepareToWinGame", &EnemyWeaponManager::prepareToWinGame)
+                                          .op("clearEnemies", &EnemyWeaponManager::clearEnemies)
+                                          .instance(&EnemyWeaponManager::instance);
     return info;
 }
 SV_BEHAVIOUR(EnemyWeaponManager)
@@ -47,16 +47,51 @@ namespace {
 // for a player with the levels the campaign pays for (docs/BALANCE.md).
 const std::vector<std::vector<int>>& roster() {
     static const std::vector<std::vector<int>> rows = {
-        {0}, {1}, {2}, {3}, {2, 3}, {4}, {5}, {4, 3}, {5, 2}, {6},                        // 0..9
-        {7}, {6, 5}, {7, 4}, {6, 7, 5}, {8}, {9}, {6, 8}, {8, 4, 3}, {7, 6}, {9, 8},      // 10..19
-        {10}, {11}, {8, 10}, {11, 9, 7}, {12}, {13}, {12, 9}, {13, 10}, {14},             // 20..28
-        {12, 14, 10, 13},                                                                  // 29
-        {10, 13, 12, 14}, {11, 12, 13, 14}, {12, 11, 13, 14}, {13, 11, 12, 14},            // 30..33
-        {12, 12, 13, 14},                                                                  // 34
-        {12, 13, 12, 14}, {13, 12, 13, 14}, {12, 13, 13, 14},                              // 35..37
-        {13, 13, 12, 14}, {13, 13, 13, 14},                                                // 38..39
-        {12, 14, 13, 14}, {13, 14, 13, 14}, {14, 13, 13, 14},                              // 40..42
-        {13, 14, 14, 14}, {14, 14, 14, 14},                                                // 43..44
+        {0},
+        {1},
+        {2},
+        {3},
+        {2, 3},
+        {4},
+        {5},
+        {4, 3},
+        {5, 2},
+        {6},  // 0..9
+        {7},
+        {6, 5},
+        {7, 4},
+        {6, 7, 5},
+        {8},
+        {9},
+        {6, 8},
+        {8, 4, 3},
+        {7, 6},
+        {9, 8},  // 10..19
+        {10},
+        {11},
+        {8, 10},
+        {11, 9, 7},
+        {12},
+        {13},
+        {12, 9},
+        {13, 10},
+        {14},              // 20..28
+        {12, 14, 10, 13},  // 29
+        {10, 13, 12, 14},
+        {11, 12, 13, 14},
+        {12, 11, 13, 14},
+        {13, 11, 12, 14},  // 30..33
+        {12, 12, 13, 14},  // 34
+        {12, 13, 12, 14},
+        {13, 12, 13, 14},
+        {12, 13, 13, 14},  // 35..37
+        {13, 13, 12, 14},
+        {13, 13, 13, 14},  // 38..39
+        {12, 14, 13, 14},
+        {13, 14, 13, 14},
+        {14, 13, 13, 14},  // 40..42
+        {13, 14, 14, 14},
+        {14, 14, 14, 14},  // 43..44
     };
     return rows;
 }
@@ -167,10 +202,19 @@ void EnemyWeaponManager::fireWeapon4(const sv::Vec3& position) { fireFrom(weapon
 
 void EnemyWeaponManager::fireWeapon(int slot, const sv::Vec3& position) {
     switch (slot) {
-        case 1: fireWeapon1(position); break;
-        case 2: fireWeapon2(position); break;
-        case 3: fireWeapon3(position); break;
-        case 4: fireWeapon4(position); break;
-        default: break;
+        case 1:
+            fireWeapon1(position);
+            break;
+        case 2:
+            fireWeapon2(position);
+            break;
+        case 3:
+            fireWeapon3(position);
+            break;
+        case 4:
+            fireWeapon4(position);
+            break;
+        default:
+            break;
     }
 }

@@ -15,17 +15,17 @@ class EnemyWeaponManager : public sv::BehaviourOf<EnemyWeaponManager> {
 public:
     static sv::Handle<EnemyWeaponManager> instance;  // the one live instance (claimed on wake)
 
-    std::vector<sv::ObjectRef> boss;     // boss templates by boss index (0..14)
-    sv::ObjectRef currentBoss;           // the boss clone now fighting
+    std::vector<sv::ObjectRef> boss;                   // boss templates by boss index (0..14)
+    sv::ObjectRef currentBoss;                         // the boss clone now fighting
     sv::ObjectRef weapon1, weapon2, weapon3, weapon4;  // enemy-shot templates, slots 1..4
-    sv::ObjectRef numTxt;                // label: bosses still to fight
-    sv::ObjectRef bossImg;               // image: current boss's avatar
-    int numOfBosses = 0;                 // bosses in this run's roster row
-    bool isWatingForEndGame = false;     // roster exhausted, the win is pending
-    int currentBossIndex = 0;            // boss index last brought in
-    int currentStageIndex = 0;           // stage index of this run
-    int bossCount = 0;                   // bosses brought in so far
-    std::vector<int> currentStageSetup;  // this run's roster row
+    sv::ObjectRef numTxt;                              // label: bosses still to fight
+    sv::ObjectRef bossImg;                             // image: current boss's avatar
+    int numOfBosses = 0;                               // bosses in this run's roster row
+    bool isWatingForEndGame = false;                   // roster exhausted, the win is pending
+    int currentBossIndex = 0;                          // boss index last brought in
+    int currentStageIndex = 0;                         // stage index of this run
+    int bossCount = 0;                                 // bosses brought in so far
+    std::vector<int> currentStageSetup;                // this run's roster row
     // The roster, one row per stage index (built when the manager is created).
     std::vector<std::vector<int>> stageData;
 
@@ -40,7 +40,7 @@ public:
     // Reads this run's roster row and brings in its first boss.
     void initEnemies();
     // The next boss of the row, or, once the row is done, the win 2.5 seconds later.
-    void activateNextBoss();                 // also the scheduled "activateNextBoss"
+    void activateNextBoss();  // also the scheduled "activateNextBoss"
     // Brings the next boss in after `secs` seconds.
     void scheduleActivateNextBoss(float secs);
     // Clones boss `bossIndex` (boss 0 in the tutorial), starts it and shows its avatar.
@@ -51,7 +51,7 @@ public:
     // While the win is pending, moves it to 2 seconds from now (reward coins are still coming).
     void delayWinGame();
     // Ends the run as a win, stores the next stage and reports the stage achievements.
-    void prepareToWinGame();                 // scheduled "prepareToWinGame" only
+    void prepareToWinGame();  // scheduled "prepareToWinGame" only
     // Cancels the pending calls and destroys the current boss.
     void clearEnemies();
     // Whether this run ended because its roster was beaten (set just before the win ends the run).

@@ -5,9 +5,7 @@
 #include <string_view>
 
 // Whether a contact's tag marks a player's shot.
-inline bool isWeaponTag(std::string_view tag) {
-    return tag.size() >= 8 && tag.substr(0, 6) == "weapon";
-}
+inline bool isWeaponTag(std::string_view tag) { return tag.size() >= 8 && tag.substr(0, 6) == "weapon"; }
 
 // The beam is stopped on a survived hit instead of being destroyed.
 inline constexpr std::string_view kBeamTag = "weapon_kamehameha";

@@ -17,15 +17,15 @@
 const sv::ClassInfo& AutoPlayer::describe() {
     using A = AutoPlayer;
     static const sv::ClassInfo info = sv::ClassInfo("AutoPlayer", nullptr)
-        .field("thinkInterval", &A::thinkInterval)
-        .field("fireInterval", &A::fireInterval)
-        .field("aimTolerance", &A::aimTolerance)
-        .field("lookAhead", &A::lookAhead)
-        .field("threatHalfHeight", &A::threatHalfHeight)
-        .field("transformBelow", &A::transformBelow)
-        .field("beanBelow", &A::beanBelow)
-        .field("presses", &A::presses)
-        .field("hitsTaken", &A::hitsTaken);
+                                          .field("thinkInterval", &A::thinkInterval)
+                                          .field("fireInterval", &A::fireInterval)
+                                          .field("aimTolerance", &A::aimTolerance)
+                                          .field("lookAhead", &A::lookAhead)
+                                          .field("threatHalfHeight", &A::threatHalfHeight)
+                                          .field("transformBelow", &A::transformBelow)
+                                          .field("beanBelow", &A::beanBelow)
+                                          .field("presses", &A::presses)
+                                          .field("hitsTaken", &A::hitsTaken);
     return info;
 }
 SV_BEHAVIOUR(AutoPlayer)
@@ -82,7 +82,8 @@ void AutoPlayer::update() {
         bool lowPower = pm->currentPower < transformBelow * float(pm->maxPower);
         bool lowLife = pm->currentLife < 0.3f * float(pm->maxLife);
         sv::GameObject* t = gm->transformBtn.get();
-        if ((lowPower || lowLife) && live(t) && t->widgetIf() && t->widgetIf()->interactable && gm->checkCanTransform()) {
+        if ((lowPower || lowLife) && live(t) && t->widgetIf() && t->widgetIf()->interactable &&
+            gm->checkCanTransform()) {
             press(*t);
             return;
         }
@@ -161,8 +162,10 @@ void AutoPlayer::fire(const sv::Vec3& hero, float bossY, bool bossOnScreen) {
     Skill* second = nullptr;
     for (Skill& s : skills_) {
         if (s.price > power) continue;
-        if (!best || s.price > best->price) second = best, best = &s;
-        else if (!second || s.price > second->price) second = &s;
+        if (!best || s.price > best->price)
+            second = best, best = &s;
+        else if (!second || s.price > second->price)
+            second = &s;
     }
     if (!best) return;
     // Now and then the cheaper of the two best choices, as a player would vary.

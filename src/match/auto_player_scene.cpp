@@ -17,8 +17,8 @@ void buildAutoPlayer(sv::Engine& e) {
     if (Config::autoPlay != Config::kDemo) return;
     e.create("AttractDemo").add<AttractDemo>()->inRun = true;
     bool touch = e.platform() != sv::Platform::Desktop;
-    sv::GameObject& caption = scenekit::widget(e, "AttractDemo.caption", sv::WidgetKind::Label, 250, hud::kPadY, 440, 40,
-                                               sv::HAnchor::Left);
+    sv::GameObject& caption =
+        scenekit::widget(e, "AttractDemo.caption", sv::WidgetKind::Label, 250, hud::kPadY, 440, 40, sv::HAnchor::Left);
     sv::Widget& w = caption.widget();
     w.text = touch ? "DEMO  -  tap to play" : "DEMO  -  click or press a key to play";
     w.fontSize = 24;

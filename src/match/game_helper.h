@@ -7,7 +7,7 @@
 
 class GameHelper {
 public:
-    static constexpr float kHiddenRightX = 20, kHiddenLeftX = -20;  // parking x of shots / of enemies
+    static constexpr float kHiddenRightX = 20, kHiddenLeftX = -20;    // parking x of shots / of enemies
     static constexpr float kHeroPushBack = 1.5f, kEnemyPushBack = 2;  // knock-back distance of a hit
 
     // Parks `go` at x = 20 (off the right edge); deactivates it when asked.

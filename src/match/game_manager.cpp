@@ -15,38 +15,38 @@ sv::Handle<GameManager> GameManager::instance;
 
 const sv::ClassInfo& GameManager::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("GameManager", &sv::Behaviour::describe())
-        .field("HeroTemplates", &GameManager::HeroTemplates)
-        .field("heroIndex", &GameManager::heroIndex)
-        .field("hero", &GameManager::hero)
-        .field("transformBtn", &GameManager::transformBtn)
-        .field("dragonRecallBtn", &GameManager::dragonRecallBtn)
-        .field("levelUItxt", &GameManager::levelUItxt)
-        .field("gamePadPanel", &GameManager::gamePadPanel)
-        .field("zensuBean", &GameManager::zensuBean)
-        .field("coinAutoTemplate", &GameManager::coinAutoTemplate)
-        .field("isActiveSavedMe", &GameManager::isActiveSavedMe)
-        .field("currentSuperSaiyanLevel", &GameManager::currentSuperSaiyanLevel)
-        .field("_isInitGame", &GameManager::_isInitGame)
-        .field("_isSavedMe", &GameManager::_isSavedMe)
-        .field("_lastSaiyanTransformLevel", &GameManager::_lastSaiyanTransformLevel)
-        .field("_tutBean", &GameManager::_tutBean)
-        .op("initHero", &GameManager::initHero)
-        .op("initGame", &GameManager::initGame)
-        .op("startGame", &GameManager::startGame)
-        .op("restartGame", &GameManager::restartGame)
-        .op("endGame", &GameManager::endGame)
-        .op("transformSuperSaiyanUp", &GameManager::transformUpOp)
-        .op("transformBack", &GameManager::transformBack)
-        .op("transformToNormal", &GameManager::transformToNormal)
-        .op("saveMe", &GameManager::saveMe)
-        .op("saveMeTransformBack", &GameManager::saveMeTransformBack)
-        .op("updateUILevel", &GameManager::updateUILevel)
-        .op("initSenzuBean", &GameManager::initSenzuBean)
-        .op("initOneSenzuBean", &GameManager::initOneSenzuBean)
-        .op("disableTutBean", &GameManager::disableTutBean)
-        .op("rewardCoin", &GameManager::rewardCoin)
-        .op("showTenAutoCoin", &GameManager::showTenAutoCoin)
-        .instance(&GameManager::instance);
+                                          .field("HeroTemplates", &GameManager::HeroTemplates)
+                                          .field("heroIndex", &GameManager::heroIndex)
+                                          .field("hero", &GameManager::hero)
+                                          .field("transformBtn", &GameManager::transformBtn)
+                                          .field("dragonRecallBtn", &GameManager::dragonRecallBtn)
+                                          .field("levelUItxt", &GameManager::levelUItxt)
+                                          .field("gamePadPanel", &GameManager::gamePadPanel)
+                                          .field("zensuBean", &GameManager::zensuBean)
+                                          .field("coinAutoTemplate", &GameManager::coinAutoTemplate)
+                                          .field("isActiveSavedMe", &GameManager::isActiveSavedMe)
+                                          .field("currentSuperSaiyanLevel", &GameManager::currentSuperSaiyanLevel)
+                                          .field("_isInitGame", &GameManager::_isInitGame)
+                                          .field("_isSavedMe", &GameManager::_isSavedMe)
+                                          .field("_lastSaiyanTransformLevel", &GameManager::_lastSaiyanTransformLevel)
+                                          .field("_tutBean", &GameManager::_tutBean)
+                                          .op("initHero", &GameManager::initHero)
+                                          .op("initGame", &GameManager::initGame)
+                                          .op("startGame", &GameManager::startGame)
+                                          .op("restartGame", &GameManager::restartGame)
+                                          .op("endGame", &GameManager::endGame)
+                                          .op("transformSuperSaiyanUp", &GameManager::transformUpOp)
+                                          .op("transformBack", &GameManager::transformBack)
+                                          .op("transformToNormal", &GameManager::transformToNormal)
+                                          .op("saveMe", &GameManager::saveMe)
+                                          .op("saveMeTransformBack", &GameManager::saveMeTransformBack)
+                                          .op("updateUILevel", &GameManager::updateUILevel)
+                                          .op("initSenzuBean", &GameManager::initSenzuBean)
+                                          .op("initOneSenzuBean", &GameManager::initOneSenzuBean)
+                                          .op("disableTutBean", &GameManager::disableTutBean)
+                                          .op("rewardCoin", &GameManager::rewardCoin)
+                                          .op("showTenAutoCoin", &GameManager::showTenAutoCoin)
+                                          .instance(&GameManager::instance);
     return info;
 }
 SV_BEHAVIOUR(GameManager)
@@ -216,9 +216,12 @@ void GameManager::saveMeTransformBack() {
 }
 
 void GameManager::levelText(int level, std::string& out) {
-    if (level == 21) out += "G";
-    else if (level == 22) out += "G1";
-    else out += std::to_string(level);
+    if (level == 21)
+        out += "G";
+    else if (level == 22)
+        out += "G1";
+    else
+        out += std::to_string(level);
 }
 
 void GameManager::updateUILevel() {

@@ -64,7 +64,7 @@ public:
     void transformToNormal();
     // The continue: full gauges, a short unlimited life, then climbs back to the level held before.
     void saveMe();
-    void saveMeTransformBack();               // scheduled "saveMeTransformBack": one level per call
+    void saveMeTransformBack();  // scheduled "saveMeTransformBack": one level per call
     // Whether no continue is left (none offered, or already used).
     bool isSavedMe() const { return !isActiveSavedMe || _isSavedMe; }
     int getCurrentSuperSaiyanLevel() const { return currentSuperSaiyanLevel; }
@@ -84,7 +84,7 @@ public:
     // --- Reward coins -----------------------------------------------------------------
     // Releases the reward as batches of ten coins, half a second apart.
     void rewardCoin(int numOfCoin);
-    void showTenAutoCoin();                   // scheduled "showTenAutoCoin": one batch, then delays the win
+    void showTenAutoCoin();  // scheduled "showTenAutoCoin": one batch, then delays the win
     // Clones one reward coin at `pos` (nullptr without a template).
     sv::GameObject* initCoinAuto(const sv::Vec3& pos);
 
@@ -96,7 +96,7 @@ private:
     void setInteractable(const sv::ObjectRef& button, bool on);
     // Sends an animation trigger to the fighter's animator.
     void fireTrigger(const std::string& trigger);
-    std::string label_;    // reused text of the level label
+    std::string label_;           // reused text of the level label
     int shownPortraitLevel_ = 0;  // the level whose look the pad's portrait shows
-    std::string trigger_;  // reused trigger name
+    std::string trigger_;         // reused trigger name
 };

@@ -18,26 +18,26 @@ sv::Handle<Hero> Hero::instance;
 
 const sv::ClassInfo& Hero::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("Hero", &sv::Behaviour::describe())
-        .field("speed", &Hero::speed)
-        .field("target", &Hero::target)
-        .field("powerUpEffect", &Hero::powerUpEffect)
-        .field("pretransfromEffect", &Hero::pretransfromEffect)
-        .field("transformEffect", &Hero::transformEffect)
-        .field("unlimitedPowerEffect", &Hero::unlimitedPowerEffect)
-        .field("unlimitedLifeEffect", &Hero::unlimitedLifeEffect)
-        .field("isMoving", &Hero::isMoving)
-        .field("leftGamePadPos", &Hero::leftGamePadPos)
-        .field("keyFlightSpeed", &Hero::keyFlightSpeed)
-        .op("fireDragonRecall", &Hero::fireDragonRecall)
-        .op("startUnlimitedPowerEffect", &Hero::startUnlimitedPowerEffect)
-        .op("startUnlimitedLifeEffect", &Hero::startUnlimitedLifeEffect)
-        .op("endUnlimitedPowerEffect", &Hero::endUnlimitedPowerEffect)
-        .op("endUnlimitedLifeEffect", &Hero::endUnlimitedLifeEffect)
-        .op("showTransformEffect", &Hero::showTransformEffect)
-        .op("endTransformEffect", &Hero::endTransformEffect)
-        .op("showPowerUpEffect", &Hero::showPowerUpEffect)
-        .op("destroyMe", &Hero::destroyMe)
-        .instance(&Hero::instance);
+                                          .field("speed", &Hero::speed)
+                                          .field("target", &Hero::target)
+                                          .field("powerUpEffect", &Hero::powerUpEffect)
+                                          .field("pretransfromEffect", &Hero::pretransfromEffect)
+                                          .field("transformEffect", &Hero::transformEffect)
+                                          .field("unlimitedPowerEffect", &Hero::unlimitedPowerEffect)
+                                          .field("unlimitedLifeEffect", &Hero::unlimitedLifeEffect)
+                                          .field("isMoving", &Hero::isMoving)
+                                          .field("leftGamePadPos", &Hero::leftGamePadPos)
+                                          .field("keyFlightSpeed", &Hero::keyFlightSpeed)
+                                          .op("fireDragonRecall", &Hero::fireDragonRecall)
+                                          .op("startUnlimitedPowerEffect", &Hero::startUnlimitedPowerEffect)
+                                          .op("startUnlimitedLifeEffect", &Hero::startUnlimitedLifeEffect)
+                                          .op("endUnlimitedPowerEffect", &Hero::endUnlimitedPowerEffect)
+                                          .op("endUnlimitedLifeEffect", &Hero::endUnlimitedLifeEffect)
+                                          .op("showTransformEffect", &Hero::showTransformEffect)
+                                          .op("endTransformEffect", &Hero::endTransformEffect)
+                                          .op("showPowerUpEffect", &Hero::showPowerUpEffect)
+                                          .op("destroyMe", &Hero::destroyMe)
+                                          .instance(&Hero::instance);
     return info;
 }
 SV_BEHAVIOUR(Hero)
@@ -132,8 +132,10 @@ bool Hero::steer(sv::Vec2 direction, float seconds) {
     if (!isInFlyScreen(to)) {
         // Into the pad corner: rest on the edge it was crossed at, and slide along it.
         const float edgeX = leftGamePadPos.x - 2, edgeY = leftGamePadPos.y + 2;
-        if (from.y >= edgeY) to.y = std::max(to.y, edgeY);
-        else if (from.x <= edgeX) to.x = std::min(to.x, edgeX);
+        if (from.y >= edgeY)
+            to.y = std::max(to.y, edgeY);
+        else if (from.x <= edgeX)
+            to.x = std::min(to.x, edgeX);
         if (!isInFlyScreen(to)) return true;  // nowhere to go: stay
     }
     target = {to.x + kAimAhead, to.y, -1};
@@ -170,38 +172,38 @@ void Hero::applyBean(sv::GameObject& bean) {
     int mode = mb ? mb->getCurrentBeanMode() : -1;
     PowerManager* pm = PowerManager::instance.get();
     switch (mode) {
-    case 0:
-        if (pm) pm->refill();
-        TutorialManager::reportStep(7);
-        break;
-    case 1:
-        if (pm) pm->refillLife();
-        break;
-    case 2:
-        if (pm) pm->refillPower();
-        break;
-    case 3:
-        fireDragonRecall();
-        invoke("fireDragonRecall", 1.2f);
-        break;
-    case 4:
-        if (auto* gm = GameManager::instance.get()) {
-            sv::Vec3 p = gameObject().position();
-            for (int i = 0; i < 10; ++i) gm->initCoinAuto({p.x - 1 + 1.2f * float(i), p.y, -1});
-        }
-        break;
-    case 5:
-        if (auto* score = ScoreManager::instance.get()) score->startMagnet();
-        break;
-    case 6:
-        if (pm) pm->startUnlimitedLife();
-        break;
-    case 7:
-        if (pm) pm->startUnlimitedPower();
-        TutorialManager::reportStep(8);
-        break;
-    default:
-        break;
+        case 0:
+            if (pm) pm->refill();
+            TutorialManager::reportStep(7);
+            break;
+        case 1:
+            if (pm) pm->refillLife();
+            break;
+        case 2:
+            if (pm) pm->refillPower();
+            break;
+        case 3:
+            fireDragonRecall();
+            invoke("fireDragonRecall", 1.2f);
+            break;
+        case 4:
+            if (auto* gm = GameManager::instance.get()) {
+                sv::Vec3 p = gameObject().position();
+                for (int i = 0; i < 10; ++i) gm->initCoinAuto({p.x - 1 + 1.2f * float(i), p.y, -1});
+            }
+            break;
+        case 5:
+            if (auto* score = ScoreManager::instance.get()) score->startMagnet();
+            break;
+        case 6:
+            if (pm) pm->startUnlimitedLife();
+            break;
+        case 7:
+            if (pm) pm->startUnlimitedPower();
+            TutorialManager::reportStep(8);
+            break;
+        default:
+            break;
     }
     if (mb) mb->planToFly();
     if (auto* s = SoundManager::instance.get()) s->playPowerRefill();

@@ -11,16 +11,16 @@ class Hero : public sv::BehaviourOf<Hero> {
 public:
     static sv::Handle<Hero> instance;  // the one live instance (claimed on wake)
 
-    float speed = 5;                      // flight speed, units per second
-    sv::Vec3 target;                      // point the fighter flies towards
-    sv::ObjectRef powerUpEffect;          // bean pickups and some weapons
-    sv::ObjectRef pretransfromEffect;     // first half of the transformation burst
-    sv::ObjectRef transformEffect;        // second half of the transformation burst
-    sv::ObjectRef unlimitedPowerEffect;   // while unlimited power lasts
-    sv::ObjectRef unlimitedLifeEffect;    // while unlimited life lasts
-    bool isMoving = false;                // the mouse button is held (desktop)
-    sv::Vec3 leftGamePadPos;              // world position of the pad's left button
-    float keyFlightSpeed = 8;             // keys or a full stick move the target this fast, units per second
+    float speed = 5;                     // flight speed, units per second
+    sv::Vec3 target;                     // point the fighter flies towards
+    sv::ObjectRef powerUpEffect;         // bean pickups and some weapons
+    sv::ObjectRef pretransfromEffect;    // first half of the transformation burst
+    sv::ObjectRef transformEffect;       // second half of the transformation burst
+    sv::ObjectRef unlimitedPowerEffect;  // while unlimited power lasts
+    sv::ObjectRef unlimitedLifeEffect;   // while unlimited life lasts
+    bool isMoving = false;               // the mouse button is held (desktop)
+    sv::Vec3 leftGamePadPos;             // world position of the pad's left button
+    float keyFlightSpeed = 8;            // keys or a full stick move the target this fast, units per second
 
     // X where the run places the fighter and where it glides in to.
     static constexpr float kEntryX = -10, kGlideX = -6;
@@ -46,7 +46,7 @@ public:
     void processMove(const sv::Vec2& pos, const std::string& statusStr);
     // False near the pad corner and within 5 units of the right edge.
     bool isInFlyScreen(const sv::Vec3& pos) const;
-    void fireDragonRecall();              // summons the dragon; also scheduled "fireDragonRecall"
+    void fireDragonRecall();  // summons the dragon; also scheduled "fireDragonRecall"
     // Show or hide the effect objects of unlimited power and unlimited life.
     void startUnlimitedPowerEffect();
     void startUnlimitedLifeEffect();
@@ -54,7 +54,7 @@ public:
     void endUnlimitedLifeEffect();
     // Restarts both halves of the transformation burst; they end two seconds later.
     void showTransformEffect();
-    void endTransformEffect();            // scheduled "endTransformEffect"
+    void endTransformEffect();  // scheduled "endTransformEffect"
     // Replays the pickup glow.
     void showPowerUpEffect();
     // Viewport point (0..1) to a world point on the camera's near plane.

@@ -26,7 +26,6 @@ const sv::Color kGold{1.0f, 0.82f, 0.25f, 1};
 const sv::Color kWhite{1.0f, 0.97f, 0.94f, 1};
 const sv::Color kGreen{0.37f, 0.82f, 0.41f, 1};
 
-
 std::string levelState(int level) { return "lv" + std::to_string(level); }
 
 std::string levelArt(int fighter, int level) {
@@ -64,7 +63,8 @@ GameObject& effectChild(sv::Engine& e, GameObject& fighter, const std::string& n
     return fx;
 }
 
-sv::ParticleEffect& emitter(sv::Engine& e, GameObject& fx, const char* sprite, const sv::Color& color, int maxParticles) {
+sv::ParticleEffect& emitter(sv::Engine& e, GameObject& fx, const char* sprite, const sv::Color& color,
+                            int maxParticles) {
     sv::ParticleEffect& p = fx.particles();
     p.maxParticles = maxParticles;
     p.sprite = e.assets().spriteId(sprite);
@@ -230,7 +230,7 @@ void buildMatchCore(sv::Engine& e) {
     pm->powerTxt = &figures("PowerManager.powerTxt", hud::kPowerY, hud::kPowerH);
     // The boss's bar, top centre beside its avatar, hidden until a boss shows.
     GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, hud::kBossBarX, hud::kTopY,
-                              hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Left);
+                                        hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Left);
     boss.widget().sprite = e.assets().spriteId("ui/bar_boss");
     boss.widget().pivot = {0, 0.5f};
     boss.setActive(false);
@@ -240,21 +240,22 @@ void buildMatchCore(sv::Engine& e) {
     // the transform, the summon, and the level label on a dark plate beside them.
     GameObject& pad = e.create("GameManager.gamePadPanel");
     gm->gamePadPanel = &pad;
-    GameObject& tBtn = scenekit::widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, hud::kTransform.x,
-                              hud::kTransform.y, hud::kTransform.size, hud::kTransform.size, sv::HAnchor::Right, &pad);
+    GameObject& tBtn =
+        scenekit::widget(e, "GameManager.transformBtn", sv::WidgetKind::Button, hud::kTransform.x, hud::kTransform.y,
+                         hud::kTransform.size, hud::kTransform.size, sv::HAnchor::Right, &pad);
     tBtn.widget().operation = "GamePadEventHandler.ClickTransform";
     tBtn.widget().sprite = e.assets().spriteId("ui/skills/transform");
     tBtn.widget().color = {1, 1, 1, 0.85f};
     gm->transformBtn = &tBtn;
     GameObject& sBtn = scenekit::widget(e, "GameManager.dragonRecallBtn", sv::WidgetKind::Button, hud::kSummon.x,
-                              hud::kSummon.y, hud::kSummon.size, hud::kSummon.size, sv::HAnchor::Right, &pad);
+                                        hud::kSummon.y, hud::kSummon.size, hud::kSummon.size, sv::HAnchor::Right, &pad);
     sBtn.widget().operation = "GamePadEventHandler.ClickDragonGhostRecall";
     sBtn.widget().sprite = e.assets().spriteId("ui/skills/summon");
     sBtn.widget().color = {1, 1, 1, 0.85f};
     sBtn.widget().interactable = false;
     gm->dragonRecallBtn = &sBtn;
     GameObject& label = scenekit::widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, hud::kLevelX, hud::kPadY,
-                               hud::kLevelW, hud::kLevelH, sv::HAnchor::Right, &pad);
+                                         hud::kLevelW, hud::kLevelH, sv::HAnchor::Right, &pad);
     label.widget().text = "Level: 0";
     label.widget().fontSize = 24;
     label.widget().textColor = kGold;

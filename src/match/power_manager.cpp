@@ -1,12 +1,11 @@
 #include "match/power_manager.h"
 
+#include <algorithm>
 #include <charconv>
 
-#include <algorithm>
-
 #include "audio/sound_manager.h"
-#include "core/saturate.h"
 #include "core/config.h"
+#include "core/saturate.h"
 #include "match/game_manager.h"
 #include "match/hero.h"
 #include "weapons/game_pad_event_handler.h"
@@ -16,35 +15,38 @@ sv::Handle<PowerManager> PowerManager::instance;
 
 const sv::ClassInfo& PowerManager::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("PowerManager", &sv::Behaviour::describe())
-        .field("lifeLine", &PowerManager::lifeLine)
-        .field("lifeTxt", &PowerManager::lifeTxt)
-        .field("powerTxt", &PowerManager::powerTxt)
-        .field("powerLine", &PowerManager::powerLine)
-        .field("bossLife", &PowerManager::bossLife)
-        .field("powerRestoreStep", &PowerManager::powerRestoreStep).range(0, 1e8)
-        .field("maxPower", &PowerManager::maxPower)
-        .field("maxLife", &PowerManager::maxLife)
-        .field("basePower", &PowerManager::basePower).range(1, 1e8)
-        .field("baseLife", &PowerManager::baseLife).range(1, 1e8)
-        .field("currentPower", &PowerManager::currentPower)
-        .field("currentLife", &PowerManager::currentLife)
-        .field("isUnlimitedPower", &PowerManager::isUnlimitedPower)
-        .field("isUnlimitedLife", &PowerManager::isUnlimitedLife)
-        .op("refill", &PowerManager::refill)
-        .op("refillLife", &PowerManager::refillLife)
-        .op("refillPower", &PowerManager::refillPower)
-        .op("autoRestorePower", &PowerManager::autoRestorePower)
-        .op("initPower", &PowerManager::initPower)
-        .op("updateUI", &PowerManager::updateUI)
-        .op("startUnlimitedPower", &PowerManager::startUnlimitedPower)
-        .op("stopUnlimitedPower", &PowerManager::stopUnlimitedPower)
-        .op("startUnlimitedLife", &PowerManager::startUnlimitedLife)
-        .op("startUnlimitedLifeShort", &PowerManager::startUnlimitedLifeShort)
-        .op("stopUnlimitedLife", &PowerManager::stopUnlimitedLife)
-        .op("prepareToDie", &PowerManager::prepareToDie)
-        .op("decreaseLife", &PowerManager::decreaseLifeOp)
-        .op("decreasePower", &PowerManager::decreasePowerOp)
-        .instance(&PowerManager::instance);
+                                          .field("lifeLine", &PowerManager::lifeLine)
+                                          .field("lifeTxt", &PowerManager::lifeTxt)
+                                          .field("powerTxt", &PowerManager::powerTxt)
+                                          .field("powerLine", &PowerManager::powerLine)
+                                          .field("bossLife", &PowerManager::bossLife)
+                                          .field("powerRestoreStep", &PowerManager::powerRestoreStep)
+                                          .range(0, 1e8)
+                                          .field("maxPower", &PowerManager::maxPower)
+                                          .field("maxLife", &PowerManager::maxLife)
+                                          .field("basePower", &PowerManager::basePower)
+                                          .range(1, 1e8)
+                                          .field("baseLife", &PowerManager::baseLife)
+                                          .range(1, 1e8)
+                                          .field("currentPower", &PowerManager::currentPower)
+                                          .field("currentLife", &PowerManager::currentLife)
+                                          .field("isUnlimitedPower", &PowerManager::isUnlimitedPower)
+                                          .field("isUnlimitedLife", &PowerManager::isUnlimitedLife)
+                                          .op("refill", &PowerManager::refill)
+                                          .op("refillLife", &PowerManager::refillLife)
+                                          .op("refillPower", &PowerManager::refillPower)
+                                          .op("autoRestorePower", &PowerManager::autoRestorePower)
+                                          .op("initPower", &PowerManager::initPower)
+                                          .op("updateUI", &PowerManager::updateUI)
+                                          .op("startUnlimitedPower", &PowerManager::startUnlimitedPower)
+                                          .op("stopUnlimitedPower", &PowerManager::stopUnlimitedPower)
+                                          .op("startUnlimitedLife", &PowerManager::startUnlimitedLife)
+                                          .op("startUnlimitedLifeShort", &PowerManager::startUnlimitedLifeShort)
+                                          .op("stopUnlimitedLife", &PowerManager::stopUnlimitedLife)
+                                          .op("prepareToDie", &PowerManager::prepareToDie)
+                                          .op("decreaseLife", &PowerManager::decreaseLifeOp)
+                                          .op("decreasePower", &PowerManager::decreasePowerOp)
+                                          .instance(&PowerManager::instance);
     return info;
 }
 SV_BEHAVIOUR(PowerManager)
@@ -125,8 +127,10 @@ bool PowerManager::decreaseLife(int val) {
     Hero* hero = Hero::instance.get();
     sv::GameObject* heroObj = hero ? &hero->gameObject() : (gm ? gm->hero.get() : nullptr);
     sv::Vec3 where = heroObj ? heroObj->position() : sv::Vec3{};
-    if (hero) hero->destroyMe();
-    else if (heroObj) destroy(*heroObj);
+    if (hero)
+        hero->destroyMe();
+    else if (heroObj)
+        destroy(*heroObj);
     if (heroObj) heroObj->setActive(false);
     if (auto* s = SoundManager::instance.get()) s->playDie();
     if (auto* fx = EffectManager::instance.get()) fx->showManyBomp(where);

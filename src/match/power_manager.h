@@ -11,20 +11,20 @@ class PowerManager : public sv::BehaviourOf<PowerManager> {
 public:
     static sv::Handle<PowerManager> instance;  // the one live instance (claimed on wake)
 
-    sv::ObjectRef lifeLine;          // life bar image (x scale = fraction)
-    sv::ObjectRef powerLine;         // power bar image (x scale = fraction)
-    sv::ObjectRef bossLife;          // current boss's life bar
-    sv::ObjectRef lifeTxt;           // "left/full" over the life bar
-    sv::ObjectRef powerTxt;          // "left/full" over the power bar
-    int powerRestoreStep = 5;        // power restored per second
-    int maxPower = 100;              // capacities at the current level
+    sv::ObjectRef lifeLine;    // life bar image (x scale = fraction)
+    sv::ObjectRef powerLine;   // power bar image (x scale = fraction)
+    sv::ObjectRef bossLife;    // current boss's life bar
+    sv::ObjectRef lifeTxt;     // "left/full" over the life bar
+    sv::ObjectRef powerTxt;    // "left/full" over the power bar
+    int powerRestoreStep = 5;  // power restored per second
+    int maxPower = 100;        // capacities at the current level
     int maxLife = 50;
-    int basePower = 100;             // capacities at level 0
+    int basePower = 100;  // capacities at level 0
     int baseLife = 50;
     int currentPower = 0;
     int currentLife = 0;
-    bool isUnlimitedPower = false;   // power costs nothing
-    bool isUnlimitedLife = false;    // hits cost nothing
+    bool isUnlimitedPower = false;  // power costs nothing
+    bool isUnlimitedLife = false;   // hits cost nothing
 
     static constexpr float kDeathDelay = 2.5f;  // seconds of explosions before the run ends
     static constexpr float kUnlimitedPowerTime = 5, kUnlimitedLifeTime = 10, kUnlimitedLifeShortTime = 5;
@@ -44,7 +44,7 @@ public:
     bool decreasePower(int val);
     // Takes a hit; false when it could not be absorbed (continue offered, or the fighter dies).
     bool decreaseLife(int val);
-    void autoRestorePower();         // scheduled "autoRestorePower" every second; only while playing
+    void autoRestorePower();  // scheduled "autoRestorePower" every second; only while playing
     // Shows the boss's life bar at this fraction; 0 hides it.
     void setBossLife(float lifeVal);
     // Hides the boss's life bar.
@@ -56,12 +56,12 @@ public:
     int getCurrentPower() const { return currentPower; }
     // Five seconds of free power (restarting the timer when already on).
     void startUnlimitedPower();
-    void stopUnlimitedPower();       // scheduled "stopUnlimitedPower"
+    void stopUnlimitedPower();  // scheduled "stopUnlimitedPower"
     // Ten seconds of immunity (a bean), or five (after the continue).
     void startUnlimitedLife();
     void startUnlimitedLifeShort();
-    void stopUnlimitedLife();        // scheduled "stopUnlimitedLife"
-    void prepareToDie();             // scheduled "prepareToDie": ends the run after the death
+    void stopUnlimitedLife();  // scheduled "stopUnlimitedLife"
+    void prepareToDie();       // scheduled "prepareToDie": ends the run after the death
 
     static const sv::ClassInfo& describe();
 

@@ -17,8 +17,8 @@ const sv::Color kCyan{0.30f, 0.91f, 1.0f, 1};
 const sv::Color kSoftWhite{0.86f, 0.84f, 0.95f, 1};
 const sv::Color kInk{0.17f, 0.09f, 0.03f, 1};  // button text on the yellow buttons
 
-sv::GameObject& label(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y,
-                      float w, int size, sv::Color color, sv::TextAlign align, const std::string& text = {}) {
+sv::GameObject& label(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
+                      int size, sv::Color color, sv::TextAlign align, const std::string& text = {}) {
     sv::GameObject& o = e.create(name);
     if (parent) o.setParent(parent);
     auto& wd = o.widget();
@@ -187,11 +187,11 @@ void buildResultPanel(sv::Engine& e) {
     // The second stage-bonus label and the second reward label carry the same
     // figures as the ones shown; they stay in the scene, out of sight, so
     // each figure appears once.
-    sm->txtLevelBonusCoin1 = &label(e, "ScoreManager.txtLevelBonusCoin1", &panel, kValueX, 178, kValueW, 30, kGold,
-                                    sv::TextAlign::Right);
+    sm->txtLevelBonusCoin1 =
+        &label(e, "ScoreManager.txtLevelBonusCoin1", &panel, kValueX, 178, kValueW, 30, kGold, sv::TextAlign::Right);
     sm->txtLevelBonusCoin1->setActive(false);
-    sm->txtCurrentCoin = &label(e, "ScoreManager.txtCurrentCoin", &panel, 0, -18, 400, 30, kCyan,
-                                sv::TextAlign::Center);
+    sm->txtCurrentCoin =
+        &label(e, "ScoreManager.txtCurrentCoin", &panel, 0, -18, 400, 30, kCyan, sv::TextAlign::Center);
     sm->txtCurrentCoin->setActive(false);
 
     sm->btnPlay = &button(e, "ScoreManager.btnPlay", panel, -168, -222, "Play", "ui/icon_replay",

@@ -12,21 +12,21 @@ class ScoreManager : public sv::BehaviourOf<ScoreManager> {
 public:
     static sv::Handle<ScoreManager> instance;  // the one live instance (claimed on wake)
 
-    sv::ObjectRef txtCoin;              // coin counter of the run
-    sv::ObjectRef txtPanelCoin;         // panel: coins collected
-    sv::ObjectRef txtBossBonusCoin;     // panel: boss bonus
+    sv::ObjectRef txtCoin;                                // coin counter of the run
+    sv::ObjectRef txtPanelCoin;                           // panel: coins collected
+    sv::ObjectRef txtBossBonusCoin;                       // panel: boss bonus
     sv::ObjectRef txtLevelBonusCoin, txtLevelBonusCoin1;  // panel: stage bonus
     sv::ObjectRef txtCurrentCoin, txtCurrentCoin1;        // panel: the run's total reward
-    sv::ObjectRef txtTotalCoin;         // panel: the new coin total
-    sv::ObjectRef expTxt;               // panel: experience gained
-    sv::ObjectRef btnPlay, btnStore;    // panel buttons (bound to the pad's exits)
-    sv::ObjectRef gameScorePanel;       // the result panel
-    int coinCount = 0;                  // coins of this run (already doubled)
-    int totalCoin = 0;                  // the player's coin total
-    int bossBonusCoin = 0;              // 20 x bosses in the roster row
-    int levelBonusCoin = 0;             // 20 x (stage index + 1)
-    int currentLevelCoin = 0;           // coins + both bonuses
-    int uiUpdateIndex = 0;              // step of the count-up
+    sv::ObjectRef txtTotalCoin;                           // panel: the new coin total
+    sv::ObjectRef expTxt;                                 // panel: experience gained
+    sv::ObjectRef btnPlay, btnStore;                      // panel buttons (bound to the pad's exits)
+    sv::ObjectRef gameScorePanel;                         // the result panel
+    int coinCount = 0;                                    // coins of this run (already doubled)
+    int totalCoin = 0;                                    // the player's coin total
+    int bossBonusCoin = 0;                                // 20 x bosses in the roster row
+    int levelBonusCoin = 0;                               // 20 x (stage index + 1)
+    int currentLevelCoin = 0;                             // coins + both bonuses
+    int uiUpdateIndex = 0;                                // step of the count-up
     // Scene dressing of the panel: the dimming layer that makes it modal and the
     // banner that tells a win from a loss (with its two pictures).
     sv::ObjectRef panelShade;
@@ -45,13 +45,13 @@ public:
     void updateUI() { updateCoinUI(); }
     // Fifteen seconds of the coin magnet (restarting the timer when already on).
     void startMagnet();
-    void endMagnet();                   // scheduled "endMagnet"
+    void endMagnet();  // scheduled "endMagnet"
     // Shows the modal result panel with the win or loss banner and pays out the run.
     void showPanel();
     void hidePanel();
     // Pays the run into the totals, saves them, reports the experience and starts the count-up.
     void updatePanelScore();
-    void updateScoreUIDelay();          // scheduled "updateScoreUIDelay": one count-up step
+    void updateScoreUIDelay();  // scheduled "updateScoreUIDelay": one count-up step
     // Read and write the coin total in the preferences ("total_coin").
     void loadScoreFromRef();
     void saveTotalCoinToRef();

@@ -1,9 +1,8 @@
 #include "platform/ads.h"
 
 #include <algorithm>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/data_file.h"
 #include "platform/engine.h"
@@ -15,11 +14,16 @@ namespace sv {
 
 const char* InterstitialAds::name(Event e) {
     switch (e) {
-        case Event::Ready: return "ready";
-        case Event::Loaded: return "loaded";
-        case Event::Opened: return "opened";
-        case Event::Closed: return "closed";
-        case Event::Failed: return "failed";
+        case Event::Ready:
+            return "ready";
+        case Event::Loaded:
+            return "loaded";
+        case Event::Opened:
+            return "opened";
+        case Event::Closed:
+            return "closed";
+        case Event::Failed:
+            return "failed";
     }
     return "?";
 }
@@ -87,7 +91,8 @@ void HouseAds::loadCards(const std::string& path) {
             cards_.clear();
         }
     } else {
-        engine_.log().error("House ads: " + path + (read == FileRead::Missing ? " is missing" : " is unreadable (" + why + ")") +
+        engine_.log().error("House ads: " + path +
+                            (read == FileRead::Missing ? " is missing" : " is unreadable (" + why + ")") +
                             "; one plain card is used");
     }
     if (cards_.empty()) cards_.push_back({"", "Stormvane", "Thanks for playing!", "", ""});
@@ -173,7 +178,8 @@ void HouseAds::step(Engine& engine, const Input& input) {
             if (GameObject* b = closeButton_.get()) b->widget().interactable = shownFor_ >= kCloseAfter;
             if (input.backPressed()) closeCard();
             break;
-        default: break;
+        default:
+            break;
     }
     deliver(engine);
 }

@@ -74,11 +74,11 @@ private:
 
 // One house advertisement.
 struct HouseAdCard {
-    std::string picture;   // sprite path of the full card art
-    std::string title;     // the big line
-    std::string text;      // the line under it
-    std::string link;      // opened by the card's button ("" : no button)
-    std::string button;    // the button's caption
+    std::string picture;  // sprite path of the full card art
+    std::string title;    // the big line
+    std::string text;     // the line under it
+    std::string link;     // opened by the card's button ("" : no button)
+    std::string button;   // the button's caption
 };
 
 class HouseAds : public InterstitialAds {
@@ -121,11 +121,11 @@ private:
     std::mt19937_64 rng_;  // its own generator: ads never shift the game's random sequence
     State state_ = State::Idle;
     bool ready_ = false;
-    int initFrames_ = -1;      // frames until Ready (-1: not initialising)
-    double loadLeft_ = 0;      // real seconds until the load ends
-    double shownFor_ = 0;      // real seconds the card has been up
+    int initFrames_ = -1;  // frames until Ready (-1: not initialising)
+    double loadLeft_ = 0;  // real seconds until the load ends
+    double shownFor_ = 0;  // real seconds the card has been up
     int nextCard_ = 0;
-    ObjectRef card_;           // the shown card's root
+    ObjectRef card_;  // the shown card's root
     ObjectRef closeButton_;
 };
 

@@ -49,7 +49,8 @@ void applyPose(LegacyAnimation& anim, const AnimClip& clip, const AnimKey& k) {
     anim.appliedScale = k.scale;
     anim.appliedRotation = k.rotation;
     if (animatesAlpha(clip)) {
-        if (SpriteRenderer* s = o->spriteIf()) s->color.a = k.alpha;
+        if (SpriteRenderer* s = o->spriteIf())
+            s->color.a = k.alpha;
         else if (Widget* w = o->widgetIf()) {
             w->color.a = k.alpha;
             w->textColor.a = k.alpha;
@@ -140,12 +141,16 @@ void Animator::apply() {
         GameObject* o = s.child.empty() ? owner : owner->findChild(s.child);
         if (!o) continue;
         if (s.sprite >= 0) {
-            if (!o->spriteIf() && o->widgetIf()) o->widgetIf()->sprite = s.sprite;
-            else o->sprite().sprite = s.sprite;
+            if (!o->spriteIf() && o->widgetIf())
+                o->widgetIf()->sprite = s.sprite;
+            else
+                o->sprite().sprite = s.sprite;
         }
         if (s.setColor) {
-            if (!o->spriteIf() && o->widgetIf()) o->widgetIf()->color = s.color;
-            else o->sprite().color = s.color;
+            if (!o->spriteIf() && o->widgetIf())
+                o->widgetIf()->color = s.color;
+            else
+                o->sprite().color = s.color;
         }
         if (s.scale > 0) {
             o->transform().localScale.x = s.scale;

@@ -24,14 +24,22 @@ using nlohmann::json;
 namespace {
 const char* kindName(WidgetKind k) {
     switch (k) {
-        case WidgetKind::Panel: return "panel";
-        case WidgetKind::Label: return "label";
-        case WidgetKind::Button: return "button";
-        case WidgetKind::Image: return "image";
-        case WidgetKind::Toggle: return "toggle";
-        case WidgetKind::InputField: return "input";
-        case WidgetKind::ScrollView: return "scroll";
-        case WidgetKind::EventTrigger: return "trigger";
+        case WidgetKind::Panel:
+            return "panel";
+        case WidgetKind::Label:
+            return "label";
+        case WidgetKind::Button:
+            return "button";
+        case WidgetKind::Image:
+            return "image";
+        case WidgetKind::Toggle:
+            return "toggle";
+        case WidgetKind::InputField:
+            return "input";
+        case WidgetKind::ScrollView:
+            return "scroll";
+        case WidgetKind::EventTrigger:
+            return "trigger";
     }
     return "?";
 }
@@ -58,8 +66,10 @@ json widgetJson(Engine& e, GameObject& o) {
     if (w.kind == WidgetKind::Toggle) j["ticked"] = w.ticked;
     if (w.kind == WidgetKind::ScrollView) j["value"] = w.value;
     if (w.sprite >= 0) j["sprite"] = e.assets().pathOf(w.sprite);
-    if (w.kind == WidgetKind::Image) j["scaleX"] = o.transform().localScale.x;
-    else if (o.transform().localScale.x != 1) j["scaleX"] = o.transform().localScale.x;  // a pulsing button
+    if (w.kind == WidgetKind::Image)
+        j["scaleX"] = o.transform().localScale.x;
+    else if (o.transform().localScale.x != 1)
+        j["scaleX"] = o.transform().localScale.x;  // a pulsing button
     if (!w.downOperation.empty() || !w.upOperation.empty()) j["trigger"] = w.triggerEnabled;
     return j;
 }
@@ -100,7 +110,10 @@ json dumpState(Engine& e, bool clearEvents) {
                          : in.lastDevice == Device::Gamepad ? "gamepad"
                                                             : "pointer";
     GameObject* focus = e.ui().keyFocus();
-    d["input"] = {{"device", device}, {"pads", in.padCount}, {"stickX", in.stick.x}, {"stickY", in.stick.y},
+    d["input"] = {{"device", device},
+                  {"pads", in.padCount},
+                  {"stickX", in.stick.x},
+                  {"stickY", in.stick.y},
                   {"focus", focus ? focus->name() : std::string()}};
     json objects = json::array(), ui = json::array();
     for (const auto& up : e.objects()) {
@@ -113,7 +126,8 @@ json dumpState(Engine& e, bool clearEvents) {
         Vec3 p = o.position();
         Vec3 s = o.lossyScale();
         json j = {{"name", o.name()}, {"tag", o.tag()}, {"active", o.activeInHierarchy()},
-                  {"x", p.x}, {"y", p.y}, {"z", p.z}, {"sx", s.x}, {"sy", s.y}};
+                  {"x", p.x},         {"y", p.y},       {"z", p.z},
+                  {"sx", s.x},        {"sy", s.y}};
         json beh = json::object();
         for (const auto& b : o.behaviours()) beh[b->classInfo().name()] = behaviourFields(b.get());
         j["behaviours"] = beh;
@@ -123,8 +137,9 @@ json dumpState(Engine& e, bool clearEvents) {
     d["objects"] = objects;
     d["ui"] = ui;
     Events& ev = e.events();
-    d["events"] = {{"sounds", ev.sounds}, {"links", ev.links}, {"log", e.log().recorded()}, {"scenes", ev.scenes},
-                   {"service", ev.service}, {"ads", ev.ads}, {"http", ev.http}};
+    d["events"] = {{"sounds", ev.sounds}, {"links", ev.links},     {"log", e.log().recorded()},
+                   {"scenes", ev.scenes}, {"service", ev.service}, {"ads", ev.ads},
+                   {"http", ev.http}};
     if (clearEvents) {
         ev.clear();
         e.log().recorded().clear();
@@ -198,7 +213,8 @@ std::string ScriptRunner::keyOrPad(const std::string& cmd, const std::string& re
             return {};
         }
         args >> name;
-        if (what != "press" && what != "hold" && what != "up") return fail("pad needs attach, detach, press, hold, up or stick");
+        if (what != "press" && what != "hold" && what != "up")
+            return fail("pad needs attach, detach, press, hold, up or stick");
         if (!pad_->setButton(name, what != "up")) return fail("no pad button " + name);
         if (what == "press") tappedButtons_.push_back(name);
         return {};
@@ -212,7 +228,6 @@ std::string ScriptRunner::keyOrPad(const std::string& cmd, const std::string& re
     if (cmd == "key") tappedKeys_.push_back(a);
     return {};
 }
-
 
 const nlohmann::json* resolvePath(const nlohmann::json& doc, const std::string& path);
 
@@ -240,11 +255,13 @@ bool pointOf(std::istringstream& args, float& x, float& y) {
 
 bool compare(const json& have, const std::string& op, const json& want) {
     if (op == "~=") {
-        if (have.is_string() && want.is_string()) return have.get<std::string>().find(want.get<std::string>()) != std::string::npos;
+        if (have.is_string() && want.is_string())
+            return have.get<std::string>().find(want.get<std::string>()) != std::string::npos;
         if (have.is_array())
             for (const auto& x : have) {
                 if (x == want) return true;
-                if (x.is_string() && want.is_string() && x.get<std::string>().find(want.get<std::string>()) != std::string::npos)
+                if (x.is_string() && want.is_string() &&
+                    x.get<std::string>().find(want.get<std::string>()) != std::string::npos)
                     return true;
             }
         return false;
@@ -312,8 +329,9 @@ GameObject* ScriptRunner::findTarget(const std::string& target, const std::strin
         const Widget* w = o.widgetIf();
         if (!w || o.isTemplate() || o.destroyed()) continue;
         const std::string& op = w->operation;
-        bool bound = op == target || (op.size() > target.size() && op.compare(op.size() - target.size(), target.size(), target) == 0 &&
-                                      op[op.size() - target.size() - 1] == '.');
+        bool bound = op == target ||
+                     (op.size() > target.size() && op.compare(op.size() - target.size(), target.size(), target) == 0 &&
+                      op[op.size() - target.size() - 1] == '.');
         if (!bound || (!arg.empty() && w->arg != arg)) continue;
         if (o.activeInHierarchy() && w->interactable) return &o;
         if (!fallback || (o.activeInHierarchy() && !fallback->activeInHierarchy())) fallback = &o;
@@ -416,7 +434,8 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         if (!pointOf(args, x, y)) return fail("touch needs X Y");
         Vec2 p{x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
         input.lastDevice = Device::Pointer;
-        if (input.touches.empty()) input.touches.push_back({0, p, Touch::Phase::Began});
+        if (input.touches.empty())
+            input.touches.push_back({0, p, Touch::Phase::Began});
         else {
             input.touches[0].position = p;
             input.touches[0].phase = Touch::Phase::Moved;
@@ -465,8 +484,10 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         if (target.empty()) return fail(cmd + " needs TARGET");
         GameObject* obj = findTarget(target, cmd == "click" ? arg : std::string());
         if (!obj) return fail("nothing in the scene is named or bound to " + target);
-        if (cmd == "click" || cmd == "toggle") engine_.ui().click(*obj);
-        else if (cmd == "type") engine_.ui().type(*obj, arg);
+        if (cmd == "click" || cmd == "toggle")
+            engine_.ui().click(*obj);
+        else if (cmd == "type")
+            engine_.ui().type(*obj, arg);
         else {
             double v;
             if (!numberOf(arg, v)) return fail("scroll needs a position");

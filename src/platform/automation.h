@@ -40,10 +40,9 @@
 // do not stop the script; each prints its FAIL line.
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sv {
 
@@ -84,12 +83,12 @@ private:
     std::ostream& out_;
     std::string startScene_;
     bool sceneLoaded_ = false;
-    int failures_ = 0;          // failed expectations so far
+    int failures_ = 0;  // failed expectations so far
     // Keys and the virtual gamepad.
     // Runs a `key`, `key-hold`, `key-up` or `pad` line; "" or what is wrong with it.
     std::string keyOrPad(const std::string& cmd, const std::string& rest);
-    std::unique_ptr<VirtualPad> pad_;     // made by the first `pad attach`
-    std::vector<Action> tappedKeys_;      // released after the next frame
+    std::unique_ptr<VirtualPad> pad_;  // made by the first `pad attach`
+    std::vector<Action> tappedKeys_;   // released after the next frame
     std::vector<std::string> tappedButtons_;
 };
 

@@ -20,9 +20,12 @@ FieldLimits FieldLimits::of(FieldKind kind) {
     constexpr size_t kList = 256, kText = 4096;
     switch (kind) {
         case FieldKind::Int:
-        case FieldKind::IntList: return {-1e9, 1e9, 0, kList};
-        case FieldKind::String: return {0, 0, 0, kText};
-        default: return {-1e6, 1e6, 0, kList};
+        case FieldKind::IntList:
+            return {-1e9, 1e9, 0, kList};
+        case FieldKind::String:
+            return {0, 0, 0, kText};
+        default:
+            return {-1e6, 1e6, 0, kList};
     }
 }
 

@@ -64,8 +64,8 @@ public:
     // ObjectRef and std::vector of int, float, std::string or ObjectRef.
     template <class C, class T>
     ClassInfo& field(std::string name, T C::*member) {
-        fields_.push_back({std::move(name), kindOf<T>(),
-                           [member](Behaviour* b) -> void* { return &(static_cast<C*>(b)->*member); }});
+        fields_.push_back(
+            {std::move(name), kindOf<T>(), [member](Behaviour* b) -> void* { return &(static_cast<C*>(b)->*member); }});
         return *this;
     }
     // Declares a class-wide field.
@@ -141,17 +141,28 @@ private:
 
 template <class T>
 constexpr FieldKind ClassInfo::kindOf() {
-    if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<T, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<T, Vec3>) return FieldKind::Vec3;
-    else if constexpr (std::is_same_v<T, ObjectRef>) return FieldKind::Object;
-    else if constexpr (std::is_same_v<T, std::vector<int>>) return FieldKind::IntList;
-    else if constexpr (std::is_same_v<T, std::vector<float>>) return FieldKind::FloatList;
-    else if constexpr (std::is_same_v<T, std::vector<std::string>>) return FieldKind::StringList;
-    else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>) return FieldKind::ObjectList;
-    else static_assert(sizeof(T) == 0, "unsupported field type");
+    if constexpr (std::is_same_v<T, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<T, ObjectRef>)
+        return FieldKind::Object;
+    else if constexpr (std::is_same_v<T, std::vector<int>>)
+        return FieldKind::IntList;
+    else if constexpr (std::is_same_v<T, std::vector<float>>)
+        return FieldKind::FloatList;
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+        return FieldKind::StringList;
+    else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>)
+        return FieldKind::ObjectList;
+    else
+        static_assert(sizeof(T) == 0, "unsupported field type");
 }
 
 // Base of every game behaviour. Derive through `BehaviourOf<Self, Base>`,
@@ -244,11 +255,11 @@ bool claimInstance(Handle<T>& slot, T* self) {
 
 // Describes a subclass that adds no fields or operations of its own (a variant
 // that differs only in its scene values or overridden behaviour), and registers it.
-#define SV_DESCRIBE_SUBCLASS(Cls, Base)                                    \
-    const ::sv::ClassInfo& Cls::describe() {                               \
-        static const ::sv::ClassInfo info(#Cls, &Base::describe());        \
-        return info;                                                       \
-    }                                                                      \
+#define SV_DESCRIBE_SUBCLASS(Cls, Base)                             \
+    const ::sv::ClassInfo& Cls::describe() {                        \
+        static const ::sv::ClassInfo info(#Cls, &Base::describe()); \
+        return info;                                                \
+    }                                                               \
     SV_BEHAVIOUR(Cls)
 
 // Registers a behaviour class at start-up so scripts and the tuning file can

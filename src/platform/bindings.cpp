@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/data_file.h"
@@ -12,9 +11,9 @@ namespace sv {
 
 namespace {
 
-constexpr const char* kNames[int(Action::Count)] = {"up",     "down",      "left",   "right", "skill1",
-                                                    "skill2", "skill3",    "skill4", "transform",
-                                                    "summon", "back",      "confirm", "cancel"};
+constexpr const char* kNames[int(Action::Count)] = {"up",     "down",    "left",   "right",     "skill1",
+                                                    "skill2", "skill3",  "skill4", "transform", "summon",
+                                                    "back",   "confirm", "cancel"};
 
 struct Default {
     Action action;
@@ -50,11 +49,23 @@ std::string keyHint(const std::string& key) {
 }
 
 std::string buttonHint(const std::string& b) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"leftshoulder", "LB"}, {"rightshoulder", "RB"},
-        {"lefttrigger", "LT"}, {"righttrigger", "RT"}, {"start", "Start"}, {"back", "Back"},
-        {"guide", "Home"}, {"leftstick", "L3"}, {"rightstick", "R3"}, {"dpup", "Up"}, {"dpdown", "Down"},
-        {"dpleft", "Left"}, {"dpright", "Right"}};
+    static const std::pair<const char*, const char*> names[] = {{"a", "A"},
+                                                                {"b", "B"},
+                                                                {"x", "X"},
+                                                                {"y", "Y"},
+                                                                {"leftshoulder", "LB"},
+                                                                {"rightshoulder", "RB"},
+                                                                {"lefttrigger", "LT"},
+                                                                {"righttrigger", "RT"},
+                                                                {"start", "Start"},
+                                                                {"back", "Back"},
+                                                                {"guide", "Home"},
+                                                                {"leftstick", "L3"},
+                                                                {"rightstick", "R3"},
+                                                                {"dpup", "Up"},
+                                                                {"dpdown", "Down"},
+                                                                {"dpleft", "Left"},
+                                                                {"dpright", "Right"}};
     for (const auto& [from, to] : names)
         if (b == from) return to;
     return b;
@@ -108,7 +119,8 @@ bool Bindings::loadFile(const std::string& file, Log& log) {
     // Read as every data file is: a regular file of sane size, never waited on.
     std::string text, why;
     if (readRegularFile(file, 1024 * 1024, text, why) != FileRead::Ok) {
-        log.error("Bindings: cannot read " + file + (why.empty() ? "" : " (" + why + ")") + "; using the built-in keys");
+        log.error("Bindings: cannot read " + file + (why.empty() ? "" : " (" + why + ")") +
+                  "; using the built-in keys");
         return false;
     }
     return loadText(text, file, log);

@@ -5,10 +5,9 @@
 // JSON nested a million levels deep), a read returns promptly with a reason
 // instead of blocking the start, exhausting memory or overflowing the stack.
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace sv {
 

@@ -161,7 +161,8 @@ bool Engine::loadScene(int buildIndex) {
         tag += std::to_string(buildIndex);
         events_.scenes.push_back(std::move(tag));
     }
-    log_.error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build");
+    log_.error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build");
     return false;
 }
 
@@ -429,15 +430,14 @@ Behaviour* Engine::findBehaviour(std::string_view className) const {
 
 // --- Scheduled calls and routines ------------------------------------------------
 
-
 void Engine::schedule(Behaviour& b, std::string_view op, float delay, float period, bool repeating) {
     const OpInfo* info = b.classInfo().findOp(op);
     if (!info)
         throw std::logic_error("scheduled call to '" + std::string(op) + "', which " + b.classInfo().name() +
                                " does not declare");
     if (repeating && period <= 0) period = float(kFrameSeconds);
-    scheduled_.push_back({ObjectRef(&b.gameObject()), &b, info, time_ + std::max(0.0f, delay), period, repeating,
-                          true, scheduleSeq_++});
+    scheduled_.push_back(
+        {ObjectRef(&b.gameObject()), &b, info, time_ + std::max(0.0f, delay), period, repeating, true, scheduleSeq_++});
     std::push_heap(scheduled_.begin(), scheduled_.end(), LaterCall());
 }
 
@@ -517,12 +517,16 @@ void Engine::runRoutines() {
         bool ready = false;
         switch (p.wait) {
             case Task::promise_type::Wait::None:
-            case Task::promise_type::Wait::Frame: ready = true; break;
+            case Task::promise_type::Wait::Frame:
+                ready = true;
+                break;
             case Task::promise_type::Wait::Seconds:
                 p.remaining -= dt;
                 ready = p.remaining <= 1e-6f;
                 break;
-            case Task::promise_type::Wait::Until: ready = !p.condition || p.condition(); break;
+            case Task::promise_type::Wait::Until:
+                ready = !p.condition || p.condition();
+                break;
         }
         if (!ready) continue;
         p.wait = Task::promise_type::Wait::None;
@@ -702,8 +706,10 @@ void Engine::flushStores() {
 
 void Engine::runFrame() {
     stepLogic();
-    if (renderEveryFrame_) render();
-    else video_->frameNotDrawn(*this);
+    if (renderEveryFrame_)
+        render();
+    else
+        video_->frameNotDrawn(*this);
 }
 
 void Engine::render() { video_->render(*this); }

@@ -39,16 +39,16 @@ struct SceneDef {
 
 // How an engine is set up; the defaults suit the unit tests (headless, memory-only, built-in data).
 struct EngineOptions {
-    bool headless = true;     // no window, and links are only recorded, never opened
+    bool headless = true;                   // no window, and links are only recorded, never opened
     Platform platform = Platform::Desktop;  // the platform the game behaves as
-    uint64_t seed = 1;        // seed of the random generator
-    std::string dataDir;      // empty: memory-only preferences, no log file
-    std::string assetDir;     // empty: the built-in asset folder
-    std::string soundDir;     // empty: the built-in sound folder
-    std::string dataFiles;    // folder of the tuning and settings files; empty: built-in
-    std::string cacheDir;     // rasterised pictures kept between starts; empty: none
-    bool recordEvents = false;  // keep sounds, links, scenes and log lines for the dumps
-    bool quietLog = false;      // nothing on stderr
+    uint64_t seed = 1;                      // seed of the random generator
+    std::string dataDir;                    // empty: memory-only preferences, no log file
+    std::string assetDir;                   // empty: the built-in asset folder
+    std::string soundDir;                   // empty: the built-in sound folder
+    std::string dataFiles;                  // folder of the tuning and settings files; empty: built-in
+    std::string cacheDir;                   // rasterised pictures kept between starts; empty: none
+    bool recordEvents = false;              // keep sounds, links, scenes and log lines for the dumps
+    bool quietLog = false;                  // nothing on stderr
 };
 
 class Engine {
@@ -112,8 +112,8 @@ public:
     // --- Time ---------------------------------------------------------------
     // Frames run so far; game time only moves at the game speed (timeScale, 0 = frozen).
     uint64_t frameCount() const { return frame_; }
-    double time() const { return time_; }            // game time in seconds
-    double realTime() const { return realTime_; }    // unscaled seconds since start
+    double time() const { return time_; }          // game time in seconds
+    double realTime() const { return realTime_; }  // unscaled seconds since start
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float deltaTime() const { return float(kFrameSeconds) * timeScale_; }
@@ -199,10 +199,10 @@ private:
     // One pending call. Kept in a min-heap on (due, seq); a cancelled call stays
     // in the heap, marked not live, until it comes up, so cancelling is cheap.
     struct Scheduled {
-        ObjectRef object;        // the call is dropped once this object is gone
-        Behaviour* behaviour;    // valid while `object` lives
+        ObjectRef object;      // the call is dropped once this object is gone
+        Behaviour* behaviour;  // valid while `object` lives
         const OpInfo* op;
-        double due;              // game time
+        double due;  // game time
         float period;
         bool repeating;
         bool live;
@@ -210,14 +210,14 @@ private:
     };
     // One routine in flight.
     struct Routine {
-        ObjectRef object;        // the routine dies with this object
+        ObjectRef object;  // the routine dies with this object
         Task::Handle handle;
-        uint64_t lastFrame;      // resumed at most once per frame
+        uint64_t lastFrame;  // resumed at most once per frame
     };
     // A destruction requested with a delay.
     struct PendingDestroy {
         ObjectRef object;
-        double due;              // game time
+        double due;  // game time
     };
 
     // Takes ownership of a new object and numbers it in scene order.
@@ -279,7 +279,7 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<GameService> gameService_;
     std::unique_ptr<InterstitialAds> ads_;
-    Input heldInput_;   // the frame's real input while a service's screen covers the game
+    Input heldInput_;  // the frame's real input while a service's screen covers the game
     bool coveredFrame_ = false;
     std::unique_ptr<StoreProvider> store_;
     std::unique_ptr<VideoBackend> video_;
@@ -287,11 +287,11 @@ private:
 
     std::vector<SceneDef> scenes_;
     std::string sceneName_;
-    std::string pendingScene_;    // loaded at the end of the frame
-    std::string loaderTarget_;    // the scene behind the loading screen
-    int loaderFrames_ = 0;        // frames of loading screen left
+    std::string pendingScene_;  // loaded at the end of the frame
+    std::string loaderTarget_;  // the scene behind the loading screen
+    int loaderFrames_ = 0;      // frames of loading screen left
     int loaderTotal_ = 1;
-    bool inSceneBuild_ = false;   // a builder is running: nothing wakes until it is done
+    bool inSceneBuild_ = false;  // a builder is running: nothing wakes until it is done
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<ObjectRef> startQueue_;
@@ -315,8 +315,8 @@ private:
         GameObject* lo;
         GameObject* hi;
     };
-    std::vector<Pair> pairs_;         // overlapping pairs this step
-    std::vector<uint64_t> prevPairs_;  // the keys of last step's pairs
+    std::vector<Pair> pairs_;                              // overlapping pairs this step
+    std::vector<uint64_t> prevPairs_;                      // the keys of last step's pairs
     std::vector<std::pair<ObjectRef, ObjectRef>> enters_;  // contacts that began this step
 
     uint64_t frame_ = 0;
@@ -325,10 +325,10 @@ private:
     float timeScale_ = 1;
     bool quit_ = false;
     bool renderEveryFrame_ = true;
-    double interactiveLast_ = -1;   // the real-time loop's last pass, seconds
-    double interactiveCarry_ = 0;   // real time not yet run as logic frames
+    double interactiveLast_ = -1;  // the real-time loop's last pass, seconds
+    double interactiveCarry_ = 0;  // real time not yet run as logic frames
     bool sceneWaking_ = false;
-    float physicsCarry_ = 0;      // physics steps owed (game speed accumulated per frame)
+    float physicsCarry_ = 0;  // physics steps owed (game speed accumulated per frame)
     uint32_t serialCounter_ = 0;
     uint64_t scheduleSeq_ = 0;
     size_t deadScheduled_ = 0;  // cancelled calls still in the heap

@@ -18,7 +18,8 @@ GameFiles GameFiles::locateFrom(const std::string& programPath, const std::strin
     return {buildAssets, buildData, buildSounds, false};
 }
 
-GameFiles GameFiles::locate(const std::string& buildAssets, const std::string& buildData, const std::string& buildSounds) {
+GameFiles GameFiles::locate(const std::string& buildAssets, const std::string& buildData,
+                            const std::string& buildSounds) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return locateFrom(ec ? std::string() : self.string(), buildAssets, buildData, buildSounds);

@@ -8,13 +8,14 @@
 namespace sv {
 
 struct GameFiles {
-    std::string assets;   // the SVG art
-    std::string data;     // tuning, links and bindings tables
-    std::string sounds;   // the synthesised sounds and music
+    std::string assets;  // the SVG art
+    std::string data;    // tuning, links and bindings tables
+    std::string sounds;  // the synthesised sounds and music
     bool installed = false;
 
     // Looks beside the running program first, then falls back to the build tree's folders.
-    static GameFiles locate(const std::string& buildAssets, const std::string& buildData, const std::string& buildSounds);
+    static GameFiles locate(const std::string& buildAssets, const std::string& buildData,
+                            const std::string& buildSounds);
     // The same from a given program path (tests).
     static GameFiles locateFrom(const std::string& programPath, const std::string& buildAssets,
                                 const std::string& buildData, const std::string& buildSounds);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/data_file.h"
 #include "platform/engine.h"
@@ -49,8 +48,8 @@ void LocalGameService::loadCatalogue(const std::string& path) {
         if (read == FileRead::Missing) throw std::runtime_error("missing");
         if (read != FileRead::Ok || !parseJsonText(text, 8, j, why)) throw std::runtime_error(why);
         for (const auto& a : j.at("achievements"))
-            catalogue_.push_back({a.at("id").get<std::string>(), a.value("title", ""), a.value("description", ""),
-                                  a.value("icon", "")});
+            catalogue_.push_back(
+                {a.at("id").get<std::string>(), a.value("title", ""), a.value("description", ""), a.value("icon", "")});
     } catch (const std::exception& ex) {
         engine_.log().error("Game service: catalogue " + path + " is unreadable (" + ex.what() +
                             "); achievements are listed by identifier");
@@ -94,7 +93,8 @@ void LocalGameService::record(const std::string& line) {
 }
 
 bool LocalGameService::isAuthenticated() {
-    return engine_.prefs().getInt("is_service_auth", 1) == 1 && engine_.settings().getInt("game_service_signed_out", 0) != 1;
+    return engine_.prefs().getInt("is_service_auth", 1) == 1 &&
+           engine_.settings().getInt("game_service_signed_out", 0) != 1;
 }
 
 bool LocalGameService::failing() const { return engine_.settings().getInt("game_service_fail_reports", 0) == 1; }
@@ -106,8 +106,10 @@ void LocalGameService::answerLater(std::function<void(bool)> done, bool ok) {
 void LocalGameService::reportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
     record("achievement " + id + " " + std::to_string(int(percent)));
     bool ok = !failing() && isAuthenticated();
-    if (!ok) record("refused " + id);
-    else if (percent >= 100.0 && !unlocked(id)) store_.setString(kAchievementKey + id, serviceTimestamp());
+    if (!ok)
+        record("refused " + id);
+    else if (percent >= 100.0 && !unlocked(id))
+        store_.setString(kAchievementKey + id, serviceTimestamp());
     answerLater(std::move(done), ok);
 }
 

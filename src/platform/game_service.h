@@ -118,7 +118,7 @@ private:
     std::vector<AchievementInfo> catalogue_;
     std::vector<Entry> board_;
     std::vector<Answer> answers_, due_;  // due_: reused while answering
-    ObjectRef overlay_;  // the open screen's root, empty when none
+    ObjectRef overlay_;                  // the open screen's root, empty when none
     int64_t nextSeq_ = 1;
 };
 

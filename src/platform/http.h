@@ -18,10 +18,10 @@ namespace sv {
 // The outcome of one request, shared between the client and the caller, who
 // polls `done` each frame instead of waiting on a callback.
 struct HttpResult {
-    bool done = false;      // the request has finished, one way or the other
-    bool ok = false;        // transport succeeded and the status was below 400
+    bool done = false;  // the request has finished, one way or the other
+    bool ok = false;    // transport succeeded and the status was below 400
     long status = 0;
-    std::string text;       // response body, or the error text when !ok
+    std::string text;  // response body, or the error text when !ok
 };
 
 class HttpClient {

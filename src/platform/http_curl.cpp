@@ -24,27 +24,27 @@ namespace {
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
 // The libcurl functions the client calls: each a member of CurlApi named by the first part.
-#define SV_CURL_FUNCTIONS(X)                                                                                        \
-    X(global_init, curl_global_init)                                                                                \
-    X(easy_init, curl_easy_init)                                                                                    \
-    X(easy_cleanup, curl_easy_cleanup)                                                                              \
-    X(easy_escape, curl_easy_escape)                                                                                \
-    X(easy_getinfo, curl_easy_getinfo)                                                                              \
-    X(easy_setopt, curl_easy_setopt)                                                                                \
-    X(easy_strerror, curl_easy_strerror)                                                                            \
-    X(free, curl_free)                                                                                              \
-    X(multi_init, curl_multi_init)                                                                                  \
-    X(multi_cleanup, curl_multi_cleanup)                                                                            \
-    X(multi_add_handle, curl_multi_add_handle)                                                                      \
-    X(multi_remove_handle, curl_multi_remove_handle)                                                                \
-    X(multi_perform, curl_multi_perform)                                                                            \
-    X(multi_info_read, curl_multi_info_read)                                                                        \
-    X(multi_strerror, curl_multi_strerror)                                                                          \
-    X(slist_append, curl_slist_append)                                                                              \
-    X(slist_free_all, curl_slist_free_all)                                                                          \
-    X(url, curl_url)                                                                                                \
-    X(url_cleanup, curl_url_cleanup)                                                                                \
-    X(url_get, curl_url_get)                                                                                        \
+#define SV_CURL_FUNCTIONS(X)                         \
+    X(global_init, curl_global_init)                 \
+    X(easy_init, curl_easy_init)                     \
+    X(easy_cleanup, curl_easy_cleanup)               \
+    X(easy_escape, curl_easy_escape)                 \
+    X(easy_getinfo, curl_easy_getinfo)               \
+    X(easy_setopt, curl_easy_setopt)                 \
+    X(easy_strerror, curl_easy_strerror)             \
+    X(free, curl_free)                               \
+    X(multi_init, curl_multi_init)                   \
+    X(multi_cleanup, curl_multi_cleanup)             \
+    X(multi_add_handle, curl_multi_add_handle)       \
+    X(multi_remove_handle, curl_multi_remove_handle) \
+    X(multi_perform, curl_multi_perform)             \
+    X(multi_info_read, curl_multi_info_read)         \
+    X(multi_strerror, curl_multi_strerror)           \
+    X(slist_append, curl_slist_append)               \
+    X(slist_free_all, curl_slist_free_all)           \
+    X(url, curl_url)                                 \
+    X(url_cleanup, curl_url_cleanup)                 \
+    X(url_get, curl_url_get)                         \
     X(url_set, curl_url_set)
 
 struct CurlApi {
@@ -79,22 +79,38 @@ const CurlApi& curl() {
 // The usual reason phrases, for answers that carry none (HTTP/2 and later).
 const char* standardReason(long status) {
     switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 409: return "Conflict";
-        case 410: return "Gone";
-        case 413: return "Payload Too Large";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 413:
+            return "Payload Too Large";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "";
     }
 }
 
@@ -306,7 +322,7 @@ private:
         long status = 0;
         curl().easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
         if (code != CURLE_OK) {
-            std::string text = r.tooLarge ? std::string("Response too large")
+            std::string text = r.tooLarge    ? std::string("Response too large")
                                : r.errbuf[0] ? std::string(r.errbuf)
                                              : std::string(curl().easy_strerror(code));
             finish(r, std::move(text), status, false);

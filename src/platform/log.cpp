@@ -28,7 +28,7 @@ void Log::openFile(const std::string& path) {
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kKeepBytes)
         std::filesystem::rename(path, path + ".old", ec);  // when it cannot be, the log simply goes on
-    file_ = std::fopen(path.c_str(), "ae");  // append, close on exec
+    file_ = std::fopen(path.c_str(), "ae");                // append, close on exec
     if (!file_) error("Cannot open log file " + path + ": " + std::strerror(errno));
 }
 

@@ -149,13 +149,13 @@ Behaviour* GameObject::behaviourByClass(const std::string& className) const {
     return nullptr;
 }
 
-#define SV_COMPONENT(Type, fn, member)              \
-    Type& GameObject::fn() {                        \
-        if (!member) {                              \
-            member = std::make_unique<Type>();      \
-            member->owner = this;                   \
-        }                                           \
-        return *member;                             \
+#define SV_COMPONENT(Type, fn, member)         \
+    Type& GameObject::fn() {                   \
+        if (!member) {                         \
+            member = std::make_unique<Type>(); \
+            member->owner = this;              \
+        }                                      \
+        return *member;                        \
     }
 SV_COMPONENT(SpriteRenderer, sprite, sprite_)
 SV_COMPONENT(ParticleEffect, particles, particles_)
@@ -170,10 +170,10 @@ void GameObject::copyComponentsFrom(const GameObject& o) {
     tag_ = o.tag_;
     active_ = o.active_;
     transform_ = o.transform_;
-#define SV_COPY(member)                                          \
-    if (o.member) {                                              \
+#define SV_COPY(member)                                                          \
+    if (o.member) {                                                              \
         member = std::make_unique<std::decay_t<decltype(*o.member)>>(*o.member); \
-        member->owner = this;                                    \
+        member->owner = this;                                                    \
     }
     SV_COPY(sprite_)
     SV_COPY(particles_)

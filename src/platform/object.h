@@ -56,7 +56,10 @@ public:
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     // Empties the handle.
-    void reset() { obj_ = ObjectRef(); ptr_ = nullptr; }
+    void reset() {
+        obj_ = ObjectRef();
+        ptr_ = nullptr;
+    }
     // The weak reference to the behaviour's object.
     const ObjectRef& object() const { return obj_; }
 

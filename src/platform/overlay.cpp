@@ -73,8 +73,8 @@ GameObject& image(Engine& e, GameObject& parent, const std::string& name, float 
     return o;
 }
 
-GameObject& button(Engine& e, GameObject& parent, GameObject& root, const std::string& name, float x, float y,
-                   float w, float h, const std::string& caption, const std::string& op) {
+GameObject& button(Engine& e, GameObject& parent, GameObject& root, const std::string& name, float x, float y, float w,
+                   float h, const std::string& caption, const std::string& op) {
     GameObject& o = child(e, parent, name, WidgetKind::Button, x, y, w, h);
     Widget& wd = o.widget();
     wd.sprite = e.assets().spriteId("ui/button");

@@ -40,8 +40,8 @@ GameObject& label(Engine& e, GameObject& parent, const std::string& name, float 
 GameObject& image(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, float h,
                   const std::string& sprite, Color fallback = {0.2f, 0.2f, 0.3f, 1});
 // A button child that runs "OverlayAction.<op>" on the overlay's root.
-GameObject& button(Engine& e, GameObject& parent, GameObject& root, const std::string& name, float x, float y,
-                   float w, float h, const std::string& caption, const std::string& op);
+GameObject& button(Engine& e, GameObject& parent, GameObject& root, const std::string& name, float x, float y, float w,
+                   float h, const std::string& caption, const std::string& op);
 }  // namespace overlay
 
 }  // namespace sv

@@ -107,8 +107,10 @@ int createTemp(const std::string& path, std::string& tmp, std::string& why) {
 // Writes, flushes and closes `fd`; on failure removes `tmp` and says why.
 bool finishTemp(int fd, const std::string& tmp, const std::string& data, std::string& why) {
     const char* failed = nullptr;
-    if (!writeAll(fd, data)) failed = "cannot write ";
-    else if (::fsync(fd) != 0) failed = "cannot flush ";
+    if (!writeAll(fd, data))
+        failed = "cannot write ";
+    else if (::fsync(fd) != 0)
+        failed = "cannot flush ";
     int err = errno;
     if (::close(fd) != 0 && !failed) {
         failed = "cannot close ";
@@ -182,10 +184,14 @@ bool realFromJson(const json& j, float& out) {
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-        else if (s == "inf") out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-        else return false;
+        if (s == "nan")
+            out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == "inf")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-inf")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
         return true;
     }
     return false;
@@ -227,9 +233,12 @@ bool entryFromJson(const json& j, PrefsStore::Value& out) {
 
 json entryToJson(const PrefsStore::Value& v) {
     json e = json::object();
-    if (auto i = std::get_if<int32_t>(&v)) e["int"] = *i;
-    else if (auto f = std::get_if<float>(&v)) e["real"] = realToJson(*f);
-    else e["text"] = std::get<std::string>(v);
+    if (auto i = std::get_if<int32_t>(&v))
+        e["int"] = *i;
+    else if (auto f = std::get_if<float>(&v))
+        e["real"] = realToJson(*f);
+    else
+        e["text"] = std::get<std::string>(v);
     return e;
 }
 
@@ -250,8 +259,10 @@ bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value
     dropped.clear();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         PrefsStore::Value v;
-        if (entryFromJson(it.value(), v)) out.emplace(it.key(), std::move(v));
-        else dropped.push_back(it.key());
+        if (entryFromJson(it.value(), v))
+            out.emplace(it.key(), std::move(v));
+        else
+            dropped.push_back(it.key());
     }
     return true;
 }
@@ -393,7 +404,8 @@ void PrefsStore::setAsideWholeFile(const std::string& why) {
     // Keep the unreadable file for inspection under a name nobody uses yet.
     values_.clear();
     int err = 0;
-    setAside_ = keepUnderNewName(file_, err, [&](const std::string& name) { return renameNoReplace(file_, name, err); });
+    setAside_ =
+        keepUnderNewName(file_, err, [&](const std::string& name) { return renameNoReplace(file_, name, err); });
     if (!setAside_.empty()) {
         std::string ignored;
         syncFolder(folderOf(file_), ignored);
@@ -401,8 +413,8 @@ void PrefsStore::setAsideWholeFile(const std::string& why) {
               "; starting from defaults");
     } else {
         writesBlocked_ = true;
-        error("Progress file " + file_ + " is unreadable (" + why + ") and could not be set aside (" +
-              errnoText(err) + "); starting from defaults, progress will not be saved over it");
+        error("Progress file " + file_ + " is unreadable (" + why + ") and could not be set aside (" + errnoText(err) +
+              "); starting from defaults, progress will not be saved over it");
     }
 }
 
@@ -459,8 +471,10 @@ bool PrefsStore::flush() {
 }
 
 void PrefsStore::changed() {
-    if (writeBehind_) dirty_ = true;
-    else save();
+    if (writeBehind_)
+        dirty_ = true;
+    else
+        save();
 }
 
 void PrefsStore::set(const std::string& rawKey, Value v) {

@@ -109,8 +109,8 @@ private:
     std::map<std::string, Value> values_;
     bool lastWriteOk_ = true;
     std::string setAside_;
-    std::string loadedText_;                     // the file as loaded, until a key changes type
-    mutable std::set<std::string> typeWarned_;   // keys already logged as read with another type
+    std::string loadedText_;                    // the file as loaded, until a key changes type
+    mutable std::set<std::string> typeWarned_;  // keys already logged as read with another type
     // A corrupt file that could not be moved aside is never written over:
     // values then live in memory only until the next successful load.
     bool writesBlocked_ = false;

@@ -31,8 +31,8 @@ public:
     struct promise_type {
         enum class Wait { None, Frame, Seconds, Until };
         Wait wait = Wait::None;
-        float remaining = 0;               // game seconds left for Wait::Seconds
-        std::function<bool()> condition;   // for Wait::Until
+        float remaining = 0;              // game seconds left for Wait::Seconds
+        std::function<bool()> condition;  // for Wait::Until
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -15,8 +15,10 @@ void RowBandScanner::addRows(const unsigned* argb, int w, int rows, int pitchPix
             any = any || a != 0;
             all = all && a == 0xFF;
         }
-        if (clearRun_ && !any) bands_.clearTop = y + 1;
-        else clearRun_ = false;
+        if (clearRun_ && !any)
+            bands_.clearTop = y + 1;
+        else
+            clearRun_ = false;
         if (all && w > 0) {
             if (runTop_ < 0) runTop_ = y;
             if (y + 1 - runTop_ > bands_.solidBottom - bands_.solidTop) {

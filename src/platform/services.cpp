@@ -10,7 +10,8 @@ Vec3 Camera::viewportToWorld(const Vec3& v) const {
 }
 
 Vec3 Camera::worldToViewport(const Vec3& w) const {
-    return {(w.x - position.x) / (2 * halfWidth()) + 0.5f, (w.y - position.y) / (2 * orthoSize) + 0.5f, w.z - position.z};
+    return {(w.x - position.x) / (2 * halfWidth()) + 0.5f, (w.y - position.y) / (2 * orthoSize) + 0.5f,
+            w.z - position.z};
 }
 
 Vec3 Camera::screenToWorld(const Vec3& s) const {

@@ -17,7 +17,7 @@ enum class Platform : int { Desktop = 0, Android = 1, IPhone = 2 };
 // width follows the window's aspect ratio.
 struct Camera {
     Vec3 position{0, 0, -10};
-    float orthoSize = 5;         // half the view's height in world units
+    float orthoSize = 5;  // half the view's height in world units
     float nearClip = 0.3f;
     int pixelWidth = 1280, pixelHeight = 720;  // the drawable, updated by the real-time loop
     // Width over height (16:9 before the size is known); half the view's width in world units.
@@ -39,12 +39,19 @@ enum class Key { Back, Enter, Backspace, F11, F12, Left, Right, Up, Down, Space,
 // What a key, a gamepad button or the stick means to the game. The bindings
 // table (data/bindings.json) says which keys and buttons give each action.
 enum class Action : int {
-    Up, Down, Left, Right,                 // flight in a run, focus movement in menus
-    Skill1, Skill2, Skill3, Skill4,        // the shown skill buttons, left to right
-    Transform, Summon,                     // the pad's transform and summon buttons
-    Back,                                  // the back key: pause in a run, the back action on a screen
-    Confirm,                               // presses the focused button
-    Cancel,                                // the back action in menus only (a fire button in a run)
+    Up,
+    Down,
+    Left,
+    Right,  // flight in a run, focus movement in menus
+    Skill1,
+    Skill2,
+    Skill3,
+    Skill4,  // the shown skill buttons, left to right
+    Transform,
+    Summon,   // the pad's transform and summon buttons
+    Back,     // the back key: pause in a run, the back action on a screen
+    Confirm,  // presses the focused button
+    Cancel,   // the back action in menus only (a fire button in a run)
     Count
 };
 
@@ -66,17 +73,20 @@ struct Input {
     bool mouseUp[3] = {false, false, false};    // released this frame
     Vec2 mousePosition;                         // screen pixels, origin bottom left
     bool keyDown[int(Key::Count)] = {};         // pressed this frame
-    std::string textTyped;  // text entered this frame
-    bool focusLost = false;  // the window lost focus or the app went to the background this frame
+    std::string textTyped;                      // text entered this frame
+    bool focusLost = false;                     // the window lost focus or the app went to the background this frame
     // Keyboard and gamepad, through the bindings table.
-    bool actionHeld[int(Action::Count)] = {};   // held now (a key, a pad button, or the stick past half way)
-    bool actionDown[int(Action::Count)] = {};   // went down this frame
-    Vec2 stick;                  // left stick, each axis -1..1 (y up), 0 inside the dead zone
+    bool actionHeld[int(Action::Count)] = {};  // held now (a key, a pad button, or the stick past half way)
+    bool actionDown[int(Action::Count)] = {};  // went down this frame
+    Vec2 stick;                                // left stick, each axis -1..1 (y up), 0 inside the dead zone
     Device lastDevice = Device::Pointer;
-    bool padRemoved = false;     // a gamepad was unplugged this frame
-    int padCount = 0;            // gamepads plugged in
+    bool padRemoved = false;  // a gamepad was unplugged this frame
+    int padCount = 0;         // gamepads plugged in
 
-    Input() { touches.reserve(10); textTyped.reserve(64); }  // reserved so a frame never allocates
+    Input() {
+        touches.reserve(10);
+        textTyped.reserve(64);
+    }  // reserved so a frame never allocates
     // Read access in the shapes the behaviours use.
     int touchCount() const { return int(touches.size()); }
     const Touch& touch(int i) const { return touches[size_t(i)]; }
@@ -114,11 +124,11 @@ private:
 
 // What the asset table knows of one picture.
 struct SpriteInfo {
-    std::string path;     // resource path, e.g. "fightavatars/hero3"
-    std::string file;     // file on disk
-    float width = 100;    // natural size in pixels (100 px = 1 world unit)
+    std::string path;   // resource path, e.g. "fightavatars/hero3"
+    std::string file;   // file on disk
+    float width = 100;  // natural size in pixels (100 px = 1 world unit)
     float height = 100;
-    bool svg = true;      // vector picture (else PNG)
+    bool svg = true;  // vector picture (else PNG)
 };
 
 // Sprites by resource path, from the asset folder: "<path>.svg" or

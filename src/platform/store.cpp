@@ -18,7 +18,8 @@ void DesktopStoreProvider::purchase(const std::string&, std::function<void(const
 
 void TestStoreProvider::purchase(const std::string& productId, std::function<void(const StoreResult&)> done) {
     StoreResult r;
-    bool known = std::any_of(catalogue_.begin(), catalogue_.end(), [&](const StoreProduct& p) { return p.id == productId; });
+    bool known =
+        std::any_of(catalogue_.begin(), catalogue_.end(), [&](const StoreProduct& p) { return p.id == productId; });
     if (!known) {
         r.error = "This product is not sold";
     } else {

@@ -68,9 +68,9 @@ public:
     void purchase(const std::string& productId, std::function<void(const StoreResult&)> done) override;
     void pendingPurchases(std::vector<StorePurchase>& out) const override { out = pending; }
     void acknowledge(const std::string& transactionId) override;
-    std::vector<StorePurchase> pending;      // delivered, not acknowledged
-    std::vector<std::string> acknowledged;   // in the order acknowledged
-    int nextTransaction = 1;                 // numbers the transactions "test-1", "test-2", ...
+    std::vector<StorePurchase> pending;     // delivered, not acknowledged
+    std::vector<std::string> acknowledged;  // in the order acknowledged
+    int nextTransaction = 1;                // numbers the transactions "test-1", "test-2", ...
 };
 
 }  // namespace sv

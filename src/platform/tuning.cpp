@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/behaviour.h"
 #include "platform/data_file.h"
@@ -50,8 +49,10 @@ bool splitName(const std::string& name, std::string& cls, std::string& field) {
 // A bound as a person writes it: 3, 0.25, 1e+09.
 std::string bound(double v) {
     char buf[32];
-    if (v == std::floor(v) && std::abs(v) < 1e7) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%g", v);
+    if (v == std::floor(v) && std::abs(v) < 1e7)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
 
@@ -123,8 +124,10 @@ bool Tuning::checkValue(const FieldInfo& f, const json& v, std::string& why) {
             if (v.is_boolean()) return true;
             why = "needs true or false";
             return false;
-        case FieldKind::Int: return numberFits(v, l, true, why);
-        case FieldKind::Float: return numberFits(v, l, false, why);
+        case FieldKind::Int:
+            return numberFits(v, l, true, why);
+        case FieldKind::Float:
+            return numberFits(v, l, false, why);
         case FieldKind::String:
             if (!textFits(v, why)) return false;
             if (v.get_ref<const std::string&>().size() <= l.maxCount) return true;
@@ -147,7 +150,8 @@ bool Tuning::checkValue(const FieldInfo& f, const json& v, std::string& why) {
                 if (!textFits(x, why)) return false;
             return true;
         case FieldKind::Object:
-        case FieldKind::ObjectList: break;
+        case FieldKind::ObjectList:
+            break;
     }
     why = "refers to scene objects and cannot be set from data";
     return false;
@@ -160,9 +164,12 @@ bool Tuning::textToJson(const FieldInfo& f, const std::string& text, json& out, 
     };
     switch (f.kind) {
         case FieldKind::Bool:
-            if (text == "true" || text == "1") out = true;
-            else if (text == "false" || text == "0") out = false;
-            else return bad("true or false");
+            if (text == "true" || text == "1")
+                out = true;
+            else if (text == "false" || text == "0")
+                out = false;
+            else
+                return bad("true or false");
             break;
         case FieldKind::Int:
             if (!textNumber(text, true, out)) return bad("a whole number");
@@ -170,7 +177,9 @@ bool Tuning::textToJson(const FieldInfo& f, const std::string& text, json& out, 
         case FieldKind::Float:
             if (!textNumber(text, false, out)) return bad("a finite number");
             break;
-        case FieldKind::String: out = text; break;
+        case FieldKind::String:
+            out = text;
+            break;
         case FieldKind::Vec3:
         case FieldKind::IntList:
         case FieldKind::FloatList: {
@@ -183,9 +192,13 @@ bool Tuning::textToJson(const FieldInfo& f, const std::string& text, json& out, 
             }
             break;
         }
-        case FieldKind::StringList: out = splitComma(text); break;
+        case FieldKind::StringList:
+            out = splitComma(text);
+            break;
         case FieldKind::Object:
-        case FieldKind::ObjectList: why = "refers to scene objects and cannot be tuned"; return false;
+        case FieldKind::ObjectList:
+            why = "refers to scene objects and cannot be tuned";
+            return false;
     }
     return checkValue(f, out, why);
 }
@@ -197,10 +210,18 @@ bool Tuning::setFromJson(Behaviour* b, const FieldInfo& f, const json& v, std::s
     }
     void* p = f.address(b);
     switch (f.kind) {
-        case FieldKind::Bool: *static_cast<bool*>(p) = v.get<bool>(); break;
-        case FieldKind::Int: *static_cast<int*>(p) = static_cast<int>(v.get<double>()); break;
-        case FieldKind::Float: *static_cast<float*>(p) = v.get<float>(); break;
-        case FieldKind::String: *static_cast<std::string*>(p) = v.get<std::string>(); break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(p) = v.get<bool>();
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(p) = static_cast<int>(v.get<double>());
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(p) = v.get<float>();
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(p) = v.get<std::string>();
+            break;
         case FieldKind::Vec3: {
             auto& out = *static_cast<Vec3*>(p);
             out.x = v[0].get<float>();
@@ -214,10 +235,15 @@ bool Tuning::setFromJson(Behaviour* b, const FieldInfo& f, const json& v, std::s
             for (const json& x : v) out.push_back(static_cast<int>(x.get<double>()));
             break;
         }
-        case FieldKind::FloatList: *static_cast<std::vector<float>*>(p) = v.get<std::vector<float>>(); break;
-        case FieldKind::StringList: *static_cast<std::vector<std::string>*>(p) = v.get<std::vector<std::string>>(); break;
+        case FieldKind::FloatList:
+            *static_cast<std::vector<float>*>(p) = v.get<std::vector<float>>();
+            break;
+        case FieldKind::StringList:
+            *static_cast<std::vector<std::string>*>(p) = v.get<std::vector<std::string>>();
+            break;
         case FieldKind::Object:
-        case FieldKind::ObjectList: return false;  // refused by checkValue
+        case FieldKind::ObjectList:
+            return false;  // refused by checkValue
     }
     return true;
 }
@@ -238,19 +264,35 @@ void Tuning::toJson(Behaviour* b, const FieldInfo& f, json& out) {
         return nullptr;
     };
     switch (f.kind) {
-        case FieldKind::Bool: out = *static_cast<bool*>(p); break;
-        case FieldKind::Int: out = *static_cast<int*>(p); break;
-        case FieldKind::Float: out = *static_cast<float*>(p); break;
-        case FieldKind::String: out = *static_cast<std::string*>(p); break;
+        case FieldKind::Bool:
+            out = *static_cast<bool*>(p);
+            break;
+        case FieldKind::Int:
+            out = *static_cast<int*>(p);
+            break;
+        case FieldKind::Float:
+            out = *static_cast<float*>(p);
+            break;
+        case FieldKind::String:
+            out = *static_cast<std::string*>(p);
+            break;
         case FieldKind::Vec3: {
             auto& v = *static_cast<Vec3*>(p);
             out = json::array({v.x, v.y, v.z});
             break;
         }
-        case FieldKind::IntList: out = *static_cast<std::vector<int>*>(p); break;
-        case FieldKind::FloatList: out = *static_cast<std::vector<float>*>(p); break;
-        case FieldKind::StringList: out = *static_cast<std::vector<std::string>*>(p); break;
-        case FieldKind::Object: out = objName(*static_cast<ObjectRef*>(p)); break;
+        case FieldKind::IntList:
+            out = *static_cast<std::vector<int>*>(p);
+            break;
+        case FieldKind::FloatList:
+            out = *static_cast<std::vector<float>*>(p);
+            break;
+        case FieldKind::StringList:
+            out = *static_cast<std::vector<std::string>*>(p);
+            break;
+        case FieldKind::Object:
+            out = objName(*static_cast<ObjectRef*>(p));
+            break;
         case FieldKind::ObjectList: {
             out = json::array();
             for (auto& r : *static_cast<std::vector<ObjectRef>*>(p)) out.push_back(objName(r));

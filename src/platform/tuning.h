@@ -2,10 +2,9 @@
 // Scene values: the tuning data file and the automation `tune` overrides,
 // addressed as "Class.field" and applied to every behaviour of that class (or
 // derived from it) in every scene loaded, after the scene's own values.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace sv {
 

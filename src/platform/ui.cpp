@@ -74,9 +74,9 @@ void appendLimited(std::string& text, const std::string& add, int limit) {
     }
 }
 
-constexpr float kDragThreshold = 12;      // reference px before a press becomes a drag
+constexpr float kDragThreshold = 12;           // reference px before a press becomes a drag
 constexpr float kFlingKeepPerSecond = 0.135f;  // share of fling speed left after one second
-constexpr float kFlingStop = 5;           // reference px per second
+constexpr float kFlingStop = 5;                // reference px per second
 
 }  // namespace
 
@@ -111,7 +111,9 @@ Rect UiSystem::rectOf(const GameObject& obj) const {
         px = cx + w->x * ps.x;
         py = cy + w->y * ps.y;
     } else {
-        float base = w->anchor == HAnchor::Left ? 0 : w->anchor == HAnchor::Right ? canvasWidth() : canvasWidth() * 0.5f;
+        float base = w->anchor == HAnchor::Left    ? 0
+                     : w->anchor == HAnchor::Right ? canvasWidth()
+                                                   : canvasWidth() * 0.5f;
         px = base + w->x;
         py = w->y;
     }
@@ -214,7 +216,8 @@ static bool reachable(const UiSystem& ui, const GameObject& obj, GameObject*& to
 static bool covered(const UiSystem& ui, Engine& engine, GameObject& obj) {
     GameObject* top = nullptr;
     if (reachable(ui, obj, top)) return false;
-    engine.log().info("click ignored: " + obj.name() + " (covered by " + (top ? top->name() : std::string("a panel")) + ")");
+    engine.log().info("click ignored: " + obj.name() + " (covered by " + (top ? top->name() : std::string("a panel")) +
+                      ")");
     return true;
 }
 
@@ -337,10 +340,9 @@ GameObject* UiSystem::findBound(const std::string& operation) const {
         const Widget* w = o.widgetIf();
         if (!w || o.isTemplate() || o.destroyed()) continue;
         const std::string& op = w->operation;
-        bool bound = op == operation ||
-                     (op.size() > operation.size() + 1 &&
-                      op.compare(op.size() - operation.size(), operation.size(), operation) == 0 &&
-                      op[op.size() - operation.size() - 1] == '.');
+        bool bound = op == operation || (op.size() > operation.size() + 1 &&
+                                         op.compare(op.size() - operation.size(), operation.size(), operation) == 0 &&
+                                         op[op.size() - operation.size() - 1] == '.');
         if (!bound) continue;
         if (o.activeInHierarchy() && w->interactable) return &o;
         if (!fallback || (o.activeInHierarchy() && !fallback->activeInHierarchy())) fallback = &o;
@@ -466,15 +468,24 @@ void UiSystem::handleInput(Input& input) {
 
     for (const Touch& t : input.touches) {
         switch (t.phase) {
-            case Touch::Phase::Began: down(t.id, t.position); break;
-            case Touch::Phase::Moved: move(t.id, t.position); break;
-            case Touch::Phase::Ended: up(t.id, t.position, true); break;
-            case Touch::Phase::Stationary: break;
+            case Touch::Phase::Began:
+                down(t.id, t.position);
+                break;
+            case Touch::Phase::Moved:
+                move(t.id, t.position);
+                break;
+            case Touch::Phase::Ended:
+                up(t.id, t.position, true);
+                break;
+            case Touch::Phase::Stationary:
+                break;
         }
     }
     constexpr int kMouse = -1;
-    if (input.getMouseButtonDown(0)) down(kMouse, input.mousePosition);
-    else if (input.getMouseButton(0)) move(kMouse, input.mousePosition);
+    if (input.getMouseButtonDown(0))
+        down(kMouse, input.mousePosition);
+    else if (input.getMouseButton(0))
+        move(kMouse, input.mousePosition);
     if (input.getMouseButtonUp(0)) up(kMouse, input.mousePosition, false);
 }
 
@@ -519,9 +530,12 @@ bool focusKind(const Widget& w) {
     switch (w.kind) {
         case WidgetKind::Button:
         case WidgetKind::Toggle:
-        case WidgetKind::InputField: return true;
-        case WidgetKind::EventTrigger: return !w.operation.empty() || !w.downOperation.empty() || !w.upOperation.empty();
-        default: return false;
+        case WidgetKind::InputField:
+            return true;
+        case WidgetKind::EventTrigger:
+            return !w.operation.empty() || !w.downOperation.empty() || !w.upOperation.empty();
+        default:
+            return false;
     }
 }
 
@@ -599,8 +613,10 @@ void UiSystem::scrollIntoView(GameObject& obj) {
     if (range <= 0) return;
     constexpr float kMargin = 16;
     float shift = 0;
-    if (r.x < vr.x + kMargin) shift = r.x - vr.x - kMargin;
-    else if (r.x + r.w > vr.x + vr.w - kMargin) shift = r.x + r.w - (vr.x + vr.w - kMargin);
+    if (r.x < vr.x + kMargin)
+        shift = r.x - vr.x - kMargin;
+    else if (r.x + r.w > vr.x + vr.w - kMargin)
+        shift = r.x + r.w - (vr.x + vr.w - kMargin);
     if (shift != 0) scrollTo(*view, vw.value + shift / range);
 }
 
@@ -620,7 +636,7 @@ bool UiSystem::moveFocus(Action dir) {
         if (c == cur) continue;
         Vec2 p = centreOf(rectOf(*c));
         float ox = p.x - from.x, oy = p.y - from.y;
-        float along = ox * dx + oy * dy;           // how far that way
+        float along = ox * dx + oy * dy;              // how far that way
         float across = std::fabs(ox * dy - oy * dx);  // how far off the line
         if (along <= 1) continue;
         float score = along + 2 * across;
@@ -677,8 +693,10 @@ void UiSystem::navigate(Input& input, bool editEnded) {
     if (!confirm) return;
     GameObject* f = keyFocus_.get();
     if (!f) return;
-    if (f->widgetIf()->kind == WidgetKind::InputField) pointerDown(*f);
-    else click(*f);
+    if (f->widgetIf()->kind == WidgetKind::InputField)
+        pointerDown(*f);
+    else
+        click(*f);
 }
 
 }  // namespace sv

@@ -91,13 +91,13 @@ private:
     Engine& engine_;
     // One finger or the mouse, from down to up.
     struct Pointer {
-        int id = -1;        // touch id, or -1 for the mouse
-        ObjectRef pressed;  // widget under the pointer when it went down (weak: it may be destroyed)
-        Vec2 start, last;   // canvas points at down and last seen
+        int id = -1;            // touch id, or -1 for the mouse
+        ObjectRef pressed;      // widget under the pointer when it went down (weak: it may be destroyed)
+        Vec2 start, last;       // canvas points at down and last seen
         bool dragging = false;  // moved far enough to scroll rather than press
     };
     std::vector<Pointer> pointers_;
-    ObjectRef focused_;  // weak: the focused field may be destroyed
+    ObjectRef focused_;               // weak: the focused field may be destroyed
     std::vector<GameObject*> order_;  // reused hit-test buffer
 
     // Keys and pad: the focus and its candidates.
@@ -114,11 +114,11 @@ private:
     void scrollIntoView(GameObject& obj);
     // Reads the directions, Confirm and Cancel of this frame.
     void navigate(Input& input, bool editEnded);
-    ObjectRef keyFocus_;                   // weak: the focused widget may be destroyed
-    std::vector<GameObject*> candidates_;  // reused
-    bool keyed_ = false;                   // a keyboard or gamepad was used last
-    ObjectRef covered_;                    // weak: the focused widget a panel opened over
-    unsigned rescanCountdown_ = 0;         // frames until the next look for a focus when there is none
+    ObjectRef keyFocus_;                     // weak: the focused widget may be destroyed
+    std::vector<GameObject*> candidates_;    // reused
+    bool keyed_ = false;                     // a keyboard or gamepad was used last
+    ObjectRef covered_;                      // weak: the focused widget a panel opened over
+    unsigned rescanCountdown_ = 0;           // frames until the next look for a focus when there is none
     uint64_t tookKeysFrame_ = ~uint64_t(0);  // the frame whose keys the focus used
 };
 

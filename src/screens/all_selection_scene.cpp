@@ -50,8 +50,7 @@ void buildAllSelection(sv::Engine& e) {
                            "heroes/hero" + std::to_string(f) + "/" + look(k));
     for (int b = 0; b < kBosses; ++b)
         menukit::image(e, "AllSelection.boss" + std::to_string(b), &view, cellX(b) + kCell * 0.25f,
-                       top - 40 - kRowH * float(kFighters) - 14, 100, 100,
-                       "bosses/boss" + std::to_string(b));
+                       top - 40 - kRowH * float(kFighters) - 14, 100, 100, "bosses/boss" + std::to_string(b));
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 const sv::ClassInfo& AttractDemo::describe() {
     using A = AttractDemo;
     static const sv::ClassInfo info = sv::ClassInfo("AttractDemo", nullptr)
-        .field("idleSeconds", &A::idleSeconds)
-        .field("endLinger", &A::endLinger)
-        .field("idle", &A::idle)
-        .field("inRun", &A::inRun)
-        .op("startDemo", &A::startDemo)
-        .op("endDemo", &A::endDemo);
+                                          .field("idleSeconds", &A::idleSeconds)
+                                          .field("endLinger", &A::endLinger)
+                                          .field("idle", &A::idle)
+                                          .field("inRun", &A::inRun)
+                                          .op("startDemo", &A::startDemo)
+                                          .op("endDemo", &A::endDemo);
     return info;
 }
 SV_BEHAVIOUR(AttractDemo)

@@ -10,10 +10,10 @@
 
 class AttractDemo : public sv::BehaviourOf<AttractDemo> {
 public:
-    float idleSeconds = 40;     // title: seconds without input before the demo starts
-    float endLinger = 4;        // run: seconds the result panel shows before the title returns
-    float idle = 0;             // title: seconds since the last input
-    bool inRun = false;         // this object watches the demo run (else it waits on the title)
+    float idleSeconds = 40;  // title: seconds without input before the demo starts
+    float endLinger = 4;     // run: seconds the result panel shows before the title returns
+    float idle = 0;          // title: seconds since the last input
+    bool inRun = false;      // this object watches the demo run (else it waits on the title)
 
     // Title: counts idle time on real time; run: any input or the run's end returns to the title.
     void update() override;
@@ -28,6 +28,6 @@ private:
     bool anyInput() const;
     // Whether a finger or a mouse button is still down (the title must not take that press).
     bool pointerHeld() const;
-    float ended_ = 0;           // run: seconds since the run ended
-    bool leaving_ = false;      // run: the player pressed; the title comes once the finger is up
+    float ended_ = 0;       // run: seconds since the run ended
+    bool leaving_ = false;  // run: the player pressed; the title comes once the finger is up
 };

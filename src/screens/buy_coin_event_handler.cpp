@@ -10,19 +10,19 @@ std::string BuyCoinEventHandler::fromScene = "Market";
 const sv::ClassInfo& BuyCoinEventHandler::describe() {
     using B = BuyCoinEventHandler;
     static const sv::ClassInfo info = sv::ClassInfo("BuyCoinEventHandler", &sv::Behaviour::describe())
-        .global("fromScene", &B::fromScene)
-        .field("txtCoin", &B::txtCoin)
-        .field("statusTxt", &B::statusTxt)
-        .field("packPriceTxts", &B::packPriceTxts)
-        .field("touchSound", &B::touchSound)
-        .field("buySound", &B::buySound)
-        .field("totalCoin", &B::totalCoin)
-        .field("isSound", &B::isSound)
-        .op("ClickBuyPack", &B::ClickBuyPack)
-        .op("ClickBack", &B::ClickBack)
-        .op("creditPending", &B::creditPending)
-        .op("updateUI", &B::updateUI)
-        .instance(&B::instance);
+                                          .global("fromScene", &B::fromScene)
+                                          .field("txtCoin", &B::txtCoin)
+                                          .field("statusTxt", &B::statusTxt)
+                                          .field("packPriceTxts", &B::packPriceTxts)
+                                          .field("touchSound", &B::touchSound)
+                                          .field("buySound", &B::buySound)
+                                          .field("totalCoin", &B::totalCoin)
+                                          .field("isSound", &B::isSound)
+                                          .op("ClickBuyPack", &B::ClickBuyPack)
+                                          .op("ClickBack", &B::ClickBack)
+                                          .op("creditPending", &B::creditPending)
+                                          .op("updateUI", &B::updateUI)
+                                          .instance(&B::instance);
     return info;
 }
 SV_BEHAVIOUR(BuyCoinEventHandler)
@@ -40,7 +40,8 @@ void BuyCoinEventHandler::start() {
     for (const CoinPack& p : prices_.coinPacks) catalogue.push_back({p.id, p.price});
     engine().store().setCatalogue(std::move(catalogue));
     for (size_t i = 0; i < packPriceTxts.size() && i < prices_.coinPacks.size(); ++i)
-        if (sv::GameObject* t = packPriceTxts[i].get()) t->widget().text = engine().store().priceOf(prices_.coinPacks[i].id);
+        if (sv::GameObject* t = packPriceTxts[i].get())
+            t->widget().text = engine().store().priceOf(prices_.coinPacks[i].id);
     creditPending();
     updateUI();
     engine().setTimeScale(1);

@@ -14,7 +14,7 @@
 class BuyCoinEventHandler : public sv::BehaviourOf<BuyCoinEventHandler> {
 public:
     static sv::Handle<BuyCoinEventHandler> instance;  // the one live instance (claimed on wake)
-    static std::string fromScene;  // the scene back returns to: "Market" or "FreeCoin"
+    static std::string fromScene;                     // the scene back returns to: "Market" or "FreeCoin"
 
     sv::ObjectRef txtCoin;                     // coin total, "### ### ###"
     sv::ObjectRef statusTxt;                   // the store's answer to the last purchase
@@ -36,7 +36,7 @@ public:
     bool credit(const sv::StorePurchase& purchase);
     // Credits every purchase the store still holds.
     void creditPending();
-    void updateUI();                   // the coin label
+    void updateUI();  // the coin label
 
     // The stored key that marks a transaction as credited.
     static std::string creditedKey(const std::string& transactionId);

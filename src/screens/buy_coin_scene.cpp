@@ -45,8 +45,8 @@ void buildBuyCoin(sv::Engine& e) {
         GameObject& p = panel(e, name, nullptr, x, 360, 300, 400);
         // A heap of coins that grows with the pack.
         for (int k = 0; k <= i + 1 && k < 5; ++k)
-            image(e, name + ".coin" + std::to_string(k), &p, float(k - (i + 1) * 0.5f) * 34, 90 + float(k % 2) * 14,
-                  70, 70, "ui/icon_coin");
+            image(e, name + ".coin" + std::to_string(k), &p, float(k - (i + 1) * 0.5f) * 34, 90 + float(k % 2) * 14, 70,
+                  70, "ui/icon_coin");
         label(e, name + ".coins", &p, 0, 6, 260, 40, kGold, grouped(pack.coins));
         label(e, name + ".caption", &p, 0, -36, 260, 22, kSoftWhite, "coins");
         GameObject& buy = goldButton(e, name + ".buyBtn", &p, 0, -120, 220, 72, "", "BuyCoinEventHandler.ClickBuyPack");

@@ -39,8 +39,7 @@ std::string ControlsHint::textFor(const sv::Bindings& b, const std::string& topi
             if (!keys.empty()) keys += " ";
             keys += b.hint(a, d);
         }
-        return who + keys + " press the skill buttons from left to right; " + b.hint(sv::Action::Back, d) +
-               " pauses.";
+        return who + keys + " press the skill buttons from left to right; " + b.hint(sv::Action::Back, d) + " pauses.";
     }
     if (topic == "transform")
         return who + b.hint(sv::Action::Transform, d) + " transforms, " + b.hint(sv::Action::Summon, d) +

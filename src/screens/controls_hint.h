@@ -17,8 +17,8 @@ public:
     // The hint's text for a topic and a device ("" for the pointer or an unknown topic).
     static std::string textFor(const sv::Bindings& b, const std::string& topic, sv::Device device);
     // Adds a hidden hint label for `topic` to `parent` at (x, y), `w` wide.
-    static sv::GameObject& add(sv::Engine& e, const std::string& name, sv::GameObject& parent,
-                               const std::string& topic, float x, float y, float w);
+    static sv::GameObject& add(sv::Engine& e, const std::string& name, sv::GameObject& parent, const std::string& topic,
+                               float x, float y, float w);
 
     static const sv::ClassInfo& describe();
 

@@ -10,47 +10,47 @@
 const sv::ClassInfo& FreeCoinEventHandler::describe() {
     using F = FreeCoinEventHandler;
     static const sv::ClassInfo info = sv::ClassInfo("FreeCoinEventHandler", &sv::Behaviour::describe())
-        .field("txtCoin", &F::txtCoin)
-        .field("shareBtn", &F::shareBtn)
-        .field("likeBtn", &F::likeBtn)
-        .field("gplusBtn", &F::gplusBtn)
-        .field("tweetBtn", &F::tweetBtn)
-        .field("gplusShareBtn", &F::gplusShareBtn)
-        .field("watchBtn", &F::watchBtn)
-        .field("watchTxt", &F::watchTxt)
-        .field("touchSound", &F::touchSound)
-        .field("messageBoxOb", &F::messageBoxOb)
-        .field("totalCoin", &F::totalCoin)
-        .field("isSound", &F::isSound)
-        .field("isRated", &F::isRated)
-        .field("isShared", &F::isShared)
-        .field("isLiked", &F::isLiked)
-        .field("isGplus", &F::isGplus)
-        .field("isTweet", &F::isTweet)
-        .field("isGplusShared", &F::isGplusShared)
-        .field("waitAdsCount", &F::waitAdsCount)
-        .field("noOfSecondsWaitToWatchVideo", &F::noOfSecondsWaitToWatchVideo)
-        .field("rewardFreeWatch", &F::rewardFreeWatch)
-        .op("ClickFreeRate", &F::ClickFreeRate)
-        .op("ClickRate", &F::ClickRate)
-        .op("ClickFreeShare", &F::ClickFreeShare)
-        .op("ClickFreeLike", &F::ClickFreeLike)
-        .op("ClickFreeGplus", &F::ClickFreeGplus)
-        .op("ClickFreeGplusShare", &F::ClickFreeGplusShare)
-        .op("ClickFreeTweet", &F::ClickFreeTweet)
-        .op("ClickFreeGridmoth", &F::ClickFreeGridmoth)
-        .op("ClickFreePebblewing", &F::ClickFreePebblewing)
-        .op("ClickFreeWatch", &F::ClickFreeWatch)
-        .op("waitAdsCountDown", &F::waitAdsCountDown)
-        .op("waitUntilNextWatch", &F::waitUntilNextWatch)
-        .op("countUntilAdsReady", &F::countUntilAdsReady)
-        .op("messageGot500Coins", &F::messageGot500Coins)
-        .op("messageGot700Coins", &F::messageGot700Coins)
-        .op("showRateUsBox", &F::showRateUsBox)
-        .op("ClickBuyCoin", &F::ClickBuyCoin)
-        .op("ClickAccount", &F::ClickAccount)
-        .op("ClickBack", &F::ClickBack)
-        .op("updateUI", &F::updateUI);
+                                          .field("txtCoin", &F::txtCoin)
+                                          .field("shareBtn", &F::shareBtn)
+                                          .field("likeBtn", &F::likeBtn)
+                                          .field("gplusBtn", &F::gplusBtn)
+                                          .field("tweetBtn", &F::tweetBtn)
+                                          .field("gplusShareBtn", &F::gplusShareBtn)
+                                          .field("watchBtn", &F::watchBtn)
+                                          .field("watchTxt", &F::watchTxt)
+                                          .field("touchSound", &F::touchSound)
+                                          .field("messageBoxOb", &F::messageBoxOb)
+                                          .field("totalCoin", &F::totalCoin)
+                                          .field("isSound", &F::isSound)
+                                          .field("isRated", &F::isRated)
+                                          .field("isShared", &F::isShared)
+                                          .field("isLiked", &F::isLiked)
+                                          .field("isGplus", &F::isGplus)
+                                          .field("isTweet", &F::isTweet)
+                                          .field("isGplusShared", &F::isGplusShared)
+                                          .field("waitAdsCount", &F::waitAdsCount)
+                                          .field("noOfSecondsWaitToWatchVideo", &F::noOfSecondsWaitToWatchVideo)
+                                          .field("rewardFreeWatch", &F::rewardFreeWatch)
+                                          .op("ClickFreeRate", &F::ClickFreeRate)
+                                          .op("ClickRate", &F::ClickRate)
+                                          .op("ClickFreeShare", &F::ClickFreeShare)
+                                          .op("ClickFreeLike", &F::ClickFreeLike)
+                                          .op("ClickFreeGplus", &F::ClickFreeGplus)
+                                          .op("ClickFreeGplusShare", &F::ClickFreeGplusShare)
+                                          .op("ClickFreeTweet", &F::ClickFreeTweet)
+                                          .op("ClickFreeGridmoth", &F::ClickFreeGridmoth)
+                                          .op("ClickFreePebblewing", &F::ClickFreePebblewing)
+                                          .op("ClickFreeWatch", &F::ClickFreeWatch)
+                                          .op("waitAdsCountDown", &F::waitAdsCountDown)
+                                          .op("waitUntilNextWatch", &F::waitUntilNextWatch)
+                                          .op("countUntilAdsReady", &F::countUntilAdsReady)
+                                          .op("messageGot500Coins", &F::messageGot500Coins)
+                                          .op("messageGot700Coins", &F::messageGot700Coins)
+                                          .op("showRateUsBox", &F::showRateUsBox)
+                                          .op("ClickBuyCoin", &F::ClickBuyCoin)
+                                          .op("ClickAccount", &F::ClickAccount)
+                                          .op("ClickBack", &F::ClickBack)
+                                          .op("updateUI", &F::updateUI);
     return info;
 }
 SV_BEHAVIOUR(FreeCoinEventHandler)
@@ -114,9 +114,12 @@ void FreeCoinEventHandler::ClickFreeRate() {
 }
 
 void FreeCoinEventHandler::ClickRate() {
-    if (Config::isIOS()) engine().openURL(Config::rateiOSURL);
-    else if (Config::isAndroid()) engine().openURL(Config::rateAndroidURL);
-    else engine().openURL(Config::rateWebURL);
+    if (Config::isIOS())
+        engine().openURL(Config::rateiOSURL);
+    else if (Config::isAndroid())
+        engine().openURL(Config::rateAndroidURL);
+    else
+        engine().openURL(Config::rateWebURL);
     setIsRated();
     if (MessageBox* box = messageBox()) box->showInfoBox("Thanks for rating us!", "OK");
     updateUI();
@@ -154,8 +157,10 @@ void FreeCoinEventHandler::ClickFreePebblewing() {
 
 void FreeCoinEventHandler::messageGot500Coins() {
     if (MessageBox* box = messageBox()) {
-        if (isRated == 1) box->showInfoBox("You got 500 coins. \n Thanks", "OK");
-        else box->showRateUsBox("You got 500 coins!\nLike us? Please rate us 5 stars!");
+        if (isRated == 1)
+            box->showInfoBox("You got 500 coins. \n Thanks", "OK");
+        else
+            box->showRateUsBox("You got 500 coins!\nLike us? Please rate us 5 stars!");
     }
     updateUI();
 }
@@ -258,9 +263,11 @@ void FreeCoinEventHandler::initFreeStuffs() {
 
 void FreeCoinEventHandler::updateUI() {
     if (sv::GameObject* t = txtCoin.get()) formatNumberInto(t->widget().text, totalCoin, "### ### ###");
-    const std::pair<const sv::ObjectRef*, int> oneShots[] = {
-        {&shareBtn, isShared}, {&likeBtn, isLiked}, {&gplusBtn, isGplus}, {&tweetBtn, isTweet},
-        {&gplusShareBtn, isGplusShared}};
+    const std::pair<const sv::ObjectRef*, int> oneShots[] = {{&shareBtn, isShared},
+                                                             {&likeBtn, isLiked},
+                                                             {&gplusBtn, isGplus},
+                                                             {&tweetBtn, isTweet},
+                                                             {&gplusShareBtn, isGplusShared}};
     for (const auto& [btn, flag] : oneShots)
         if (flag == 1) setInteractable(*btn, false);
 }

@@ -15,14 +15,14 @@ public:
     static constexpr int kRewardAction = 500;   // rating, sharing, liking, following
     static constexpr int kRewardInstall = 700;  // a sister game's store page
 
-    sv::ObjectRef txtCoin;        // coin total, "### ### ###"
+    sv::ObjectRef txtCoin;                                               // coin total, "### ### ###"
     sv::ObjectRef shareBtn, likeBtn, gplusBtn, tweetBtn, gplusShareBtn;  // one-shot actions
-    sv::ObjectRef watchBtn;       // watch an advertisement
-    sv::ObjectRef watchTxt;       // its caption
-    sv::ObjectRef touchSound;     // any button
-    sv::ObjectRef messageBoxOb;   // the scene's MessageBox object
-    int totalCoin = 0;            // working copy of "total_coin"
-    bool isSound = true;          // effects allowed ("sound_on")
+    sv::ObjectRef watchBtn;                                              // watch an advertisement
+    sv::ObjectRef watchTxt;                                              // its caption
+    sv::ObjectRef touchSound;                                            // any button
+    sv::ObjectRef messageBoxOb;                                          // the scene's MessageBox object
+    int totalCoin = 0;                                                   // working copy of "total_coin"
+    bool isSound = true;                                                 // effects allowed ("sound_on")
     int isRated = 0, isShared = 0, isLiked = 0, isGplus = 0, isTweet = 0, isGplusShared = 0;  // stored flags
     int waitAdsCount = 0;                  // seconds left on the watch countdown
     int noOfSecondsWaitToWatchVideo = 20;  // the wait between two advertisements
@@ -37,7 +37,7 @@ public:
 
     // One-tap rewards.
     void ClickFreeRate();
-    void ClickRate();             // rating without reward: link, flag, thanks
+    void ClickRate();  // rating without reward: link, flag, thanks
     void ClickFreeShare();
     void ClickFreeLike();
     void ClickFreeGplus();
@@ -59,11 +59,11 @@ public:
     void ClickAccount();
     void ClickBack();
 
-    void loadScoreFromRef();      // totalCoin from the store (held inside 0..2^31-1)
-    void saveTotalCoinToRef();    // totalCoin to the store
-    void initSound();             // isSound from "sound_on"
-    void initFreeStuffs();        // the six flags from the store
-    void updateUI();              // coin label; done one-shot buttons disabled
+    void loadScoreFromRef();    // totalCoin from the store (held inside 0..2^31-1)
+    void saveTotalCoinToRef();  // totalCoin to the store
+    void initSound();           // isSound from "sound_on"
+    void initFreeStuffs();      // the six flags from the store
+    void updateUI();            // coin label; done one-shot buttons disabled
     // Flag setters: field (where there is one) and stored key.
     void setIsRated();
     void setIsShared();

@@ -37,7 +37,8 @@ void buildFreeCoin(sv::Engine& e) {
 
     const float cols[3] = {-350, 0, 350};
     const float rows[3] = {520, 385, 250};
-    card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], "Rate Stormvane", "+500", "FreeCoinEventHandler.ClickFreeRate");
+    card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], "Rate Stormvane", "+500",
+         "FreeCoinEventHandler.ClickFreeRate");
     f->shareBtn = &card(e, "FreeCoinEventHandler.shareBtn", cols[1], rows[0], "Share Stormvane", "+500",
                         "FreeCoinEventHandler.ClickFreeShare");
     f->likeBtn = &card(e, "FreeCoinEventHandler.likeBtn", cols[2], rows[0], "Like our page", "+500",
@@ -52,8 +53,8 @@ void buildFreeCoin(sv::Engine& e) {
          "FreeCoinEventHandler.ClickFreePebblewing");
     card(e, "FreeCoinEventHandler.gridmothBtn", cols[1], rows[2], "Play Gridmoth", "+700",
          "FreeCoinEventHandler.ClickFreeGridmoth");
-    GameObject& watch = card(e, "FreeCoinEventHandler.watchBtn", cols[2], rows[2], "", "+30",
-                             "FreeCoinEventHandler.ClickFreeWatch");
+    GameObject& watch =
+        card(e, "FreeCoinEventHandler.watchBtn", cols[2], rows[2], "", "+30", "FreeCoinEventHandler.ClickFreeWatch");
     watch.widget().color = {0.6f, 0.95f, 1.0f, 1};
     f->watchBtn = &watch;
     f->watchTxt = watch.findChild("FreeCoinEventHandler.watchBtn.caption");

@@ -55,8 +55,10 @@ void HelpEventHandler::update() {
         const float step = pagePos(1);
         const float moved = step > 0 ? (w->value - dragFrom_) / step : 0;
         int to = page;
-        if (moved > 0.2f || w->velocity < -600) to = page + 1;
-        else if (moved < -0.2f || w->velocity > 600) to = page - 1;
+        if (moved > 0.2f || w->velocity < -600)
+            to = page + 1;
+        else if (moved < -0.2f || w->velocity > 600)
+            to = page - 1;
         w->velocity = 0;
         showPage(std::clamp(to, 0, pageCount - 1));
     }
@@ -69,7 +71,8 @@ void HelpEventHandler::update() {
 
 void HelpEventHandler::showPage(int i) {
     page = std::clamp(i, 0, std::max(0, pageCount - 1));
-    if (sv::GameObject* t = pageTxt.get()) t->widget().text = std::to_string(page + 1) + " / " + std::to_string(pageCount);
+    if (sv::GameObject* t = pageTxt.get())
+        t->widget().text = std::to_string(page + 1) + " / " + std::to_string(pageCount);
     if (sv::GameObject* p = prevBtn.get()) p->widget().interactable = page > 0;
     if (sv::GameObject* n = nextBtn.get()) n->widget().interactable = page + 1 < pageCount;
 }

@@ -12,13 +12,13 @@ class HelpEventHandler : public sv::BehaviourOf<HelpEventHandler> {
 public:
     static std::string fromScene;  // "title" until a run opens help ("main"); help itself does not read it
 
-    sv::ObjectRef touchSound;   // button touch
-    bool isSound = true;        // effects on (read from "sound_on" at start)
-    sv::ObjectRef pageScroll;   // the row of pages (a scroll view)
-    sv::ObjectRef pageTxt;      // "2 / 6" under the pages
+    sv::ObjectRef touchSound;        // button touch
+    bool isSound = true;             // effects on (read from "sound_on" at start)
+    sv::ObjectRef pageScroll;        // the row of pages (a scroll view)
+    sv::ObjectRef pageTxt;           // "2 / 6" under the pages
     sv::ObjectRef prevBtn, nextBtn;  // the page arrows
-    int pageCount = 1;          // pages in the row
-    int page = 0;               // the page shown (or being turned to)
+    int pageCount = 1;               // pages in the row
+    int page = 0;                    // the page shown (or being turned to)
 
     // Reads the sound setting.
     void start() override;

@@ -149,8 +149,8 @@ void buildHelp(sv::Engine& e) {
     pp.widget().fontSize = 20;
     pp.widget().target = "PrivacyOpen";
     pp.add<PrivacyOpen>();
-    GameObject& play = menukit::button(e, kH + "playBtn", kH + "ClickPlay", "PLAY", -160, 68, 260, 84, nullptr,
-                                       HAnchor::Right);
+    GameObject& play =
+        menukit::button(e, kH + "playBtn", kH + "ClickPlay", "PLAY", -160, 68, 260, 84, nullptr, HAnchor::Right);
     play.widget().fontSize = 38;
 }
 

@@ -8,24 +8,24 @@
 const sv::ClassInfo& HeroSelectBox::describe() {
     using H = HeroSelectBox;
     static const sv::ClassInfo info = sv::ClassInfo("HeroSelectBox", &sv::Behaviour::describe())
-        .field("characterIndex", &H::characterIndex)
-        .field("levelTxt", &H::levelTxt)
-        .field("selectTxt", &H::selectTxt)
-        .field("selectButton", &H::selectButton)
-        .field("upgradeButton", &H::upgradeButton)
-        .field("bg", &H::bg)
-        .field("bgSelected", &H::bgSelected)
-        .field("heroImg", &H::heroImg)
-        .field("unlockBtn", &H::unlockBtn)
-        .field("unlockPriceTxt", &H::unlockPriceTxt)
-        .field("unlockPriceNumber", &H::unlockPriceNumber)
-        .field("unlockPrice", &H::unlockPrice)
-        .field("isComingSoon", &H::isComingSoon)
-        .op("updateUI", &H::updateUI)
-        .op("setNormal", &H::setNormal)
-        .op("ClickSelect", &H::ClickSelect)
-        .op("ClickUpgrade", &H::ClickUpgrade)
-        .op("ClickUnlock", &H::ClickUnlock);
+                                          .field("characterIndex", &H::characterIndex)
+                                          .field("levelTxt", &H::levelTxt)
+                                          .field("selectTxt", &H::selectTxt)
+                                          .field("selectButton", &H::selectButton)
+                                          .field("upgradeButton", &H::upgradeButton)
+                                          .field("bg", &H::bg)
+                                          .field("bgSelected", &H::bgSelected)
+                                          .field("heroImg", &H::heroImg)
+                                          .field("unlockBtn", &H::unlockBtn)
+                                          .field("unlockPriceTxt", &H::unlockPriceTxt)
+                                          .field("unlockPriceNumber", &H::unlockPriceNumber)
+                                          .field("unlockPrice", &H::unlockPrice)
+                                          .field("isComingSoon", &H::isComingSoon)
+                                          .op("updateUI", &H::updateUI)
+                                          .op("setNormal", &H::setNormal)
+                                          .op("ClickSelect", &H::ClickSelect)
+                                          .op("ClickUpgrade", &H::ClickUpgrade)
+                                          .op("ClickUnlock", &H::ClickUnlock);
     return info;
 }
 SV_BEHAVIOUR(HeroSelectBox)
@@ -48,8 +48,10 @@ void HeroSelectBox::start() { updateUI(); }
 void HeroSelectBox::updateUI() {
     if (isComingSoon) return;
     setText(levelTxt, "LEVEL: " + std::to_string(Config::getSuperSaiyanLevelByIndex(characterIndex)));
-    if (characterIndex == Config::getCharacterIndex()) setSelected(false);
-    else setNormal();
+    if (characterIndex == Config::getCharacterIndex())
+        setSelected(false);
+    else
+        setNormal();
     setText(unlockPriceNumber, std::to_string(unlockPrice));
 }
 

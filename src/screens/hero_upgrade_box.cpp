@@ -7,20 +7,20 @@
 const sv::ClassInfo& HeroUpgradeBox::describe() {
     using H = HeroUpgradeBox;
     static const sv::ClassInfo info = sv::ClassInfo("HeroUpgradeBox", &sv::Behaviour::describe())
-        .field("characterIndex", &H::characterIndex)
-        .field("ssjLevel", &H::ssjLevel)
-        .field("ssjPrice", &H::ssjPrice)
-        .field("saleOffLevel", &H::saleOffLevel)
-        .field("customLevelString", &H::customLevelString)
-        .field("isComingSoon", &H::isComingSoon)
-        .field("saleSigns", &H::saleSigns)
-        .field("buyBtn", &H::buyBtn)
-        .field("levelTxt", &H::levelTxt)
-        .field("priceTxt", &H::priceTxt)
-        .field("price", &H::price_)
-        .op("_updatePrice", &H::_updatePrice)
-        .op("_updateUI", &H::_updateUI)
-        .op("ClickBuySSJ", &H::ClickBuySSJ);
+                                          .field("characterIndex", &H::characterIndex)
+                                          .field("ssjLevel", &H::ssjLevel)
+                                          .field("ssjPrice", &H::ssjPrice)
+                                          .field("saleOffLevel", &H::saleOffLevel)
+                                          .field("customLevelString", &H::customLevelString)
+                                          .field("isComingSoon", &H::isComingSoon)
+                                          .field("saleSigns", &H::saleSigns)
+                                          .field("buyBtn", &H::buyBtn)
+                                          .field("levelTxt", &H::levelTxt)
+                                          .field("priceTxt", &H::priceTxt)
+                                          .field("price", &H::price_)
+                                          .op("_updatePrice", &H::_updatePrice)
+                                          .op("_updateUI", &H::_updateUI)
+                                          .op("ClickBuySSJ", &H::ClickBuySSJ);
     return info;
 }
 SV_BEHAVIOUR(HeroUpgradeBox)
@@ -40,17 +40,23 @@ void HeroUpgradeBox::_updatePrice() {
     sv::GameObject* t = priceTxt.get();
     if (!t) return;
     const bool free = saleOffLevel == 2 || (saleOffLevel != 0 && saleOffLevel != 1 && price_ == 0);
-    if (free) t->widget().text = "FREE";
-    else formatNumberInto(t->widget().text, price_, "### ###");
+    if (free)
+        t->widget().text = "FREE";
+    else
+        formatNumberInto(t->widget().text, price_, "### ###");
 }
 
 int HeroUpgradeBox::salePrice(int listPrice, int saleClass) {
     // The sale prices are single-precision products, truncated toward zero.
     switch (saleClass) {
-        case 0: return int(float(listPrice) * 0.5f);
-        case 1: return int(float(listPrice) * 0.3f);
-        case 2: return 0;
-        default: return listPrice;
+        case 0:
+            return int(float(listPrice) * 0.5f);
+        case 1:
+            return int(float(listPrice) * 0.3f);
+        case 2:
+            return 0;
+        default:
+            return listPrice;
     }
 }
 

@@ -22,8 +22,8 @@ void LoaderScreenHelper::build(sv::Engine& e) {
     sv::GameObject& root = e.create("LoaderScreenHelper");
     auto* h = root.add<LoaderScreenHelper>();
     // Barely there: a panel stops pointers only while it is drawn at all.
-    sv::GameObject& hover = scenekit::widget(e, "LoaderScreenHelper.loaderObjectHover", sv::WidgetKind::Panel, 0, 0,
-                                             6000, 3000);
+    sv::GameObject& hover =
+        scenekit::widget(e, "LoaderScreenHelper.loaderObjectHover", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
     hover.widget().fill = true;
     hover.widget().color = {0.03f, 0.02f, 0.08f, 0.0f};
     hover.setActive(false);

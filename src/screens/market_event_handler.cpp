@@ -16,35 +16,35 @@ bool MarketEventHandler::offerShownThisRun = false;
 const sv::ClassInfo& MarketEventHandler::describe() {
     using M = MarketEventHandler;
     static const sv::ClassInfo info = sv::ClassInfo("MarketEventHandler", &sv::Behaviour::describe())
-        .global("fromScene", &M::fromScene)
-        .global("offerShownThisRun", &M::offerShownThisRun)
-        .field("txtCoin", &M::txtCoin)
-        .field("expTxt", &M::expTxt)
-        .field("newLevelSound", &M::newLevelSound)
-        .field("touchSound", &M::touchSound)
-        .field("shiftSound", &M::shiftSound)
-        .field("messageBoxOb", &M::messageBoxOb)
-        .field("heroBoxes", &M::heroBoxes)
-        .field("characterScrollRects", &M::characterScrollRects)
-        .field("heroRect", &M::heroRect)
-        .field("specialOfferBox", &M::specialOfferBox)
-        .field("totalCoin", &M::totalCoin)
-        .field("isSound", &M::isSound)
-        .op("ClickBack", &M::ClickBack)
-        .op("ClickPlay", &M::ClickPlay)
-        .op("ClickToTitle", &M::ClickToTitle)
-        .op("ClickToStage", &M::ClickToStage)
-        .op("ClickBuyCoin", &M::ClickBuyCoin)
-        .op("ClickFreeCoin", &M::ClickFreeCoin)
-        .op("ClickToRate", &M::ClickToRate)
-        .op("ClickShareFacebook", &M::ClickShareFacebook)
-        .op("ClickShowLeaderBoard", &M::ClickShowLeaderBoard)
-        .op("resetHeroBox", &M::resetHeroBox)
-        .op("selectCharacterUpgradeBox", &M::selectCharacterUpgradeBox)
-        .op("updateHeroBoxSelectUI", &M::updateHeroBoxSelectUI)
-        .op("updateUICoinAndLevel", &M::updateUICoinAndLevel)
-        .op("updateUIExp", &M::updateUIExp)
-        .instance(&M::instance);
+                                          .global("fromScene", &M::fromScene)
+                                          .global("offerShownThisRun", &M::offerShownThisRun)
+                                          .field("txtCoin", &M::txtCoin)
+                                          .field("expTxt", &M::expTxt)
+                                          .field("newLevelSound", &M::newLevelSound)
+                                          .field("touchSound", &M::touchSound)
+                                          .field("shiftSound", &M::shiftSound)
+                                          .field("messageBoxOb", &M::messageBoxOb)
+                                          .field("heroBoxes", &M::heroBoxes)
+                                          .field("characterScrollRects", &M::characterScrollRects)
+                                          .field("heroRect", &M::heroRect)
+                                          .field("specialOfferBox", &M::specialOfferBox)
+                                          .field("totalCoin", &M::totalCoin)
+                                          .field("isSound", &M::isSound)
+                                          .op("ClickBack", &M::ClickBack)
+                                          .op("ClickPlay", &M::ClickPlay)
+                                          .op("ClickToTitle", &M::ClickToTitle)
+                                          .op("ClickToStage", &M::ClickToStage)
+                                          .op("ClickBuyCoin", &M::ClickBuyCoin)
+                                          .op("ClickFreeCoin", &M::ClickFreeCoin)
+                                          .op("ClickToRate", &M::ClickToRate)
+                                          .op("ClickShareFacebook", &M::ClickShareFacebook)
+                                          .op("ClickShowLeaderBoard", &M::ClickShowLeaderBoard)
+                                          .op("resetHeroBox", &M::resetHeroBox)
+                                          .op("selectCharacterUpgradeBox", &M::selectCharacterUpgradeBox)
+                                          .op("updateHeroBoxSelectUI", &M::updateHeroBoxSelectUI)
+                                          .op("updateUICoinAndLevel", &M::updateUICoinAndLevel)
+                                          .op("updateUIExp", &M::updateUIExp)
+                                          .instance(&M::instance);
     return info;
 }
 SV_BEHAVIOUR(MarketEventHandler)
@@ -110,9 +110,12 @@ void MarketEventHandler::ClickBack() {
     }
     sv::GameObject* list = heroRect.get();
     if (!list || list->activeSelf()) {
-        if (fromScene == "title") ClickToTitle();
-        else if (fromScene == "stage") ClickToStage();
-        else ClickPlay();
+        if (fromScene == "title")
+            ClickToTitle();
+        else if (fromScene == "stage")
+            ClickToStage();
+        else
+            ClickPlay();
         return;
     }
     list->setActive(true);
@@ -138,9 +141,12 @@ void MarketEventHandler::ClickFreeCoin() {
 }
 
 void MarketEventHandler::ClickToRate() {
-    if (Config::isIOS()) engine().openURL(Config::rateiOSURL);
-    else if (Config::isAndroid()) engine().openURL(Config::rateAndroidURL);
-    else engine().openURL(Config::rateWebURL);
+    if (Config::isIOS())
+        engine().openURL(Config::rateiOSURL);
+    else if (Config::isAndroid())
+        engine().openURL(Config::rateAndroidURL);
+    else
+        engine().openURL(Config::rateWebURL);
 }
 
 void MarketEventHandler::ClickShareFacebook() { engine().openURL(Config::facebookShareURL); }
@@ -195,8 +201,8 @@ std::string MarketEventHandler::levelCaption(int level) {
 void MarketEventHandler::buySSJGoku(int level, int price, int cIndex) {
     const int owned = Config::getMaxSuperSaiyanLevelByIndex(cIndex);
     // The fusion needs both of its halves at the level first.
-    const bool fusionBlocked =
-        cIndex == 2 && (Config::getMaxSuperSaiyanLevelByIndex(0) < level || Config::getMaxSuperSaiyanLevelByIndex(1) < level);
+    const bool fusionBlocked = cIndex == 2 && (Config::getMaxSuperSaiyanLevelByIndex(0) < level ||
+                                               Config::getMaxSuperSaiyanLevelByIndex(1) < level);
     playTouchSound();
     if (fusionBlocked) {
         say("Zor.O and Duzav.E level " + std::to_string(level) + " are required to upgrade");
@@ -223,9 +229,7 @@ void MarketEventHandler::updateUIExp() {
     if (sv::GameObject* t = expTxt.get()) formatNumberInto(t->widget().text, Config::getExp(), "D1");
 }
 
-void MarketEventHandler::loadScoreFromRef() {
-    totalCoin = sat::addCoins(engine().prefs().getInt("total_coin", 0), 0);
-}
+void MarketEventHandler::loadScoreFromRef() { totalCoin = sat::addCoins(engine().prefs().getInt("total_coin", 0), 0); }
 
 void MarketEventHandler::saveTotalCoinToRef() { engine().prefs().setInt("total_coin", totalCoin); }
 

@@ -54,8 +54,8 @@ void fighterBox(sv::Engine& e, MarketEventHandler& m, GameObject& view, int i, c
     select.widget().target = name;
     box->selectButton = &select;
     box->selectTxt = &label(e, name + ".selectTxt", &select, 0, 3, 150, 22, kInk, "SELECT !");
-    GameObject& upgrade = goldButton(e, name + ".upgradeButton", &o, 0, -150, 166, 60, "UPGRADE",
-                                     "HeroSelectBox.ClickUpgrade");
+    GameObject& upgrade =
+        goldButton(e, name + ".upgradeButton", &o, 0, -150, 166, 60, "UPGRADE", "HeroSelectBox.ClickUpgrade");
     upgrade.widget().target = name;
     upgrade.widget().color = {0.55f, 0.95f, 1.0f, 1};
     box->upgradeButton = &upgrade;
@@ -102,10 +102,11 @@ void levelBox(sv::Engine& e, GameObject& view, int fighter, const LevelOffer& lv
     const struct {
         const char* text;
         sv::Color color;
-    } marks[3] = {{"-50%", {0.9f, 0.25f, 0.32f, 1}}, {"-70%", {0.9f, 0.25f, 0.32f, 1}}, {"FREE", {0.3f, 0.72f, 0.36f, 1}}};
+    } marks[3] = {
+        {"-50%", {0.9f, 0.25f, 0.32f, 1}}, {"-70%", {0.9f, 0.25f, 0.32f, 1}}, {"FREE", {0.3f, 0.72f, 0.36f, 1}}};
     for (int k = 0; k < 3; ++k) {
-        GameObject& mark = label(e, name + ".saleSigns[" + std::to_string(k) + "]", &o, 0, 156, kLevelW, 16, kWhite,
-                                 marks[k].text);
+        GameObject& mark =
+            label(e, name + ".saleSigns[" + std::to_string(k) + "]", &o, 0, 156, kLevelW, 16, kWhite, marks[k].text);
         mark.widget().h = 26;
         mark.widget().fill = true;
         mark.widget().color = marks[k].color;
@@ -122,8 +123,8 @@ GameObject& upgradePage(sv::Engine& e, int i, const FighterOffer& f) {
     label(e, name + ".name", &page, -160, 238, 700, 34, kWhite, f.name, sv::TextAlign::Left);
     label(e, name + ".hint", &page, -160, 204, 700, 20, kSoftWhite, "Transformation levels: each one in turn",
           sv::TextAlign::Left);
-    GameObject& view = scenekit::widget(e, name + ".view", sv::WidgetKind::ScrollView, 0, -20, 1220, 360,
-                                        sv::HAnchor::Center, &page);
+    GameObject& view =
+        scenekit::widget(e, name + ".view", sv::WidgetKind::ScrollView, 0, -20, 1220, 360, sv::HAnchor::Center, &page);
     view.widget().fill = true;
     view.widget().color = {0.05f, 0.04f, 0.12f, 0.55f};
     const float content = float(f.levels.size()) * kLevelStep + 16;
@@ -144,17 +145,16 @@ GameObject& offerBox(sv::Engine& e) {
     shade.widget().color = {0.02f, 0.01f, 0.06f, 0.55f};
     GameObject& p = panel(e, "SpecialOfferBox.panel", &root, 0, 10, 680, 420);
     label(e, "SpecialOfferBox.title", &p, 0, 150, 600, 36, kGold, "SPECIAL OFFER");
-    offer->infoTxt = &label(e, "SpecialOfferBox.infoTxt", &p, 0, 60, 600, 28, kWhite,
-                            "Try our game Pebblewing and get 1000 coins!");
+    offer->infoTxt =
+        &label(e, "SpecialOfferBox.infoTxt", &p, 0, 60, 600, 28, kWhite, "Try our game Pebblewing and get 1000 coins!");
     offer->infoTxt->widget().h = 110;
     image(e, "SpecialOfferBox.coinIcon", &p, -60, -30, 44, 44, "ui/icon_coin");
-    offer->coinTxt = &label(e, "SpecialOfferBox.coinTxt", &p, 40, -30, 200, 30, kGold, "+1 000",
-                            sv::TextAlign::Left);
-    offer->installBtn = &goldButton(e, "SpecialOfferBox.installBtn", &p, -120, -130, 250, 72, "GET IT",
-                                    "SpecialOfferBox.ClickInstall");
+    offer->coinTxt = &label(e, "SpecialOfferBox.coinTxt", &p, 40, -30, 200, 30, kGold, "+1 000", sv::TextAlign::Left);
+    offer->installBtn =
+        &goldButton(e, "SpecialOfferBox.installBtn", &p, -120, -130, 250, 72, "GET IT", "SpecialOfferBox.ClickInstall");
     offer->installBtn->widget().target = "SpecialOfferBox";
-    offer->closeBtn = &goldButton(e, "SpecialOfferBox.closeBtn", &p, 150, -130, 200, 72, "CLOSE",
-                                  "SpecialOfferBox.ClickClose");
+    offer->closeBtn =
+        &goldButton(e, "SpecialOfferBox.closeBtn", &p, 150, -130, 200, 72, "CLOSE", "SpecialOfferBox.ClickClose");
     offer->closeBtn->widget().target = "SpecialOfferBox";
     offer->touchSound = sound(e, root, "touchSound", "button_touch");
     offer->refillSound = sound(e, root, "refillSound", "power_refill", 1.0f);
@@ -193,8 +193,8 @@ void buildMarket(sv::Engine& e) {
     label(e, "Market.listTitle", &list, 0, 240, 700, 26, kSoftWhite, "Choose your fighter");
     const int n = int(prices.fighters.size());
     const float content = float(n) * kBoxStep + 12;
-    GameObject& view = scenekit::widget(e, "MarketEventHandler.heroRect.view", sv::WidgetKind::ScrollView, 0, -16,
-                                        1230, 460, sv::HAnchor::Center, &list);
+    GameObject& view = scenekit::widget(e, "MarketEventHandler.heroRect.view", sv::WidgetKind::ScrollView, 0, -16, 1230,
+                                        460, sv::HAnchor::Center, &list);
     view.widget().contentWidth = content;
     for (int i = 0; i < n; ++i)
         fighterBox(e, *m, view, i, prices.fighters[size_t(i)], -content * 0.5f + 6 + kBoxStep * (float(i) + 0.5f));
@@ -203,7 +203,8 @@ void buildMarket(sv::Engine& e) {
     // Bottom bar: the ways to more coins, then rating, sharing and the leaderboard.
     goldButton(e, "MarketEventHandler.freeCoinBtn", nullptr, -330, 52, 250, 70, "FREE COINS",
                "MarketEventHandler.ClickFreeCoin");
-    goldButton(e, "MarketEventHandler.shopBtn", nullptr, -60, 52, 250, 70, "BUY COINS", "MarketEventHandler.ClickBuyCoin");
+    goldButton(e, "MarketEventHandler.shopBtn", nullptr, -60, 52, 250, 70, "BUY COINS",
+               "MarketEventHandler.ClickBuyCoin");
     roundButton(e, "MarketEventHandler.rateBtn", nullptr, 200, 52, 76, "ui/star", "", "MarketEventHandler.ClickToRate");
     roundButton(e, "MarketEventHandler.shareBtn", nullptr, 300, 52, 76, nullptr, "f",
                 "MarketEventHandler.ClickShareFacebook");

@@ -12,13 +12,13 @@
 
 class MenuBackdrop : public sv::BehaviourOf<MenuBackdrop> {
 public:
-    std::vector<sv::ObjectRef> tiles;   // the stage picture, tileSpacing apart
+    std::vector<sv::ObjectRef> tiles;     // the stage picture, tileSpacing apart
     std::vector<sv::ObjectRef> farTiles;  // its far layer, tileSpacing apart, behind the tiles
-    std::vector<sv::ObjectRef> clouds;  // drifting in front of the tiles
-    float tileSpacing = 19.1f;          // world units between tile centres
-    float speed = 0.6f;                 // tile scroll in world units per second
-    float farSpeedRatio = 0.3f;         // the far layer's speed as a share of the tiles'
-    float cloudSpeed = 1.1f;            // cloud drift in world units per second
+    std::vector<sv::ObjectRef> clouds;    // drifting in front of the tiles
+    float tileSpacing = 19.1f;            // world units between tile centres
+    float speed = 0.6f;                   // tile scroll in world units per second
+    float farSpeedRatio = 0.3f;           // the far layer's speed as a share of the tiles'
+    float cloudSpeed = 1.1f;              // cloud drift in world units per second
 
     // Scrolls the tiles, the far layer and the clouds and wraps those that left the view.
     void update() override;

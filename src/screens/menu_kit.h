@@ -11,11 +11,11 @@
 
 namespace menukit {
 
-constexpr sv::Color kInk{0.16f, 0.09f, 0.3f, 1};      // text on the gold buttons
+constexpr sv::Color kInk{0.16f, 0.09f, 0.3f, 1};  // text on the gold buttons
 constexpr sv::Color kGold{1.0f, 0.82f, 0.25f, 1};
 constexpr sv::Color kWhite{1.0f, 0.97f, 0.94f, 1};
 constexpr sv::Color kCyan{0.30f, 0.91f, 1.0f, 1};
-constexpr sv::Color kSoft{0.80f, 0.78f, 0.92f, 1};    // secondary text on dark panels
+constexpr sv::Color kSoft{0.80f, 0.78f, 0.92f, 1};  // secondary text on dark panels
 constexpr sv::Color kShadow{0.08f, 0.06f, 0.16f, 0.9f};
 
 // A text label; `shadow` adds a dark copy under it, offset down and right.
@@ -30,8 +30,8 @@ sv::GameObject& paragraph(sv::Engine& e, const std::string& name, sv::GameObject
 sv::GameObject& image(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
                       float h, const std::string& sprite, sv::HAnchor anchor = sv::HAnchor::Center);
 // A gold pill button with dark text that runs `op` ("Class.Op").
-sv::GameObject& button(sv::Engine& e, const std::string& name, const std::string& op, const std::string& text,
-                       float x, float y, float w, float h, sv::GameObject* parent = nullptr,
+sv::GameObject& button(sv::Engine& e, const std::string& name, const std::string& op, const std::string& text, float x,
+                       float y, float w, float h, sv::GameObject* parent = nullptr,
                        sv::HAnchor anchor = sv::HAnchor::Center);
 // A round violet button with a glyph picture (or, without one, a short text).
 sv::GameObject& roundButton(sv::Engine& e, const std::string& name, const std::string& op, const std::string& icon,

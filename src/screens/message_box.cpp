@@ -8,17 +8,17 @@ sv::Handle<MessageBox> MessageBox::instance;
 const sv::ClassInfo& MessageBox::describe() {
     using M = MessageBox;
     static const sv::ClassInfo info = sv::ClassInfo("MessageBox", &sv::Behaviour::describe())
-        .field("yesBtn", &M::yesBtn)
-        .field("noBtn", &M::noBtn)
-        .field("okBtn", &M::okBtn)
-        .field("rateBtn", &M::rateBtn)
-        .field("okTxt", &M::okTxt)
-        .field("okTxt1", &M::okTxt1)
-        .field("infoTxt", &M::infoTxt)
-        .op("ClickOK", &M::ClickOK)
-        .op("ClickBuyCoin", &M::ClickBuyCoin)
-        .op("hideAllButton", &M::hideAllButton)
-        .instance(&M::instance);
+                                          .field("yesBtn", &M::yesBtn)
+                                          .field("noBtn", &M::noBtn)
+                                          .field("okBtn", &M::okBtn)
+                                          .field("rateBtn", &M::rateBtn)
+                                          .field("okTxt", &M::okTxt)
+                                          .field("okTxt1", &M::okTxt1)
+                                          .field("infoTxt", &M::infoTxt)
+                                          .op("ClickOK", &M::ClickOK)
+                                          .op("ClickBuyCoin", &M::ClickBuyCoin)
+                                          .op("hideAllButton", &M::hideAllButton)
+                                          .instance(&M::instance);
     return info;
 }
 SV_BEHAVIOUR(MessageBox)

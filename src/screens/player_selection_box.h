@@ -8,13 +8,13 @@
 
 class PlayerSelectionBox : public sv::BehaviourOf<PlayerSelectionBox> {
 public:
-    int playerIndex = 0;       // the fighter of this box
-    sv::ObjectRef selectBtn;   // select (unlocked fighters)
-    sv::ObjectRef unlockBtn;   // unlock in the market (locked fighters)
-    sv::ObjectRef heroImg;     // the fighter's picture
-    sv::ObjectRef healtTxt;    // life figure
-    sv::ObjectRef powerTxt;    // power figure
-    sv::ObjectRef levelTxt;    // transformation level
+    int playerIndex = 0;         // the fighter of this box
+    sv::ObjectRef selectBtn;     // select (unlocked fighters)
+    sv::ObjectRef unlockBtn;     // unlock in the market (locked fighters)
+    sv::ObjectRef heroImg;       // the fighter's picture
+    sv::ObjectRef healtTxt;      // life figure
+    sv::ObjectRef powerTxt;      // power figure
+    sv::ObjectRef levelTxt;      // transformation level
     sv::ObjectRef selectedMark;  // "selected" badge on the chosen fighter's page
 
     // Shows the buttons and figures for the stored state.

@@ -1,9 +1,8 @@
 #include "screens/price_list.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/log.h"
 
@@ -94,8 +93,10 @@ bool PriceList::parse(const std::string& text, const std::string& where, sv::Log
             }
             if (sales.is_object() && sales.contains(key)) {
                 int c = saleClass(sales[key]);
-                if (c < 0) bad(at + " level " + key + ": unknown sale (use half, 30%, free)");
-                else lv.saleOffLevel = c;
+                if (c < 0)
+                    bad(at + " level " + key + ": unknown sale (use half, 30%, free)");
+                else
+                    lv.saleOffLevel = c;
             }
             if (captions.is_object() && captions.contains(key) && captions[key].is_string())
                 lv.caption = captions[key].get<std::string>();

@@ -17,8 +17,8 @@ void backdrop(sv::Engine& e, const std::string& name, const char* picture) {
 
 sv::GameObject& label(sv::Engine& e, const std::string& name, sv::GameObject* parent, float x, float y, float w,
                       int size, sv::Color color, const std::string& text, sv::TextAlign align) {
-    sv::GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Label, x, y, w, float(size) + 14,
-                                         sv::HAnchor::Center, parent);
+    sv::GameObject& o =
+        scenekit::widget(e, name, sv::WidgetKind::Label, x, y, w, float(size) + 14, sv::HAnchor::Center, parent);
     sv::Widget& wd = o.widget();
     wd.fontSize = size;
     wd.textColor = color;
@@ -71,8 +71,8 @@ sv::GameObject& panel(sv::Engine& e, const std::string& name, sv::GameObject* pa
     body.widget().fill = true;
     body.widget().color = kNight;
     // The picture over the body: a second widget, so the body draws beneath it.
-    sv::GameObject& pic = scenekit::widget(e, name + ".frame", sv::WidgetKind::Image, 0, 0, w, h,
-                                           sv::HAnchor::Center, &o);
+    sv::GameObject& pic =
+        scenekit::widget(e, name + ".frame", sv::WidgetKind::Image, 0, 0, w, h, sv::HAnchor::Center, &o);
     pic.widget().sprite = e.assets().spriteId("ui/panel");
     o.widget().color = {0, 0, 0, 0.01f};
     o.widget().fill = true;
@@ -93,8 +93,8 @@ sv::ObjectRef sound(sv::Engine& e, sv::GameObject& owner, const std::string& fie
 }
 
 sv::GameObject& coinCounter(sv::Engine& e, const std::string& name, float rightX, float y) {
-    sv::GameObject& back = scenekit::widget(e, name + ".backing", sv::WidgetKind::Label, rightX - 130, y, 250, 58,
-                                            sv::HAnchor::Right);
+    sv::GameObject& back =
+        scenekit::widget(e, name + ".backing", sv::WidgetKind::Label, rightX - 130, y, 250, 58, sv::HAnchor::Right);
     back.widget().fill = true;
     back.widget().color = {0.07f, 0.05f, 0.15f, 0.75f};
     sv::GameObject& icon = image(e, name + ".icon", &back, -96, 0, 46, 46, "ui/icon_coin");

@@ -8,20 +8,20 @@
 const sv::ClassInfo& SpecialOfferBox::describe() {
     using S = SpecialOfferBox;
     static const sv::ClassInfo info = sv::ClassInfo("SpecialOfferBox", &sv::Behaviour::describe())
-        .field("coinTxt", &S::coinTxt)
-        .field("infoTxt", &S::infoTxt)
-        .field("installBtn", &S::installBtn)
-        .field("closeBtn", &S::closeBtn)
-        .field("touchSound", &S::touchSound)
-        .field("refillSound", &S::refillSound)
-        .field("isSound", &S::isSound)
-        .field("androidURL", &S::androidURL)
-        .field("iosURL", &S::iosURL)
-        .field("otherURL", &S::otherURL)
-        .op("show", &S::show)
-        .op("ClickInstall", &S::ClickInstall)
-        .op("showGot1000coins", &S::showGot1000coins)
-        .op("ClickClose", &S::ClickClose);
+                                          .field("coinTxt", &S::coinTxt)
+                                          .field("infoTxt", &S::infoTxt)
+                                          .field("installBtn", &S::installBtn)
+                                          .field("closeBtn", &S::closeBtn)
+                                          .field("touchSound", &S::touchSound)
+                                          .field("refillSound", &S::refillSound)
+                                          .field("isSound", &S::isSound)
+                                          .field("androidURL", &S::androidURL)
+                                          .field("iosURL", &S::iosURL)
+                                          .field("otherURL", &S::otherURL)
+                                          .op("show", &S::show)
+                                          .op("ClickInstall", &S::ClickInstall)
+                                          .op("showGot1000coins", &S::showGot1000coins)
+                                          .op("ClickClose", &S::ClickClose);
     return info;
 }
 SV_BEHAVIOUR(SpecialOfferBox)
@@ -59,9 +59,12 @@ void SpecialOfferBox::playPowerRefill() {
 
 void SpecialOfferBox::ClickInstall() {
     engine().prefs().setInt("is_install_pebblewing", 1);
-    if (Config::isAndroid()) engine().openURL(androidURL);
-    else if (Config::isIOS()) engine().openURL(iosURL);
-    else engine().openURL(otherURL);
+    if (Config::isAndroid())
+        engine().openURL(androidURL);
+    else if (Config::isIOS())
+        engine().openURL(iosURL);
+    else
+        engine().openURL(otherURL);
     invoke("showGot1000coins", 0.5f);
 }
 

@@ -111,7 +111,8 @@ void StageCanvasHandler::updatePlayerUI(bool isInitUpdate) {
             }
         }
     }
-    if (sv::GameObject* a = playerAvatar.get()) a->widget().sprite = engine().assets().spriteId("fightavatars/hero" + std::to_string(i));
+    if (sv::GameObject* a = playerAvatar.get())
+        a->widget().sprite = engine().assets().spriteId("fightavatars/hero" + std::to_string(i));
     activatePlayerBox(i);
     if (!isInitUpdate) playMatch();
 }

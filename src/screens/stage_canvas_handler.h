@@ -19,21 +19,21 @@ class StageCanvasHandler : public sv::BehaviourOf<StageCanvasHandler> {
 public:
     static sv::Handle<StageCanvasHandler> instance;  // the one live instance (claimed on wake)
 
-    sv::ObjectRef stageScrollRect;              // the row of stage buttons
-    sv::ObjectRef currentBoss;                  // the boss display now shown (a clone)
-    sv::ObjectRef bossHolder;                   // parent of the boss display
-    std::vector<sv::ObjectRef> bossTemplates;   // element i: the boss display of stage index i
-    sv::ObjectRef currentPlayer;                // the fighter figure now shown (a clone)
-    sv::ObjectRef playerHolder;                 // parent of the fighter figure
-    std::vector<sv::ObjectRef> playerTemplates; // element i: the figure of fighter i
-    sv::ObjectRef playerAvatar;                 // avatar image of the chosen fighter
-    std::vector<sv::ObjectRef> playerBoxs;      // element i: the panel page of fighter i
-    bool isNeedUpdatePlayerUI = false;          // a fighter was chosen while the panel was open
-    sv::ObjectRef playerSelectPanel;            // the fighter panel
-    sv::ObjectRef prevBoxBtn, nextBoxBtn;       // the panel's page arrows
-    sv::ObjectRef boxPageTxt;                   // "2 / 6" under the page
-    sv::ObjectRef stageTxt;                     // caption over the boss: the stage and its boss
-    std::vector<std::string> stageNames;        // element i: the caption of stage index i
+    sv::ObjectRef stageScrollRect;               // the row of stage buttons
+    sv::ObjectRef currentBoss;                   // the boss display now shown (a clone)
+    sv::ObjectRef bossHolder;                    // parent of the boss display
+    std::vector<sv::ObjectRef> bossTemplates;    // element i: the boss display of stage index i
+    sv::ObjectRef currentPlayer;                 // the fighter figure now shown (a clone)
+    sv::ObjectRef playerHolder;                  // parent of the fighter figure
+    std::vector<sv::ObjectRef> playerTemplates;  // element i: the figure of fighter i
+    sv::ObjectRef playerAvatar;                  // avatar image of the chosen fighter
+    std::vector<sv::ObjectRef> playerBoxs;       // element i: the panel page of fighter i
+    bool isNeedUpdatePlayerUI = false;           // a fighter was chosen while the panel was open
+    sv::ObjectRef playerSelectPanel;             // the fighter panel
+    sv::ObjectRef prevBoxBtn, nextBoxBtn;        // the panel's page arrows
+    sv::ObjectRef boxPageTxt;                    // "2 / 6" under the page
+    sv::ObjectRef stageTxt;                      // caption over the boss: the stage and its boss
+    std::vector<std::string> stageNames;         // element i: the caption of stage index i
 
     // Claims the instance (a second stage screen destroys itself).
     void awake() override;
@@ -42,27 +42,27 @@ public:
     // The back key goes home unless a scene is already loading.
     void update() override;
 
-    void updateBossUI();                          // shows the stored stage's boss
-    void updatePlayerUI(bool isInitUpdate);       // shows the chosen fighter and its page
-    void delayUpdatePlayerUI();                   // the same half a second from now
-    void activatePlayerBox(int iIndex);           // shows one page of the panel
-    void setCurrentPlayerBoxIndex(int boxIndex);  // notes the page shown
+    void updateBossUI();                                       // shows the stored stage's boss
+    void updatePlayerUI(bool isInitUpdate);                    // shows the chosen fighter and its page
+    void delayUpdatePlayerUI();                                // the same half a second from now
+    void activatePlayerBox(int iIndex);                        // shows one page of the panel
+    void setCurrentPlayerBoxIndex(int boxIndex);               // notes the page shown
     void setCurrentStageSelectButton(StageSelectButton* btn);  // moves the highlight
-    void scrollSavePos();                         // stores the row's position
-    void scrollRestorePos();                      // puts the row where it was stored
-    void updatePlayerBoxUIAll();                  // every page re-reads its buttons
+    void scrollSavePos();                                      // stores the row's position
+    void scrollRestorePos();                                   // puts the row where it was stored
+    void updatePlayerBoxUIAll();                               // every page re-reads its buttons
     void showPlayerSelectPanel();
     void hidePlayerSelectPanel();
-    void playTouch();                             // the button sound
-    void playMatch();                             // the shift sound of a new choice
+    void playTouch();  // the button sound
+    void playMatch();  // the shift sound of a new choice
 
-    void ClickPlay();              // the run, or the tutorial while no run has ended
-    void ClickHome();              // the title
-    void ClickStore();             // the market on the page shown
+    void ClickPlay();   // the run, or the tutorial while no run has ended
+    void ClickHome();   // the title
+    void ClickStore();  // the market on the page shown
     void ClickShowPlayerSelect();
-    void ClickHidePlayerSelect();  // closes the panel; a new choice shows half a second later
+    void ClickHidePlayerSelect();             // closes the panel; a new choice shows half a second later
     void ClickActivatePlayerBox(int iIndex);  // turns the panel to a page
-    void ClickHelp();              // the help pages (whose back comes here)
+    void ClickHelp();                         // the help pages (whose back comes here)
 
     // The page the panel shows, and the highlighted stage button (tests, dump).
     int currentPlayerBoxIndex() const { return _currentPlayerBoxIndex; }

@@ -11,10 +11,10 @@
 #include "core/number_format.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
-#include "platform/ui.h"
 #include "enemies/enemy_weapon_manager.h"
-#include "screens/menu_flyer.h"
+#include "platform/ui.h"
 #include "screens/loader_screen_helper.h"
+#include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
 #include "screens/player_selection_box.h"
 #include "screens/stage_canvas_handler.h"
@@ -27,7 +27,7 @@ using sv::HAnchor;
 
 constexpr int kStages = Config::kMaxStageIndex + 1;  // every stage the store can hold
 constexpr int kFighters = 6;
-constexpr float kStageStep = 140;                     // reference px between stage buttons
+constexpr float kStageStep = 140;  // reference px between stage buttons
 const std::string kS = "StageCanvasHandler.";
 
 struct FighterName {
@@ -38,9 +38,9 @@ const FighterName kNames[kFighters] = {{"ZOR.O", "the storm runner"}, {"DUZAV.E"
                                        {"ZORDU.X", "the fusion"},     {"RYVEL.K", "the blade"},
                                        {"PIKO.M", "the kid"},         {"GORRUM.B", "the brute"}};
 
-const char* const kBossNames[15] = {"PUFFGRUB",  "SCRAPJAW",   "ROCKMAW",  "CAPTAIN GALE", "WARDEN-7",
-                                    "THUNDROX",  "SANDSCOURGE", "FROSTVEIL", "MAGMOR",      "KUROGANE",
-                                    "MAELSTRIX", "HOLLOWKING", "NULLWARDEN", "HYDRAX",     "TEMPESTARCH"};
+const char* const kBossNames[15] = {"PUFFGRUB",  "SCRAPJAW",    "ROCKMAW",    "CAPTAIN GALE", "WARDEN-7",
+                                    "THUNDROX",  "SANDSCOURGE", "FROSTVEIL",  "MAGMOR",       "KUROGANE",
+                                    "MAELSTRIX", "HOLLOWKING",  "NULLWARDEN", "HYDRAX",       "TEMPESTARCH"};
 
 // The coin total as the counters show it, with "0" for none.
 std::string coinText(int coins) {
@@ -124,10 +124,10 @@ void buildBox(sv::Engine& e, StageCanvasHandler& h, GameObject& panel, int i) {
     box.widget().color = {1, 1, 1, 0};
     auto* b = box.add<PlayerSelectionBox>();
     b->playerIndex = i;
-    b->heroImg = &menukit::image(e, name + ".heroImg", &box, -170, 10, 260, 260,
-                                 "heroes/hero" + std::to_string(i) + "/lv1");
-    menukit::label(e, name + ".name", &box, 130, 140, 330, 40, menukit::kGold, kNames[i].name,
-                   sv::TextAlign::Left, HAnchor::Center, true);
+    b->heroImg =
+        &menukit::image(e, name + ".heroImg", &box, -170, 10, 260, 260, "heroes/hero" + std::to_string(i) + "/lv1");
+    menukit::label(e, name + ".name", &box, 130, 140, 330, 40, menukit::kGold, kNames[i].name, sv::TextAlign::Left,
+                   HAnchor::Center, true);
     menukit::label(e, name + ".role", &box, 130, 102, 330, 22, menukit::kSoft, kNames[i].role, sv::TextAlign::Left);
     struct Row {
         const char* caption;
@@ -145,15 +145,17 @@ void buildBox(sv::Engine& e, StageCanvasHandler& h, GameObject& panel, int i) {
         b->*r.ref = &menukit::label(e, name + "." + r.field, &box, 200, y, 180, 30, r.color, "?", sv::TextAlign::Left);
     }
     const std::string op = "PlayerSelectionBox.";
-    GameObject& select = menukit::button(e, name + ".selectBtn", op + "ClickSelect", "SELECT", 130, -118, 250, 76, &box);
+    GameObject& select =
+        menukit::button(e, name + ".selectBtn", op + "ClickSelect", "SELECT", 130, -118, 250, 76, &box);
     select.widget().target = name;
     b->selectBtn = &select;
-    GameObject& unlock = menukit::button(e, name + ".unlockBtn", op + "ClickUnlock", "    UNLOCK", 130, -118, 250, 76, &box);
+    GameObject& unlock =
+        menukit::button(e, name + ".unlockBtn", op + "ClickUnlock", "    UNLOCK", 130, -118, 250, 76, &box);
     unlock.widget().target = name;
     menukit::image(e, name + ".unlockBtn.icon", &unlock, -86, 4, 44, 44, "ui/icon_lock");
     b->unlockBtn = &unlock;
-    b->selectedMark = &menukit::label(e, name + ".selectedMark", &box, 130, -118, 250, 32, menukit::kGold,
-                                      "SELECTED", sv::TextAlign::Center, HAnchor::Center, true);
+    b->selectedMark = &menukit::label(e, name + ".selectedMark", &box, 130, -118, 250, 32, menukit::kGold, "SELECTED",
+                                      sv::TextAlign::Center, HAnchor::Center, true);
     // The box's start picks the button that shows; until then none does.
     for (GameObject* o : {&select, &unlock, b->selectedMark.get()}) o->setActive(false);
     box.setActive(false);
@@ -166,10 +168,10 @@ void buildPlayerPanel(sv::Engine& e, StageCanvasHandler& h) {
     menukit::label(e, kS + "panelTitle", &panel, 0, 228, 500, 38, menukit::kGold, "FIGHTERS", sv::TextAlign::Center,
                    HAnchor::Center, true);
     for (int i = 0; i < kFighters; ++i) buildBox(e, h, panel, i);
-    h.prevBoxBtn = &menukit::roundButton(e, kS + "prevBoxBtn", kS + "ClickActivatePlayerBox", "ui/icon_left", -360,
-                                         -10, 76, &panel);
-    h.nextBoxBtn = &menukit::roundButton(e, kS + "nextBoxBtn", kS + "ClickActivatePlayerBox", "ui/icon_right", 360,
-                                         -10, 76, &panel);
+    h.prevBoxBtn = &menukit::roundButton(e, kS + "prevBoxBtn", kS + "ClickActivatePlayerBox", "ui/icon_left", -360, -10,
+                                         76, &panel);
+    h.nextBoxBtn = &menukit::roundButton(e, kS + "nextBoxBtn", kS + "ClickActivatePlayerBox", "ui/icon_right", 360, -10,
+                                         76, &panel);
     h.boxPageTxt = &menukit::label(e, kS + "boxPageTxt", &panel, 0, -222, 200, 24, menukit::kSoft, "1 / 6");
     menukit::roundButton(e, kS + "closePanelBtn", kS + "ClickHidePlayerSelect", "ui/icon_close", 370, 230, 70, &panel);
 }
@@ -186,7 +188,8 @@ void buildStage(sv::Engine& e) {
     menukit::roundButton(e, kS + "helpBtn", kS + "ClickHelp", "", 146, 672, 76, nullptr, HAnchor::Left, "?");
     menukit::label(e, kS + "heading", nullptr, 0, 668, 600, 34, menukit::kWhite, "CHOOSE YOUR STAGE",
                    sv::TextAlign::Center, HAnchor::Center, true);
-    GameObject& coins = scenekit::widget(e, kS + "coinBacking", sv::WidgetKind::Label, -210, 672, 210, 54, HAnchor::Right);
+    GameObject& coins =
+        scenekit::widget(e, kS + "coinBacking", sv::WidgetKind::Label, -210, 672, 210, 54, HAnchor::Right);
     coins.widget().fill = true;
     coins.widget().color = {0.07f, 0.06f, 0.14f, 0.75f};
     menukit::image(e, kS + "coinIcon", &coins, -78, 0, 40, 40, "ui/icon_coin");
@@ -196,10 +199,12 @@ void buildStage(sv::Engine& e) {
 
     buildStageRow(e, *h);
 
-    GameObject& avatarFrame = scenekit::widget(e, kS + "avatarFrame", sv::WidgetKind::Label, 92, 168, 132, 132, HAnchor::Left);
+    GameObject& avatarFrame =
+        scenekit::widget(e, kS + "avatarFrame", sv::WidgetKind::Label, 92, 168, 132, 132, HAnchor::Left);
     avatarFrame.widget().fill = true;
     avatarFrame.widget().color = {0.07f, 0.06f, 0.14f, 0.8f};
-    GameObject& avatar = menukit::image(e, kS + "playerAvatar", nullptr, 92, 168, 120, 120, "fightavatars/hero0", HAnchor::Left);
+    GameObject& avatar =
+        menukit::image(e, kS + "playerAvatar", nullptr, 92, 168, 120, 120, "fightavatars/hero0", HAnchor::Left);
     h->playerAvatar = &avatar;
     menukit::button(e, kS + "fightersBtn", kS + "ClickShowPlayerSelect", "FIGHTERS", 150, 62, 250, 76, nullptr,
                     HAnchor::Left);

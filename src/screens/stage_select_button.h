@@ -7,11 +7,11 @@
 
 class StageSelectButton : public sv::BehaviourOf<StageSelectButton> {
 public:
-    int stageIndex = 0;        // the stage this button selects (0-based, shown plus 1)
-    sv::ObjectRef lockedUI;    // lock mark
-    sv::ObjectRef avatarUI;    // stage picture, shown when unlocked
-    sv::ObjectRef numTxt;      // stage number caption
-    sv::ObjectRef effectObj;   // selection highlight
+    int stageIndex = 0;       // the stage this button selects (0-based, shown plus 1)
+    sv::ObjectRef lockedUI;   // lock mark
+    sv::ObjectRef avatarUI;   // stage picture, shown when unlocked
+    sv::ObjectRef numTxt;     // stage number caption
+    sv::ObjectRef effectObj;  // selection highlight
 
     // Locks or unlocks by the highest stage reached; the stored stage starts highlighted.
     void start() override;

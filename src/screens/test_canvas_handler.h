@@ -12,11 +12,11 @@ public:
 
     // Reads the coins and shows them.
     void start() override;
-    void loadScoreFromRef();   // totalCoin from the store
-    void saveTotalCoinToRef(); // totalCoin into the store
-    void updateUI();           // "Total coins: " and the figure
-    void ClickShopNow();       // the gallery, loaded directly
-    void ClickAddCoins(int n); // adds n coins (1000 without a number) and stores them
-    void ClickToTitle();       // the title
+    void loadScoreFromRef();    // totalCoin from the store
+    void saveTotalCoinToRef();  // totalCoin into the store
+    void updateUI();            // "Total coins: " and the figure
+    void ClickShopNow();        // the gallery, loaded directly
+    void ClickAddCoins(int n);  // adds n coins (1000 without a number) and stores them
+    void ClickToTitle();        // the title
     static const sv::ClassInfo& describe();
 };

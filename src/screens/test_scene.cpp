@@ -24,7 +24,8 @@ void buildTest(sv::Engine& e) {
     const std::string T = "TestCanvasHandler.";
     menukit::button(e, T + "addCoinsBtn", T + "ClickAddCoins", "+1000 coins", 0, 30, 300, 70, &panel);
     menukit::button(e, T + "shopNowBtn", T + "ClickShopNow", "Shop now", 0, -56, 300, 70, &panel);
-    GameObject& pp = menukit::button(e, "PrivacyOpen", "PrivacyOpen.OpenPP", "Privacy policy", -120, -150, 220, 56, &panel);
+    GameObject& pp =
+        menukit::button(e, "PrivacyOpen", "PrivacyOpen.OpenPP", "Privacy policy", -120, -150, 220, 56, &panel);
     pp.widget().fontSize = 20;
     pp.widget().target = "PrivacyOpen";
     pp.add<PrivacyOpen>();

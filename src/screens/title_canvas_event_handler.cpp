@@ -112,8 +112,10 @@ void TitleCanvasEventHandler::toggleSound(bool onOff) {
 void TitleCanvasEventHandler::toggleMusic(bool onOff) {
     isMusic = onOff;
     engine().prefs().setString("music_on", onOff ? "on" : "off");
-    if (onOff) playBgMusic();
-    else pauseBgMusic();
+    if (onOff)
+        playBgMusic();
+    else
+        pauseBgMusic();
 }
 
 void TitleCanvasEventHandler::ClickToggleSound() {

@@ -15,12 +15,12 @@ class TitleCanvasEventHandler : public sv::BehaviourOf<TitleCanvasEventHandler> 
 public:
     static sv::Handle<TitleCanvasEventHandler> instance;  // the one live instance (claimed on wake)
 
-    sv::ObjectRef touchSound;                // button touch
-    std::vector<sv::ObjectRef> backgrounds;  // title tracks, chosen by the stored stage
-    sv::ObjectRef toggleSoundOb;             // sound switch (ticked: sound off)
-    sv::ObjectRef toggleMusicOb;             // music switch (ticked: music off)
-    sv::ObjectRef quitPanel;                 // quit confirmation
-    sv::ObjectRef settingPanel;              // settings
+    sv::ObjectRef touchSound;                                                // button touch
+    std::vector<sv::ObjectRef> backgrounds;                                  // title tracks, chosen by the stored stage
+    sv::ObjectRef toggleSoundOb;                                             // sound switch (ticked: sound off)
+    sv::ObjectRef toggleMusicOb;                                             // music switch (ticked: music off)
+    sv::ObjectRef quitPanel;                                                 // quit confirmation
+    sv::ObjectRef settingPanel;                                              // settings
     std::string privacyPolicyURL = "https://stormvane.example.org/privacy";  // the policy page
 
     // Claims the instance (a second title destroys itself).
@@ -31,25 +31,25 @@ public:
     // The back key opens the quit panel unless it is already shown.
     void update() override;
 
-    void initSound();            // reads both settings and sets the switches to match
-    void playBgMusic();          // the stage's title track, when music is on
-    void pauseBgMusic();         // pauses that track if it plays
-    void playTouch();            // the touch sound, when sound is on
-    void toggleSound(bool onOff);   // sets and stores the sound setting
-    void toggleMusic(bool onOff);   // sets and stores the music setting, starting or pausing the track
-    void ClickToggleSound();     // the sound switch was flipped
-    void ClickToggleMusic();     // the music switch was flipped
+    void initSound();              // reads both settings and sets the switches to match
+    void playBgMusic();            // the stage's title track, when music is on
+    void pauseBgMusic();           // pauses that track if it plays
+    void playTouch();              // the touch sound, when sound is on
+    void toggleSound(bool onOff);  // sets and stores the sound setting
+    void toggleMusic(bool onOff);  // sets and stores the music setting, starting or pausing the track
+    void ClickToggleSound();       // the sound switch was flipped
+    void ClickToggleMusic();       // the music switch was flipped
     void ClickShowSettingPanel();
     void ClickHideSettingPanel();
-    void OpenPP();               // opens the privacy policy (no sound)
+    void OpenPP();  // opens the privacy policy (no sound)
     void showQuitPanel();
     void ClickHideQuitPanel();
-    void ClickQuitGame();        // quits the application
-    void ClickPlay();            // to the stage select
-    void ClickStore();           // to the market
-    void ClickFree();            // to the free coins, which come back here
-    void ClickShowLeaderBoard();   // the game service's board (no sound)
-    void ClickShowAchievement();   // the game service's achievements (no sound)
+    void ClickQuitGame();         // quits the application
+    void ClickPlay();             // to the stage select
+    void ClickStore();            // to the market
+    void ClickFree();             // to the free coins, which come back here
+    void ClickShowLeaderBoard();  // the game service's board (no sound)
+    void ClickShowAchievement();  // the game service's achievements (no sound)
 
     // Whether a setting is on; the switches as the player sees them.
     bool soundOn() const { return isSound; }

@@ -7,8 +7,8 @@
 #include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
-#include "screens/menu_flyer.h"
 #include "screens/loader_screen_helper.h"
+#include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
 #include "screens/title_canvas_event_handler.h"
 
@@ -97,10 +97,10 @@ void buildTitle(sv::Engine& e) {
 
     menukit::roundButton(e, kT + "settingBtn", kT + "ClickShowSettingPanel", "ui/icon_gear", 64, 64, 88, nullptr,
                          HAnchor::Left);
-    menukit::roundButton(e, kT + "leaderboardBtn", kT + "ClickShowLeaderBoard", "ui/icon_trophy", 164, 64, 88,
-                         nullptr, HAnchor::Left);
-    menukit::roundButton(e, kT + "achievementBtn", kT + "ClickShowAchievement", "ui/icon_medal", 264, 64, 88,
-                         nullptr, HAnchor::Left);
+    menukit::roundButton(e, kT + "leaderboardBtn", kT + "ClickShowLeaderBoard", "ui/icon_trophy", 164, 64, 88, nullptr,
+                         HAnchor::Left);
+    menukit::roundButton(e, kT + "achievementBtn", kT + "ClickShowAchievement", "ui/icon_medal", 264, 64, 88, nullptr,
+                         HAnchor::Left);
     menukit::roundButton(e, kT + "quitBtn", kT + "showQuitPanel", "ui/icon_power", -56, 664, 76, nullptr,
                          HAnchor::Right);
 

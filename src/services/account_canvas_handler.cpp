@@ -76,7 +76,8 @@ void AccountCanvasHandler::start() {
         // A code the player wrote into the settings: kept from now on as a verifier only.
         std::string verifier = validCode(accessCode) ? sv::makeVerifier(accessCode) : std::string();
         if (verifier.empty()) {
-            engine().log().error("settings: the access code must be 4 to 64 digits, letters, '-' or '_'; choose one again");
+            engine().log().error(
+                "settings: the access code must be 4 to 64 digits, letters, '-' or '_'; choose one again");
             settings.deleteKey(kAccessCodeSetting);
         } else {
             settings.setString(kAccessCodeSetting, verifier);
@@ -162,17 +163,20 @@ void AccountCanvasHandler::ClickHome() {
 
 sv::Task AccountCanvasHandler::ProcessBackup() {
     const std::string id = typed();
-    auto r = engine().http().postForm(
-        apiURL, {{"id", id},
-                 {"supersaiyanlevel", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(0))},
-                 {"supersaiyanlevel_1", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(1))},
-                 {"is_double_coin", std::to_string(engine().prefs().getInt("is_double_coin", 0))},
-                 {"total_coin", std::to_string(engine().prefs().getInt("total_coin", 0))}});
+    auto r = engine().http().postForm(apiURL,
+                                      {{"id", id},
+                                       {"supersaiyanlevel", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(0))},
+                                       {"supersaiyanlevel_1", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(1))},
+                                       {"is_double_coin", std::to_string(engine().prefs().getInt("is_double_coin", 0))},
+                                       {"total_coin", std::to_string(engine().prefs().getInt("total_coin", 0))}});
     co_await sv::waitForResult(r);
     isSubmitting = false;
-    if (!r->ok) setText(msgTxt, r->text);
-    else if (r->text == "disabled") setText(msgTxt, "This feature was disabled!");
-    else setText(msgTxt, "Backup Successfully!");
+    if (!r->ok)
+        setText(msgTxt, r->text);
+    else if (r->text == "disabled")
+        setText(msgTxt, "This feature was disabled!");
+    else
+        setText(msgTxt, "Backup Successfully!");
 }
 
 sv::Task AccountCanvasHandler::ProcessRestore() {

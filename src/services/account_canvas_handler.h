@@ -22,18 +22,18 @@ public:
 
     static sv::Handle<AccountCanvasHandler> instance;  // the one live instance (claimed on wake)
 
-    std::string apiURL;              // the backup server's address (from the settings)
-    std::string accessCode;          // the access code's verifier (from the settings); "" none chosen yet
-    sv::ObjectRef infoTxt;           // progress summary
-    sv::ObjectRef msgTxt;            // status line
-    sv::ObjectRef passcodeInput;     // where the access code is typed
-    sv::ObjectRef confirmInput;      // the code typed again, while one is being chosen
-    sv::ObjectRef serverTxt;         // which server backups go to, or how to set one
-    sv::ObjectRef transferRow;       // the backup and restore buttons (shown once a code is chosen)
-    sv::ObjectRef chooseRow;         // the second field and its button (shown until then)
-    sv::ObjectRef touchSound;        // button touch
-    bool isSound = true;             // sound effects are on (read when the screen starts)
-    bool isSubmitting = false;       // a transfer is under way
+    std::string apiURL;           // the backup server's address (from the settings)
+    std::string accessCode;       // the access code's verifier (from the settings); "" none chosen yet
+    sv::ObjectRef infoTxt;        // progress summary
+    sv::ObjectRef msgTxt;         // status line
+    sv::ObjectRef passcodeInput;  // where the access code is typed
+    sv::ObjectRef confirmInput;   // the code typed again, while one is being chosen
+    sv::ObjectRef serverTxt;      // which server backups go to, or how to set one
+    sv::ObjectRef transferRow;    // the backup and restore buttons (shown once a code is chosen)
+    sv::ObjectRef chooseRow;      // the second field and its button (shown until then)
+    sv::ObjectRef touchSound;     // button touch
+    bool isSound = true;          // sound effects are on (read when the screen starts)
+    bool isSubmitting = false;    // a transfer is under way
 
     // Claims the instance.
     void awake() override;

@@ -13,11 +13,11 @@ class AdRequestTimer : public sv::BehaviourOf<AdRequestTimer> {
 public:
     static constexpr const char* kTag = "AdRequestManager";
 
-    bool start_ = false;      // the timer runs (set when the SDK reports ready)
-    float timeOutMin = 150;   // short wait between checks, seconds
-    float timeOutMax = 150;   // long wait between checks, seconds
-    float adTimeOut = 2;      // seconds left until the next check
-    int counter = 0;          // selects the next wait
+    bool start_ = false;     // the timer runs (set when the SDK reports ready)
+    float timeOutMin = 150;  // short wait between checks, seconds
+    float timeOutMax = 150;  // long wait between checks, seconds
+    float adTimeOut = 2;     // seconds left until the next check
+    int counter = 0;         // selects the next wait
 
     // Duplicate rule, kept across loads, SDK initialised with the ready handler, build index 1 loaded.
     void start() override;

@@ -11,15 +11,15 @@ class AdsControl : public sv::BehaviourOf<AdsControl> {
 public:
     // Labels.
     sv::ObjectRef InitStatus, RequestPeriod, LoadStatus, isLoadedStatus, TimeStatus, FirstLoadTime;
-    sv::ObjectRef InputStatus;  // says why a typed period was not taken
-    sv::ObjectRef timeInput;    // the request period in seconds
+    sv::ObjectRef InputStatus;                   // says why a typed period was not taken
+    sv::ObjectRef timeInput;                     // the request period in seconds
     sv::ObjectRef set, startbtn, stop, initBtn;  // buttons
-    float firstLoadTime = 0;    // seconds from the first request to the first loaded advertisement
+    float firstLoadTime = 0;                     // seconds from the first request to the first loaded advertisement
     bool firstLoadStart = false;
     bool firstLoadFinish = false;
-    float timeOut = 0;          // the period, seconds
-    float adTimeOut = 0;        // seconds to the next attempt
-    bool start_ = false;        // the period runs
+    float timeOut = 0;    // the period, seconds
+    float adTimeOut = 0;  // seconds to the next attempt
+    bool start_ = false;  // the period runs
     bool loadedStatus = false;
     static bool cacheAfterCloseAds;  // set by CacheAfterAds, read by nothing
 

@@ -19,8 +19,8 @@ const sv::Color kGold{1, 0.82f, 0.25f, 1};
 
 sv::GameObject& label(sv::Engine& e, const std::string& name, sv::GameObject& parent, float x, float y, int size,
                       const std::string& text = {}) {
-    sv::GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Label, x, y, 460, float(size) * 2.4f,
-                                         sv::HAnchor::Center, &parent);
+    sv::GameObject& o =
+        scenekit::widget(e, name, sv::WidgetKind::Label, x, y, 460, float(size) * 2.4f, sv::HAnchor::Center, &parent);
     o.widget().fontSize = size;
     o.widget().textColor = kWhite;
     o.widget().text = text;
@@ -55,8 +55,8 @@ void buildAdsControl(sv::Engine& e, sv::GameObject& p) {
     c->RequestPeriod = &label(e, "AdsControl.RequestPeriod", p, 0, 84, 22);
     c->TimeStatus = &label(e, "AdsControl.TimeStatus", p, 0, 48, 22);
     c->FirstLoadTime = &label(e, "AdsControl.FirstLoadTime", p, 0, 0, 22);
-    sv::GameObject& field =
-        scenekit::widget(e, "AdsControl.timeInput", sv::WidgetKind::InputField, -70, -64, 240, 56, sv::HAnchor::Center, &p);
+    sv::GameObject& field = scenekit::widget(e, "AdsControl.timeInput", sv::WidgetKind::InputField, -70, -64, 240, 56,
+                                             sv::HAnchor::Center, &p);
     field.widget().placeholder = "period (s)";
     field.widget().characterLimit = 8;
     field.widget().fontSize = 24;

@@ -9,10 +9,10 @@
 #include <string>
 
 struct RestoredProgress {
-    int32_t totalCoin = 0;     // "total_coin"
-    int32_t level0 = 0;        // "supersaiyanlevel"
-    int32_t level1 = 0;        // "supersaiyanlevel_1"
-    int32_t doubleCoin = 0;    // "is_double_coin"
+    int32_t totalCoin = 0;   // "total_coin"
+    int32_t level0 = 0;      // "supersaiyanlevel"
+    int32_t level1 = 0;      // "supersaiyanlevel_1"
+    int32_t doubleCoin = 0;  // "is_double_coin"
 };
 
 // The highest transformation level the store keeps for a fighter.

@@ -34,12 +34,23 @@ void MyGamePlayService::reportScore(int scoreNum) {
 void MyGamePlayService::reportAchievementBaseOnStage() {
     switch (Config::getCurrentStage()) {
         case 0:
-        case 1: reportArchivement(1); break;
-        case 3: reportArchivement(3); break;
-        case 7: reportArchivement(7); break;
-        case 10: reportArchivement(10); break;
-        case 15: reportArchivement(11); break;
-        default: break;
+        case 1:
+            reportArchivement(1);
+            break;
+        case 3:
+            reportArchivement(3);
+            break;
+        case 7:
+            reportArchivement(7);
+            break;
+        case 10:
+            reportArchivement(10);
+            break;
+        case 15:
+            reportArchivement(11);
+            break;
+        default:
+            break;
     }
 }
 
@@ -47,13 +58,26 @@ void MyGamePlayService::reportArchivement(int levelIndex) {
     if (!signedIn()) return;
     const char* id = nullptr;
     switch (levelIndex) {
-        case 1: id = GPGSIDs::achievement_first_level_completed; break;
-        case 3: id = GPGSIDs::achievement_completed_3_levels; break;
-        case 7: id = GPGSIDs::achievement_completed_7_levels; break;
-        case 10: id = GPGSIDs::achievement_completed_10_levels; break;
-        case 11: id = GPGSIDs::achievement_fight_with_gods; break;
-        case 12: id = GPGSIDs::achievement_super_saiyan_god; break;
-        default: return;
+        case 1:
+            id = GPGSIDs::achievement_first_level_completed;
+            break;
+        case 3:
+            id = GPGSIDs::achievement_completed_3_levels;
+            break;
+        case 7:
+            id = GPGSIDs::achievement_completed_7_levels;
+            break;
+        case 10:
+            id = GPGSIDs::achievement_completed_10_levels;
+            break;
+        case 11:
+            id = GPGSIDs::achievement_fight_with_gods;
+            break;
+        case 12:
+            id = GPGSIDs::achievement_super_saiyan_god;
+            break;
+        default:
+            return;
     }
     reportArchivementWithCheck(id);
 }

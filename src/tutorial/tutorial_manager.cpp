@@ -12,32 +12,32 @@ sv::Handle<TutorialManager> TutorialManager::instance;
 const sv::ClassInfo& TutorialManager::describe() {
     using T = TutorialManager;
     static const sv::ClassInfo info = sv::ClassInfo("TutorialManager", &sv::Behaviour::describe())
-        .field("infoText", &T::infoText)
-        .field("coolText", &T::coolText)
-        .field("coolTextStrings", &T::coolTextStrings)
-        .field("instructionStrings", &T::instructionStrings)
-        .field("kiBlastButton", &T::kiBlastButton)
-        .field("multiKiButton", &T::multiKiButton)
-        .field("kamehaButton", &T::kamehaButton)
-        .field("transformButton", &T::transformButton)
-        .field("dragonRecallButton", &T::dragonRecallButton)
-        .field("powerSavedPanel", &T::powerSavedPanel)
-        .field("fightPanel", &T::fightPanel)
-        .field("_stepIndex", &T::_stepIndex)
-        .field("_isOnHold", &T::_isOnHold)
-        .op("setInfo", &T::setInfo)
-        .op("hideInfo", &T::hideInfo)
-        .op("nextStep", &T::nextStep)
-        .op("chooseNextStep", &T::chooseNextStep)
-        .op("fireFinishStep", &T::fireFinishStep)
-        .op("ClickOK", &T::ClickOK)
-        .op("ClickNext", &T::ClickNext)
-        .op("_activateFightPanel", &T::_activateFightPanel)
-        .op("setOnHold", &T::setOnHold)
-        .op("setUnHold", &T::setUnHold)
-        .op("pauseScreen", &T::pauseScreen)
-        .op("continueScreen", &T::continueScreen)
-        .instance(&T::instance);
+                                          .field("infoText", &T::infoText)
+                                          .field("coolText", &T::coolText)
+                                          .field("coolTextStrings", &T::coolTextStrings)
+                                          .field("instructionStrings", &T::instructionStrings)
+                                          .field("kiBlastButton", &T::kiBlastButton)
+                                          .field("multiKiButton", &T::multiKiButton)
+                                          .field("kamehaButton", &T::kamehaButton)
+                                          .field("transformButton", &T::transformButton)
+                                          .field("dragonRecallButton", &T::dragonRecallButton)
+                                          .field("powerSavedPanel", &T::powerSavedPanel)
+                                          .field("fightPanel", &T::fightPanel)
+                                          .field("_stepIndex", &T::_stepIndex)
+                                          .field("_isOnHold", &T::_isOnHold)
+                                          .op("setInfo", &T::setInfo)
+                                          .op("hideInfo", &T::hideInfo)
+                                          .op("nextStep", &T::nextStep)
+                                          .op("chooseNextStep", &T::chooseNextStep)
+                                          .op("fireFinishStep", &T::fireFinishStep)
+                                          .op("ClickOK", &T::ClickOK)
+                                          .op("ClickNext", &T::ClickNext)
+                                          .op("_activateFightPanel", &T::_activateFightPanel)
+                                          .op("setOnHold", &T::setOnHold)
+                                          .op("setUnHold", &T::setUnHold)
+                                          .op("pauseScreen", &T::pauseScreen)
+                                          .op("continueScreen", &T::continueScreen)
+                                          .instance(&T::instance);
     return info;
 }
 SV_BEHAVIOUR(TutorialManager)
@@ -58,7 +58,8 @@ void TutorialManager::awake() {
 void TutorialManager::start() {
     _stepIndex = 0;
     if (!instructionStrings.empty()) setInfo(instructionStrings[0]);
-    for (const sv::ObjectRef* b : {&kiBlastButton, &multiKiButton, &kamehaButton, &transformButton, &dragonRecallButton})
+    for (const sv::ObjectRef* b :
+         {&kiBlastButton, &multiKiButton, &kamehaButton, &transformButton, &dragonRecallButton})
         setActive(*b, false);
     setActive(powerSavedPanel, false);
     setActive(fightPanel, false);
@@ -87,8 +88,7 @@ void TutorialManager::nextStep() {
     if (_isOnHold || _stepIndex > kLastStep) return;
     hideInfo();
     if (sv::GameObject* t = coolText.get()) {
-        if (!coolTextStrings.empty())
-            t->widget().text = coolTextStrings[size_t(_stepIndex) % coolTextStrings.size()];
+        if (!coolTextStrings.empty()) t->widget().text = coolTextStrings[size_t(_stepIndex) % coolTextStrings.size()];
         t->setActive(true);
     }
     if (SoundManager* s = SoundManager::instance.get()) s->playPowerRefill();
@@ -142,7 +142,8 @@ void TutorialManager::retire(const sv::ObjectRef& button) {
 void TutorialManager::reveal(const sv::ObjectRef& button) { setActive(button, true); }
 
 void TutorialManager::enableAll() {
-    for (const sv::ObjectRef* r : {&kiBlastButton, &multiKiButton, &kamehaButton, &transformButton, &dragonRecallButton})
+    for (const sv::ObjectRef* r :
+         {&kiBlastButton, &multiKiButton, &kamehaButton, &transformButton, &dragonRecallButton})
         if (sv::GameObject* b = r->get())
             if (sv::Widget* w = b->widgetIf()) {
                 w->interactable = true;
@@ -153,46 +154,46 @@ void TutorialManager::enableAll() {
 void TutorialManager::enterStep(int step) {
     GameManager* gm = GameManager::instance.get();
     switch (step) {
-    case 1:
-        reveal(kiBlastButton);
-        break;
-    case 2:
-        retire(kiBlastButton);
-        reveal(multiKiButton);
-        break;
-    case 3:
-        retire(multiKiButton);
-        reveal(kamehaButton);
-        break;
-    case 4:
-        retire(kamehaButton);
-        reveal(transformButton);
-        break;
-    case 5:
-        retire(transformButton);
-        reveal(dragonRecallButton);
-        if (PowerManager* pm = PowerManager::instance.get()) pm->setBossLife(1);
-        break;
-    case 6:
-        retire(dragonRecallButton);
-        setActive(powerSavedPanel, true);
-        engine().setTimeScale(0);
-        break;
-    case 7:
-        MagicBean::forceBeanMode = 0;
-        if (gm) gm->initOneSenzuBean(0);
-        enableAll();
-        break;
-    case 8:
-        MagicBean::forceBeanMode = 7;
-        if (gm) gm->initOneSenzuBean(7);
-        break;
-    case 9:
-        if (gm) gm->disableTutBean();
-        invoke("_activateFightPanel", 2.0f);
-        invoke("ClickNext", 15.0f);
-        break;
-    default:
-        break;
+        case 1:
+            reveal(kiBlastButton);
+            break;
+        case 2:
+            retire(kiBlastButton);
+            reveal(multiKiButton);
+            break;
+        case 3:
+            retire(multiKiButton);
+            reveal(kamehaButton);
+            break;
+        case 4:
+            retire(kamehaButton);
+            reveal(transformButton);
+            break;
+        case 5:
+            retire(transformButton);
+            reveal(dragonRecallButton);
+            if (PowerManager* pm = PowerManager::instance.get()) pm->setBossLife(1);
+            break;
+        case 6:
+            retire(dragonRecallButton);
+            setActive(powerSavedPanel, true);
+            engine().setTimeScale(0);
+            break;
+        case 7:
+            MagicBean::forceBeanMode = 0;
+            if (gm) gm->initOneSenzuBean(0);
+            enableAll();
+            break;
+        case 8:
+            MagicBean::forceBeanMode = 7;
+            if (gm) gm->initOneSenzuBean(7);
+            break;
+        case 9:
+            if (gm) gm->disableTutBean();
+            invoke("_activateFightPanel", 2.0f);
+            invoke("ClickNext", 15.0f);
+            break;
+        default:
+            break;
     }
 }

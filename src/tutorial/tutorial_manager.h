@@ -61,8 +61,8 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
-    int _stepIndex = 0;     // the step now expected
-    bool _isOnHold = false;  // completed steps do not advance
+    int _stepIndex = 0;        // the step now expected
+    bool _isOnHold = false;    // completed steps do not advance
     bool _isInstance = false;  // this one claimed the instance (a second one gives way)
 
     void _activateFightPanel();  // shows the fight panel ("_activateFightPanel")

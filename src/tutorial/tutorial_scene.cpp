@@ -85,8 +85,8 @@ GameObject& dialog(sv::Engine& e, const std::string& name, const std::string& ti
     panel.widget().color = {0.12f, 0.1f, 0.22f, 0.95f};
     label(e, name + ".title", &panel, 0, 108, 460, 56, 44, kGold, title);
     label(e, name + ".text", &panel, 0, 18, 440, 110, 27, kWhite, body);
-    GameObject& b = scenekit::widget(e, name + ".button", sv::WidgetKind::Button, 0, -104, 260, 84,
-                                     sv::HAnchor::Center, &panel);
+    GameObject& b =
+        scenekit::widget(e, name + ".button", sv::WidgetKind::Button, 0, -104, 260, 84, sv::HAnchor::Center, &panel);
     b.widget().sprite = e.assets().spriteId("ui/button");
     b.widget().operation = op;
     b.widget().text = caption;
@@ -156,8 +156,8 @@ void buildTutorialPad(sv::Engine& e) {
     tm->kamehaButton = pad->heroSkillButtons_0[2];
     tm->transformButton = gm->transformBtn;
     tm->dragonRecallButton = gm->dragonRecallBtn;
-    for (const sv::ObjectRef* r : {&tm->kiBlastButton, &tm->multiKiButton, &tm->kamehaButton, &tm->transformButton,
-                                   &tm->dragonRecallButton})
+    for (const sv::ObjectRef* r :
+         {&tm->kiBlastButton, &tm->multiKiButton, &tm->kamehaButton, &tm->transformButton, &tm->dragonRecallButton})
         if (GameObject* b = r->get()) makeTutorialButton(*b);
     // The summon lesson comes right after the first transformation (level 1), so
     // here the button works from the start instead of from level 2.

@@ -3,12 +3,12 @@
 const sv::ClassInfo& TutorialTextEffect::describe() {
     using T = TutorialTextEffect;
     static const sv::ClassInfo info = sv::ClassInfo("TutorialTextEffect", &sv::Behaviour::describe())
-        .field("maxScaleX", &T::maxScaleX)
-        .field("maxScaleY", &T::maxScaleY)
-        .field("stepVector", &T::stepVector)
-        .field("_direction", &T::_direction)
-        .field("_doingEffect", &T::_doingEffect)
-        .op("stopEffect", &T::stopEffect);
+                                          .field("maxScaleX", &T::maxScaleX)
+                                          .field("maxScaleY", &T::maxScaleY)
+                                          .field("stepVector", &T::stepVector)
+                                          .field("_direction", &T::_direction)
+                                          .field("_doingEffect", &T::_doingEffect)
+                                          .op("stopEffect", &T::stopEffect);
     return info;
 }
 SV_BEHAVIOUR(TutorialTextEffect)
@@ -19,8 +19,10 @@ void TutorialTextEffect::update() {
     if (!_doingEffect) return;
     sv::Vec3& s = gameObject().transform().localScale;
     s = _direction ? s + stepVector : s - stepVector;
-    if (s.x > maxScaleX) _direction = false;
-    else if (s.x < 1) _direction = true;
+    if (s.x > maxScaleX)
+        _direction = false;
+    else if (s.x < 1)
+        _direction = true;
 }
 
 void TutorialTextEffect::stopEffect() {

@@ -8,9 +8,9 @@
 
 class TutorialTextEffect : public sv::BehaviourOf<TutorialTextEffect> {
 public:
-    float maxScaleX = 1.2f;                   // upper turning point of the pulse
-    float maxScaleY = 1.2f;                   // kept with the x value; the pulse only reads x
-    sv::Vec3 stepVector{0.01f, 0.01f, 0};     // scale change per frame
+    float maxScaleX = 1.2f;                // upper turning point of the pulse
+    float maxScaleY = 1.2f;                // kept with the x value; the pulse only reads x
+    sv::Vec3 stepVector{0.01f, 0.01f, 0};  // scale change per frame
 
     // Starts the pulse from scale 1.
     void start() override;

@@ -16,45 +16,45 @@ sv::Handle<GamePadEventHandler> GamePadEventHandler::instance;
 const sv::ClassInfo& GamePadEventHandler::describe() {
     using G = GamePadEventHandler;
     static const sv::ClassInfo info = sv::ClassInfo("GamePadEventHandler", &sv::Behaviour::describe())
-        .field("gamePausePanel", &G::gamePausePanel)
-        .field("heroSkillButtons_0", &G::heroSkillButtons_0)
-        .field("heroSkillButtons_1", &G::heroSkillButtons_1)
-        .field("heroSkillButtons_2", &G::heroSkillButtons_2)
-        .field("heroSkillButtons_3", &G::heroSkillButtons_3)
-        .field("heroSkillButtons_4", &G::heroSkillButtons_4)
-        .field("heroSkillButtons_5", &G::heroSkillButtons_5)
-        .field("leftBtn", &G::leftBtn)
-        .field("heroAvatar", &G::heroAvatar)
-        .field("missionTxt0", &G::missionTxt0)
-        .field("missionTxt1", &G::missionTxt1)
-        .op("ClickKiBlast", &G::ClickKiBlast)
-        .op("ClickBrolyKiBlast", &G::ClickBrolyKiBlast)
-        .op("ClickContinuousKamehameha", &G::ClickContinuousKamehameha)
-        .op("ClickKamehameha", &G::ClickKamehameha)
-        .op("ClickFinalFlash", &G::ClickFinalFlash)
-        .op("ClickGogetaKameha", &G::ClickGogetaKameha)
-        .op("ClickGohanKameha", &G::ClickGohanKameha)
-        .op("ClickDragonGhostRecall", &G::ClickDragonGhostRecall)
-        .op("ClickDragonGolden", &G::ClickDragonGolden)
-        .op("ClickMonkeyRecall", &G::ClickMonkeyRecall)
-        .op("ClickTrunkSword", &G::ClickTrunkSword)
-        .op("ClickCyberSword", &G::ClickCyberSword)
-        .op("ClickContinuousSword", &G::ClickContinuousSword)
-        .op("ClickBigKi", &G::ClickBigKi)
-        .op("ClickCyberBigKi", &G::ClickCyberBigKi)
-        .op("ClickContinuousBigKi", &G::ClickContinuousBigKi)
-        .op("ClickTransform", &G::ClickTransform)
-        .op("ClickPause", &G::ClickPause)
-        .op("ClickContinueGame", &G::ClickContinueGame)
-        .op("ClickRePlay", &G::ClickRePlay)
-        .op("ClickPlayGame", &G::ClickPlayGame)
-        .op("ClickToTitle", &G::ClickToTitle)
-        .op("ClickToMarket", &G::ClickToMarket)
-        .op("ClickHelp", &G::ClickHelp)
-        .op("ClickToRate", &G::ClickToRate)
-        .op("ClickShareFacebook", &G::ClickShareFacebook)
-        .op("showSaveMePanel", &G::showSaveMePanel)
-        .instance(&G::instance);
+                                          .field("gamePausePanel", &G::gamePausePanel)
+                                          .field("heroSkillButtons_0", &G::heroSkillButtons_0)
+                                          .field("heroSkillButtons_1", &G::heroSkillButtons_1)
+                                          .field("heroSkillButtons_2", &G::heroSkillButtons_2)
+                                          .field("heroSkillButtons_3", &G::heroSkillButtons_3)
+                                          .field("heroSkillButtons_4", &G::heroSkillButtons_4)
+                                          .field("heroSkillButtons_5", &G::heroSkillButtons_5)
+                                          .field("leftBtn", &G::leftBtn)
+                                          .field("heroAvatar", &G::heroAvatar)
+                                          .field("missionTxt0", &G::missionTxt0)
+                                          .field("missionTxt1", &G::missionTxt1)
+                                          .op("ClickKiBlast", &G::ClickKiBlast)
+                                          .op("ClickBrolyKiBlast", &G::ClickBrolyKiBlast)
+                                          .op("ClickContinuousKamehameha", &G::ClickContinuousKamehameha)
+                                          .op("ClickKamehameha", &G::ClickKamehameha)
+                                          .op("ClickFinalFlash", &G::ClickFinalFlash)
+                                          .op("ClickGogetaKameha", &G::ClickGogetaKameha)
+                                          .op("ClickGohanKameha", &G::ClickGohanKameha)
+                                          .op("ClickDragonGhostRecall", &G::ClickDragonGhostRecall)
+                                          .op("ClickDragonGolden", &G::ClickDragonGolden)
+                                          .op("ClickMonkeyRecall", &G::ClickMonkeyRecall)
+                                          .op("ClickTrunkSword", &G::ClickTrunkSword)
+                                          .op("ClickCyberSword", &G::ClickCyberSword)
+                                          .op("ClickContinuousSword", &G::ClickContinuousSword)
+                                          .op("ClickBigKi", &G::ClickBigKi)
+                                          .op("ClickCyberBigKi", &G::ClickCyberBigKi)
+                                          .op("ClickContinuousBigKi", &G::ClickContinuousBigKi)
+                                          .op("ClickTransform", &G::ClickTransform)
+                                          .op("ClickPause", &G::ClickPause)
+                                          .op("ClickContinueGame", &G::ClickContinueGame)
+                                          .op("ClickRePlay", &G::ClickRePlay)
+                                          .op("ClickPlayGame", &G::ClickPlayGame)
+                                          .op("ClickToTitle", &G::ClickToTitle)
+                                          .op("ClickToMarket", &G::ClickToMarket)
+                                          .op("ClickHelp", &G::ClickHelp)
+                                          .op("ClickToRate", &G::ClickToRate)
+                                          .op("ClickShareFacebook", &G::ClickShareFacebook)
+                                          .op("showSaveMePanel", &G::showSaveMePanel)
+                                          .instance(&G::instance);
     return info;
 }
 SV_BEHAVIOUR(GamePadEventHandler)
@@ -85,12 +85,20 @@ void GamePadEventHandler::start() {
 
 void GamePadEventHandler::showPortrait(int level) {
     // One portrait per band of levels, as the fighter's hair and eyes change.
-    const char* band = level < 0 ? "_lvm1" : level == 0 ? "" : level <= 8 ? "_gold" : level <= 12 ? "_red"
-                     : level <= 16 ? "_blue" : level <= 20 ? "_silver" : level == 21 ? "_white" : "_dark";
+    const char* band = level < 0     ? "_lvm1"
+                       : level == 0  ? ""
+                       : level <= 8  ? "_gold"
+                       : level <= 12 ? "_red"
+                       : level <= 16 ? "_blue"
+                       : level <= 20 ? "_silver"
+                       : level == 21 ? "_white"
+                                     : "_dark";
     std::string path = "fightavatars/hero" + std::to_string(Config::getCharacterIndex()) + band;
     int id = engine().assets().spriteId(path);
-    if (id < 0) engine().log().error("Sprite not found: " + path);
-    else if (sv::GameObject* a = heroAvatar.get()) a->widget().sprite = id;
+    if (id < 0)
+        engine().log().error("Sprite not found: " + path);
+    else if (sv::GameObject* a = heroAvatar.get())
+        a->widget().sprite = id;
 }
 
 void GamePadEventHandler::setupCharacterSkillButtons() {
@@ -319,9 +327,12 @@ void GamePadEventHandler::ClickHelp() {
 
 void GamePadEventHandler::ClickToRate() {
     playButtonTouch();
-    if (Config::isIOS()) engine().openURL(Config::rateiOSURL);
-    else if (Config::isAndroid()) engine().openURL(Config::rateAndroidURL);
-    else engine().openURL(Config::rateWebURL);
+    if (Config::isIOS())
+        engine().openURL(Config::rateiOSURL);
+    else if (Config::isAndroid())
+        engine().openURL(Config::rateAndroidURL);
+    else
+        engine().openURL(Config::rateWebURL);
 }
 
 void GamePadEventHandler::ClickShareFacebook() {

@@ -15,11 +15,11 @@ public:
     static sv::Handle<GamePadEventHandler> instance;  // the one live instance (claimed on wake)
 
     sv::ObjectRef gamePausePanel;  // the modal pause panel
-    std::vector<sv::ObjectRef> heroSkillButtons_0, heroSkillButtons_1, heroSkillButtons_2,
-        heroSkillButtons_3, heroSkillButtons_4, heroSkillButtons_5;  // group 5: any other fighter
-    sv::ObjectRef leftBtn;      // the pad's left-most button; bounds the flight area
-    sv::ObjectRef heroAvatar;   // portrait image of the current fighter
-    sv::ObjectRef missionTxt0, missionTxt1;  // mission captions of the pause panel
+    std::vector<sv::ObjectRef> heroSkillButtons_0, heroSkillButtons_1, heroSkillButtons_2, heroSkillButtons_3,
+        heroSkillButtons_4, heroSkillButtons_5;  // group 5: any other fighter
+    sv::ObjectRef leftBtn;                       // the pad's left-most button; bounds the flight area
+    sv::ObjectRef heroAvatar;                    // portrait image of the current fighter
+    sv::ObjectRef missionTxt0, missionTxt1;      // mission captions of the pause panel
 
     // Claims the instance.
     void awake() override;

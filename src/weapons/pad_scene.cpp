@@ -33,7 +33,6 @@ constexpr Color kViolet{0.62f, 0.45f, 1.0f, 1};
 constexpr Color kDeepCyan{0.1f, 0.62f, 1.0f, 0.95f};
 constexpr Color kDeepGold{1.0f, 0.62f, 0.1f, 0.95f};
 
-
 int spriteId(sv::Engine& e, const char* path) { return e.assets().spriteId(path); }
 
 // A soft trail left behind a flying shot (particles stay where released).
@@ -152,7 +151,8 @@ void buildArsenal(sv::Engine& e) {
         e, {"weaponKiBlast", "weapon_kiblast", "kiblast", {0.7f, 0.4f}, {0.26f, 0, 0}, {0.6f, 0.36f}, 0});
     trail(e, *wm->weaponKiBlast, kCyan, 0.28f, 40, 0.25f);
     wm->weaponBrolyKiBlast = &makeShot<WeaponKiBlast>(
-        e, {"weaponBrolyKiBlast", "weapon_brolykiblast", "broly_kiblast", {1.0f, 0.7f}, {0.17f, 0, 0}, {0.9f, 0.62f}, 0});
+        e,
+        {"weaponBrolyKiBlast", "weapon_brolykiblast", "broly_kiblast", {1.0f, 0.7f}, {0.17f, 0, 0}, {0.9f, 0.62f}, 0});
     trail(e, *wm->weaponBrolyKiBlast, kGreen, 0.45f, 45, 0.3f);
     // Burst projectiles: many at once, so each is drawn large with a bright heart and a streak.
     wm->weaponConKameha = &makeShot<WeaponConKameha>(
@@ -190,10 +190,12 @@ void buildArsenal(sv::Engine& e) {
         e, {"weaponBigKi", "weapon_bigki", "bigki", {2.2f, 2.2f}, {0.08f, 0, 0}, {2.0f, 2.0f}, 0});
     sparks(e, *wm->weaponBigKi, kGold, 1.0f, 40);
     wm->weaponFinalFlashBomp = &makeShot<FinalFlashBomp>(
-        e, {"weaponFinalFlashBomp", "weapon_finalflash", "finalflash", {7.0f, 1.4f}, {0.04f, 0, 0}, {7.0f, 1.2f}, 7.0f});
+        e,
+        {"weaponFinalFlashBomp", "weapon_finalflash", "finalflash", {7.0f, 1.4f}, {0.04f, 0, 0}, {7.0f, 1.2f}, 7.0f});
     sparks(e, *wm->weaponFinalFlashBomp, kGold, 0.7f, 40);
     wm->weaponGogetaKameha = &makeShot<FinalFlashBomp>(
-        e, {"weaponGogetaKameha", "weapon_gogetakameha", "gogeta_beam", {7.0f, 1.4f}, {0.03f, 0, 0}, {7.0f, 1.2f}, 7.0f});
+        e,
+        {"weaponGogetaKameha", "weapon_gogetakameha", "gogeta_beam", {7.0f, 1.4f}, {0.03f, 0, 0}, {7.0f, 1.2f}, 7.0f});
     sparks(e, *wm->weaponGogetaKameha, kCyan, 0.7f, 40);
     wm->weaponGohanKameha = &makeShot<FinalFlashBomp>(
         e, {"weaponGohanKameha", "weapon_gohankameha", "gohan_beam", {6.4f, 1.3f}, {0.03f, 0, 0}, {6.4f, 1.1f}, 6.4f});
@@ -208,7 +210,8 @@ void buildArsenal(sv::Engine& e) {
         clip.name = "kameha_charge";
         clip.duration = 0.4f;
         clip.loop = true;
-        clip.keys = {{0.0f, {}, {0.85f, 0.85f}, 0, 0.8f}, {0.2f, {}, {1.2f, 1.2f}, 0, 1.0f},
+        clip.keys = {{0.0f, {}, {0.85f, 0.85f}, 0, 0.8f},
+                     {0.2f, {}, {1.2f, 1.2f}, 0, 1.0f},
                      {0.4f, {}, {0.85f, 0.85f}, 0, 0.8f}};
         charge.animation().clips.push_back(clip);
         sv::ParticleEffect& p = charge.particles();
@@ -439,7 +442,6 @@ GameObject& button(sv::Engine& e, const std::string& name, const char* op, const
 
 }  // namespace
 
-
 namespace {
 
 // Skill slots of the pad: one row in the lower right for the right thumb, the
@@ -456,22 +458,34 @@ struct Skill {
 // The summon (ghost dragon) and the transformation are shared pad buttons.
 const Skill kGroups[6][4] = {
     // 0 the storm runner: quick shots, the burst and the beam
-    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousKamehameha", "conkameha"}, {"ClickKamehameha", "kameha"},
+    {{"ClickKiBlast", "kiblast"},
+     {"ClickContinuousKamehameha", "conkameha"},
+     {"ClickKamehameha", "kameha"},
      {nullptr, nullptr}},
     // 1 the rival: slow heavy ki balls and the final flash
-    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousBigKi", "conbigki"}, {"ClickBigKi", "bigki"},
+    {{"ClickKiBlast", "kiblast"},
+     {"ClickContinuousBigKi", "conbigki"},
+     {"ClickBigKi", "bigki"},
      {"ClickFinalFlash", "finalflash"}},
     // 2 the fusion: the burst, the fusion beam and the golden dragon
-    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousKamehameha", "conkameha"}, {"ClickGogetaKameha", "gogeta_beam"},
+    {{"ClickKiBlast", "kiblast"},
+     {"ClickContinuousKamehameha", "conkameha"},
+     {"ClickGogetaKameha", "gogeta_beam"},
      {"ClickDragonGolden", "dragon_golden"}},
     // 3 the blade: close sword work
-    {{"ClickKiBlast", "kiblast"}, {"ClickContinuousSword", "consword"}, {"ClickTrunkSword", "sword"},
+    {{"ClickKiBlast", "kiblast"},
+     {"ClickContinuousSword", "consword"},
+     {"ClickTrunkSword", "sword"},
      {"ClickCyberSword", "cybersword"}},
     // 4 the kid: the beam, its own wide beam and the monkey
-    {{"ClickKiBlast", "kiblast"}, {"ClickKamehameha", "kameha"}, {"ClickGohanKameha", "gohan_beam"},
+    {{"ClickKiBlast", "kiblast"},
+     {"ClickKamehameha", "kameha"},
+     {"ClickGohanKameha", "gohan_beam"},
      {"ClickMonkeyRecall", "monkey"}},
     // 5 the brute: heavy green blasts and cyber power
-    {{"ClickBrolyKiBlast", "broly_kiblast"}, {"ClickContinuousBigKi", "conbigki"}, {"ClickCyberBigKi", "cyberbigki"},
+    {{"ClickBrolyKiBlast", "broly_kiblast"},
+     {"ClickContinuousBigKi", "conbigki"},
+     {"ClickCyberBigKi", "cyberbigki"},
      {"ClickDragonGolden", "dragon_golden"}},
 };
 
@@ -491,7 +505,8 @@ void buildPad(sv::Engine& e) {
             const Skill& k = kGroups[g][s];
             if (!k.op) continue;
             std::string icon = std::string("ui/skills/") + k.icon;
-            std::string name = "GamePadEventHandler.heroSkillButtons_" + std::to_string(g) + "[" + std::to_string(n++) + "]";
+            std::string name =
+                "GamePadEventHandler.heroSkillButtons_" + std::to_string(g) + "[" + std::to_string(n++) + "]";
             GameObject& b = button(e, name, k.op, icon.c_str(), kSlots[s].x, kSlots[s].y, kSlots[s].size,
                                    kSlots[s].size, sv::HAnchor::Right, padPanel, kIdleAlpha);
             groups[g]->push_back(&b);
@@ -509,12 +524,13 @@ void buildPad(sv::Engine& e) {
         if (w && w->x < leftMost.x) leftMost = {w->x, w->y, w->w};
     }
     GameObject& left = scenekit::widget(e, "GamePadEventHandler.leftBtn", sv::WidgetKind::Panel, leftMost.x, leftMost.y,
-                              leftMost.size, leftMost.size, sv::HAnchor::Right, padPanel);
+                                        leftMost.size, leftMost.size, sv::HAnchor::Right, padPanel);
     left.widget().color = {1, 1, 1, 0};
     pad->leftBtn = &left;
 
-    GameObject& avatar = scenekit::widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, hud::kPortrait.x,
-                                hud::kPortrait.y, hud::kPortrait.size, hud::kPortrait.size, sv::HAnchor::Left, padPanel);
+    GameObject& avatar =
+        scenekit::widget(e, "GamePadEventHandler.heroAvatar", sv::WidgetKind::Image, hud::kPortrait.x, hud::kPortrait.y,
+                         hud::kPortrait.size, hud::kPortrait.size, sv::HAnchor::Left, padPanel);
     avatar.widget().sprite = e.assets().spriteId("fightavatars/hero0");
     pad->heroAvatar = &avatar;
 
@@ -526,14 +542,17 @@ void buildPad(sv::Engine& e) {
     // over the whole canvas, made before the panel so it draws beneath it: shown
     // and hidden with the panel, it keeps every pad button out of reach while the
     // game is paused.
-    GameObject& dimmer = scenekit::widget(e, "GamePadEventHandler.pauseDimmer", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
+    GameObject& dimmer =
+        scenekit::widget(e, "GamePadEventHandler.pauseDimmer", sv::WidgetKind::Panel, 0, 0, 6000, 3000);
     dimmer.widget().fill = true;
     dimmer.widget().color = {0.03f, 0.02f, 0.08f, 0.45f};
     // An opaque body under the translucent panel picture, so the fight does not show through the buttons.
-    GameObject& body = scenekit::widget(e, "GamePadEventHandler.pauseBody", sv::WidgetKind::Label, 0, 0, 640 - 34, 460 - 34);
+    GameObject& body =
+        scenekit::widget(e, "GamePadEventHandler.pauseBody", sv::WidgetKind::Label, 0, 0, 640 - 34, 460 - 34);
     body.widget().fill = true;
     body.widget().color = {0.07f, 0.06f, 0.14f, 1};
-    GameObject& panel = scenekit::widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
+    GameObject& panel =
+        scenekit::widget(e, "GamePadEventHandler.gamePausePanel", sv::WidgetKind::Panel, 0, 360, 640, 460);
     dimmer.setParent(&panel);
     body.setParent(&panel);
     panel.widget().sprite = e.assets().spriteId("ui/panel");
@@ -541,18 +560,18 @@ void buildPad(sv::Engine& e) {
     panel.widget().fill = panel.widget().sprite < 0;
     pad->gamePausePanel = &panel;
     GameObject& title = scenekit::widget(e, "GamePadEventHandler.pauseTitle", sv::WidgetKind::Label, 0, 170, 500, 60,
-                               sv::HAnchor::Center, &panel);
+                                         sv::HAnchor::Center, &panel);
     title.widget().text = "PAUSED";
     title.widget().fontSize = 46;
     title.widget().textColor = kGold;
     // The caption twice: a dark drop shadow under the bright text.
     GameObject& shadow = scenekit::widget(e, "GamePadEventHandler.missionTxt1", sv::WidgetKind::Label, 3, 107, 500, 50,
-                                sv::HAnchor::Center, &panel);
+                                          sv::HAnchor::Center, &panel);
     shadow.widget().fontSize = 34;
     shadow.widget().textColor = {0.1f, 0.08f, 0.19f, 1};
     pad->missionTxt1 = &shadow;
     GameObject& mission = scenekit::widget(e, "GamePadEventHandler.missionTxt0", sv::WidgetKind::Label, 0, 110, 500, 50,
-                                 sv::HAnchor::Center, &panel);
+                                           sv::HAnchor::Center, &panel);
     mission.widget().fontSize = 34;
     mission.widget().textColor = kWhite;
     pad->missionTxt0 = &mission;
@@ -588,7 +607,8 @@ void buildPad(sv::Engine& e) {
         b.widget().color = {1, 1, 1, 1};
         b.widget().fontSize = 40;
         if (!row[i].icon) continue;
-        GameObject& icon = scenekit::widget(e, name + ".icon", sv::WidgetKind::Image, 0, 3, 58, 58, sv::HAnchor::Center, &b);
+        GameObject& icon =
+            scenekit::widget(e, name + ".icon", sv::WidgetKind::Image, 0, 3, 58, 58, sv::HAnchor::Center, &b);
         icon.widget().sprite = e.assets().spriteId(row[i].icon);
         icon.widget().color = row[i].tint;
     }

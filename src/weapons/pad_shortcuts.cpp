@@ -15,11 +15,11 @@ SV_BEHAVIOUR(PadShortcuts)
 namespace {
 
 // The pad operations a skill button may be bound to (the summon is the pad's own button).
-constexpr const char* kSkillOps[] = {"ClickKiBlast",      "ClickBrolyKiBlast",    "ClickContinuousKamehameha",
-                                     "ClickKamehameha",   "ClickFinalFlash",      "ClickGogetaKameha",
-                                     "ClickGohanKameha",  "ClickDragonGolden",    "ClickMonkeyRecall",
-                                     "ClickTrunkSword",   "ClickCyberSword",      "ClickContinuousSword",
-                                     "ClickBigKi",        "ClickCyberBigKi",      "ClickContinuousBigKi"};
+constexpr const char* kSkillOps[] = {"ClickKiBlast",     "ClickBrolyKiBlast", "ClickContinuousKamehameha",
+                                     "ClickKamehameha",  "ClickFinalFlash",   "ClickGogetaKameha",
+                                     "ClickGohanKameha", "ClickDragonGolden", "ClickMonkeyRecall",
+                                     "ClickTrunkSword",  "ClickCyberSword",   "ClickContinuousSword",
+                                     "ClickBigKi",       "ClickCyberBigKi",   "ClickContinuousBigKi"};
 constexpr const char* kTransformOp = "ClickTransform";
 constexpr const char* kSummonOp = "ClickDragonGhostRecall";
 
@@ -130,7 +130,8 @@ void PadShortcuts::refreshHints() {
     const sv::Device device = engine().input().lastDevice;
     if (device != hintDevice_ || !hintsBuilt_) {
         hintDevice_ = device;
-        for (int a = 0; a < int(sv::Action::Count); ++a) hintText_[size_t(a)] = engine().bindings().hint(sv::Action(a), device);
+        for (int a = 0; a < int(sv::Action::Count); ++a)
+            hintText_[size_t(a)] = engine().bindings().hint(sv::Action(a), device);
     }
     const bool show = device != sv::Device::Pointer;
     const auto& skills = shownSkills();
@@ -139,9 +140,12 @@ void PadShortcuts::refreshHints() {
         sv::GameObject* b = e.button.get();
         if (!h || !b) continue;
         const std::string* text = nullptr;
-        if (e.role == 1) text = &hintText_[int(sv::Action::Transform)];
-        else if (e.role == 2) text = &hintText_[int(sv::Action::Summon)];
-        else if (e.role == 3) text = &hintText_[int(sv::Action::Back)];
+        if (e.role == 1)
+            text = &hintText_[int(sv::Action::Transform)];
+        else if (e.role == 2)
+            text = &hintText_[int(sv::Action::Summon)];
+        else if (e.role == 3)
+            text = &hintText_[int(sv::Action::Back)];
         else
             for (size_t i = 0; i < skills.size() && i < 4; ++i)
                 if (skills[i] == b) text = &hintText_[int(kSkillActions[i])];

@@ -46,7 +46,7 @@ private:
     sv::GameObject& makeHint(sv::GameObject& button);
 
     std::vector<Entry> entries_;
-    std::vector<sv::GameObject*> shown_;            // reused each frame
+    std::vector<sv::GameObject*> shown_;                        // reused each frame
     std::array<std::string, int(sv::Action::Count)> hintText_;  // for `hintDevice_`
     sv::Device hintDevice_ = sv::Device::Pointer;
     bool hintsBuilt_ = false;

@@ -40,8 +40,8 @@ void FinalFlashBomp::update() { flightStep(0); }
 
 const sv::ClassInfo& KamehaBomp::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("KamehaBomp", &Weapon::describe())
-        .field("KamehaLine", &KamehaBomp::KamehaLine)
-        .field("kamehaLineWidth", &KamehaBomp::kamehaLineWidth);
+                                          .field("KamehaLine", &KamehaBomp::KamehaLine)
+                                          .field("kamehaLineWidth", &KamehaBomp::kamehaLineWidth);
     return info;
 }
 SV_BEHAVIOUR(KamehaBomp)

@@ -48,9 +48,9 @@ public:
     int weaponBigKiPower = 0;  // price only: hits with the sword's power
     sv::ObjectRef weaponCyberBigKi;
     int weaponCyberBigKiPower = 0;  // price only: hits with the cyber sword's power
-    sv::ObjectRef weaponConBigKi;  // one projectile of the big ki burst
-    int weaponConBigKiPower = 0;   // price only: hits with the sword burst's power
-    bool isWeaponFiring = false;   // a beam is under way; only the beam operations change it
+    sv::ObjectRef weaponConBigKi;   // one projectile of the big ki burst
+    int weaponConBigKiPower = 0;    // price only: hits with the sword burst's power
+    bool isWeaponFiring = false;    // a beam is under way; only the beam operations change it
 
     // Claims the instance.
     void awake() override;
@@ -112,8 +112,8 @@ public:
     void fireKamehamehaEnd();
 
     // Strike lifetimes in game seconds.
-    static constexpr float kTrunkSwordTime = 2.5f, kBigKiTime = 6.0f, kFinalFlashTime = 5.0f,
-                           kGogetaKamehaTime = 3.5f, kGohanKamehaTime = 3.5f;
+    static constexpr float kTrunkSwordTime = 2.5f, kBigKiTime = 6.0f, kFinalFlashTime = 5.0f, kGogetaKamehaTime = 3.5f,
+                           kGohanKamehaTime = 3.5f;
     static constexpr float kBeamBodyDelay = 1.2f, kBeamEndDelay = 3.2f;
 
     static const sv::ClassInfo& describe();

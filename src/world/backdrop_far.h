@@ -9,11 +9,11 @@
 
 class BackdropFar : public sv::BehaviourOf<BackdropFar> {
 public:
-    sv::ObjectRef far;          // first far tile
-    sv::ObjectRef far1;         // second far tile
-    sv::ObjectRef near;         // a near tile, whose picture the far layer matches
-    float distanceX = 19.1f;    // distance between the far tiles' x positions
-    float speedRatio = 0.3f;    // the far layer's speed as a share of the near tiles'
+    sv::ObjectRef far;        // first far tile
+    sv::ObjectRef far1;       // second far tile
+    sv::ObjectRef near;       // a near tile, whose picture the far layer matches
+    float distanceX = 19.1f;  // distance between the far tiles' x positions
+    float speedRatio = 0.3f;  // the far layer's speed as a share of the near tiles'
 
     // Matches the near picture at once, so the pictures prepared when the scene loads include the far ones.
     void start() override { matchPicture(); }
@@ -24,5 +24,5 @@ public:
 private:
     // Shows the far half of the near tiles' picture on both far tiles.
     void matchPicture();
-    int nearSprite_ = -2;       // the near picture last matched
+    int nearSprite_ = -2;  // the near picture last matched
 };

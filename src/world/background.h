@@ -9,11 +9,11 @@ class BackGround : public sv::BehaviourOf<BackGround> {
 public:
     static sv::Handle<BackGround> instance;  // the one live instance (claimed on wake)
 
-    sv::ObjectRef bg;          // first tile
-    sv::ObjectRef bg1;         // second tile
-    int maxBackground = 2;     // number of pictures "bg1".."bgN" (at least 1)
-    float distanceX = 19.1f;   // distance between the tiles' x positions
-    int currentBg = 1;         // picture last chosen by changeBackground
+    sv::ObjectRef bg;         // first tile
+    sv::ObjectRef bg1;        // second tile
+    int maxBackground = 2;    // number of pictures "bg1".."bgN" (at least 1)
+    float distanceX = 19.1f;  // distance between the tiles' x positions
+    int currentBg = 1;        // picture last chosen by changeBackground
 
     // Claims the instance and looks up the tiles' renderers.
     void awake() override;

@@ -10,10 +10,10 @@
 
 class CloudController : public sv::BehaviourOf<CloudController> {
 public:
-    sv::Vec3 moveSpeed;      // subtracted from the position every frame; x in [0.05, 0.2]
-    float mostLeft = -20;    // recycled once x is below this; drawn from [-25, -15]
-    float mostRight = 20;    // x where the recycled cloud re-enters; drawn from [15, 25]
-    float cloudY = 0;        // y where the recycled cloud re-enters; drawn from [-6, 6]
+    sv::Vec3 moveSpeed;    // subtracted from the position every frame; x in [0.05, 0.2]
+    float mostLeft = -20;  // recycled once x is below this; drawn from [-25, -15]
+    float mostRight = 20;  // x where the recycled cloud re-enters; drawn from [15, 25]
+    float cloudY = 0;      // y where the recycled cloud re-enters; drawn from [-6, 6]
 
     // Draws the first speed and turning points, notes the backdrop pictures and takes the sky's tint.
     void start() override;

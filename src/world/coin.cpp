@@ -8,25 +8,27 @@
 
 const sv::ClassInfo& Coin::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("Coin", &sv::Behaviour::describe())
-        .field("minSpeed", &Coin::minSpeed)
-        .field("maxSpeed", &Coin::maxSpeed)
-        .field("startPositionX", &Coin::startPositionX)
-        .field("line", &Coin::line)
-        .field("distance", &Coin::distance)
-        .field("moveSpeed", &Coin::moveSpeed)
-        .field("coinLinesY", &Coin::coinLinesY).range(-100, 100).count(3, 3)
-        .field("targetPos", &Coin::targetPos)
-        .field("speed", &Coin::speed)
-        .op("randomPosition", &Coin::randomPosition);
+                                          .field("minSpeed", &Coin::minSpeed)
+                                          .field("maxSpeed", &Coin::maxSpeed)
+                                          .field("startPositionX", &Coin::startPositionX)
+                                          .field("line", &Coin::line)
+                                          .field("distance", &Coin::distance)
+                                          .field("moveSpeed", &Coin::moveSpeed)
+                                          .field("coinLinesY", &Coin::coinLinesY)
+                                          .range(-100, 100)
+                                          .count(3, 3)
+                                          .field("targetPos", &Coin::targetPos)
+                                          .field("speed", &Coin::speed)
+                                          .op("randomPosition", &Coin::randomPosition);
     return info;
 }
 SV_BEHAVIOUR(Coin)
 
 const sv::ClassInfo& CoinAuto::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("CoinAuto", &sv::Behaviour::describe())
-        .field("targetPos", &CoinAuto::targetPos)
-        .field("speed", &CoinAuto::speed)
-        .op("destroyMe", &CoinAuto::destroyMe);
+                                          .field("targetPos", &CoinAuto::targetPos)
+                                          .field("speed", &CoinAuto::speed)
+                                          .op("destroyMe", &CoinAuto::destroyMe);
     return info;
 }
 SV_BEHAVIOUR(CoinAuto)

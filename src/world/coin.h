@@ -9,15 +9,15 @@
 
 class Coin : public sv::BehaviourOf<Coin> {
 public:
-    sv::Vec3 minSpeed;                  // x: lowest drift per frame
-    sv::Vec3 maxSpeed;                  // x: highest drift per frame
-    float startPositionX = 0;           // x where the coin was last placed
-    int line = 1;                       // lane index
-    float distance = 20;                // spacing unit of the placement x
-    sv::Vec3 moveSpeed;                 // drift per frame
+    sv::Vec3 minSpeed;                                 // x: lowest drift per frame
+    sv::Vec3 maxSpeed;                                 // x: highest drift per frame
+    float startPositionX = 0;                          // x where the coin was last placed
+    int line = 1;                                      // lane index
+    float distance = 20;                               // spacing unit of the placement x
+    sv::Vec3 moveSpeed;                                // drift per frame
     std::vector<float> coinLinesY{-2.9f, 0.0f, 2.9f};  // lane heights
-    sv::Vec3 targetPos;                 // hero position while the magnet pulls
-    float speed = 10;                   // magnet flight speed, units per second
+    sv::Vec3 targetPos;                                // hero position while the magnet pulls
+    float speed = 10;                                  // magnet flight speed, units per second
 
     // Draws a new drift speed, a lane and a placement x of 1..4 spacing units.
     void randomPosition();
@@ -32,8 +32,8 @@ public:
 // counts itself when it gets there, so the reward is seen being paid in.
 class CoinAuto : public sv::BehaviourOf<CoinAuto> {
 public:
-    sv::Vec3 targetPos;                 // just beyond the top-left corner
-    float speed = 15;                   // units per second
+    sv::Vec3 targetPos;  // just beyond the top-left corner
+    float speed = 15;    // units per second
 
     // Aims just beyond the top-left corner.
     void start() override;

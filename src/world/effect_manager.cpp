@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -11,15 +10,15 @@ sv::Handle<EffectManager> EffectManager::instance;
 
 const sv::ClassInfo& EffectManager::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("EffectManager", &sv::Behaviour::describe())
-        .field("bomps", &EffectManager::bomps)
-        .field("coinEffect", &EffectManager::coinEffect)
-        .field("bompIndex", &EffectManager::bompIndex)
-        .field("manyBompPos", &EffectManager::manyBompPos)
-        .field("sparks", &EffectManager::sparks)
-        .field("flashTime", &EffectManager::flashTime)
-        .field("shakeDecay", &EffectManager::shakeDecay)
-        .op("showRandomBomp", &EffectManager::showRandomBomp)
-        .instance(&EffectManager::instance);
+                                          .field("bomps", &EffectManager::bomps)
+                                          .field("coinEffect", &EffectManager::coinEffect)
+                                          .field("bompIndex", &EffectManager::bompIndex)
+                                          .field("manyBompPos", &EffectManager::manyBompPos)
+                                          .field("sparks", &EffectManager::sparks)
+                                          .field("flashTime", &EffectManager::flashTime)
+                                          .field("shakeDecay", &EffectManager::shakeDecay)
+                                          .op("showRandomBomp", &EffectManager::showRandomBomp)
+                                          .instance(&EffectManager::instance);
     return info;
 }
 SV_BEHAVIOUR(EffectManager)

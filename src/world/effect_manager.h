@@ -11,14 +11,14 @@ class EffectManager : public sv::BehaviourOf<EffectManager> {
 public:
     static sv::Handle<EffectManager> instance;  // the one live instance (claimed on wake)
 
-    std::vector<sv::ObjectRef> bomps;  // the explosion pool
-    sv::ObjectRef coinEffect;          // the one coin sparkle
-    int bompIndex = 0;                 // slot of the latest explosion
-    sv::Vec3 manyBompPos;              // centre of the current burst
-    std::vector<sv::ObjectRef> sparks; // small hit sparks, used in turn like the explosions
-    int sparkIndex = 0;                // slot of the latest spark
-    float flashTime = 0.09f;           // seconds a struck picture takes to fade back from white
-    float shakeDecay = 4;              // how fast a shake dies away (per second)
+    std::vector<sv::ObjectRef> bomps;   // the explosion pool
+    sv::ObjectRef coinEffect;           // the one coin sparkle
+    int bompIndex = 0;                  // slot of the latest explosion
+    sv::Vec3 manyBompPos;               // centre of the current burst
+    std::vector<sv::ObjectRef> sparks;  // small hit sparks, used in turn like the explosions
+    int sparkIndex = 0;                 // slot of the latest spark
+    float flashTime = 0.09f;            // seconds a struck picture takes to fade back from white
+    float shakeDecay = 4;               // how fast a shake dies away (per second)
 
     // Claims the instance.
     void awake() override;
@@ -52,7 +52,7 @@ private:
     sv::ObjectRef flashing_[kMaxFlashes];  // pictures fading back from a hit (fixed slots)
     float shake_ = 0;                      // current shake amplitude
     bool viewKnown_ = false;
-    sv::Vec3 view_;                        // the view's framed position, kept while shaking
+    sv::Vec3 view_;  // the view's framed position, kept while shaking
     // Moves to the next pool slot and plays it at pos (with its burst-only pieces when in a burst).
     void playSlot(const sv::Vec3& pos, bool inBurst);
     // Hides, moves and shows an effect object, and replays its particles from scratch.

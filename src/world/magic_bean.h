@@ -9,15 +9,15 @@
 
 class MagicBean : public sv::BehaviourOf<MagicBean> {
 public:
-    static int forceBeanMode;           // mode of every bean in a tutorial run
-    float baseStartTime = 10;           // shortest wait before the next pass
-    float baseRepeatTime = 15;          // longest wait before the next pass
-    float beanStartIndex = 0;           // lowest mode of a draw
-    float beanEndIndex = 8;             // one more than the highest mode of a draw
-    int flyLevel = 0;                   // counter of the timed-flight calls below (startFly resets it)
-    int beanMode = 0;                   // current mode 0..7
-    std::vector<int> sprites;           // bean pictures (sprite ids) in mode order
-    sv::Vec3 moveSpeed;                 // distance per frame
+    static int forceBeanMode;   // mode of every bean in a tutorial run
+    float baseStartTime = 10;   // shortest wait before the next pass
+    float baseRepeatTime = 15;  // longest wait before the next pass
+    float beanStartIndex = 0;   // lowest mode of a draw
+    float beanEndIndex = 8;     // one more than the highest mode of a draw
+    int flyLevel = 0;           // counter of the timed-flight calls below (startFly resets it)
+    int beanMode = 0;           // current mode 0..7
+    std::vector<int> sprites;   // bean pictures (sprite ids) in mode order
+    sv::Vec3 moveSpeed;         // distance per frame
 
     // Loads the bean pictures, takes a lane and a mode and plans the first pass.
     void start() override;
@@ -30,7 +30,7 @@ public:
     void randomBeanMode();
     // Ends a pass: new lane and mode, hidden, the next pass after a random wait.
     void planToFly();
-    void startMagicBeanFlying();        // scheduled "startMagicBeanFlying": shows the bean at the right edge
+    void startMagicBeanFlying();  // scheduled "startMagicBeanFlying": shows the bean at the right edge
     // Tutorial: sets the mode and its picture and sends the bean in at once.
     void setBeanMode(int modeInt);
     // Shows the bean at x on its lane.

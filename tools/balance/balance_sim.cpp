@@ -6,9 +6,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/config.h"
 #include "core/scenes.h"
@@ -67,7 +66,8 @@ RunResult playRun(const RunSetup& s) {
     r.won = EnemyWeaponManager::instance && EnemyWeaponManager::instance->isStageWon();
     r.coins = p.getInt("total_coin", 0);
     if (AutoPlayer* bot = findBot(e)) r.hits = bot->hitsTaken;
-    if (auto* m = EnemyWeaponManager::instance.get()) r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
+    if (auto* m = EnemyWeaponManager::instance.get())
+        r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
     engine.reset();
     Config::autoPlay = 0;
     resetConfig();
@@ -83,8 +83,8 @@ Prices loadPrices(const std::string& dataDir, std::string& error) {
         for (int l = 2; l <= 22; ++l) row[size_t(l)] = 100 * l * l;
     // Every one-shot free-coin reward once: six 500-coin actions (the first rating among
     // them), the two sister-game installs and the special offer.
-    pr.oneShotRewards = 6 * FreeCoinEventHandler::kRewardAction + 2 * FreeCoinEventHandler::kRewardInstall +
-                        SpecialOfferBox::kReward;
+    pr.oneShotRewards =
+        6 * FreeCoinEventHandler::kRewardAction + 2 * FreeCoinEventHandler::kRewardInstall + SpecialOfferBox::kReward;
     const std::string path = dataDir + "/economy.json";
     sv::Log log;
     log.setQuiet(true);
@@ -141,9 +141,9 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
                 ++levelSeen[i][level];
                 if (log) {
                     char line[160];
-                    std::snprintf(line, sizeof line, "seed %d stage %d try %d level %d: %s in %.0f s, %d hits, %d coins\n",
-                                  seed, row.stage + 1, attempt + 1, level, r.won ? "won" : "lost", r.seconds, r.hits,
-                                  r.coins);
+                    std::snprintf(
+                        line, sizeof line, "seed %d stage %d try %d level %d: %s in %.0f s, %d hits, %d coins\n", seed,
+                        row.stage + 1, attempt + 1, level, r.won ? "won" : "lost", r.seconds, r.hits, r.coins);
                     *log += line;
                 }
                 if (r.won) break;
@@ -216,8 +216,8 @@ std::string reportSvg(const std::vector<StageRow>& rows) {
           << "\" stroke=\"#1a1530\" stroke-opacity=\"0.15\"/>\n"
           << "<text x=\"" << left - 8 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\" fill=\"#5b3fa8\">"
           << 100 - g * 25 << " %</text>\n"
-          << "<text x=\"" << w - right + 8 << "\" y=\"" << y + 4 << "\" fill=\"#c77d00\">"
-          << int(maxT * (4 - g) / 4) << " s</text>\n";
+          << "<text x=\"" << w - right + 8 << "\" y=\"" << y + 4 << "\" fill=\"#c77d00\">" << int(maxT * (4 - g) / 4)
+          << " s</text>\n";
     }
     s << "<line x1=\"" << left << "\" y1=\"" << yRate(0.6) << "\" x2=\"" << w - right << "\" y2=\"" << yRate(0.6)
       << "\" stroke=\"#ff4d5e\" stroke-dasharray=\"6 4\"/>\n";

@@ -30,7 +30,7 @@ namespace synth {
 
 namespace {
 
-constexpr int kLead = 4096;  // frames of lead-in and lead-out around a loop
+constexpr int kLead = 4096;    // frames of lead-in and lead-out around a loop
 constexpr int kHalfTaps = 48;  // the resampling low-pass reaches this many frames either side
 
 // Kaiser-windowed sinc low-pass at the full rate, cut at 9.7 kHz (flat to about 8.8 kHz,
@@ -121,8 +121,7 @@ bool encode(std::FILE* f, const Clip& clip, int rate, int bitrate, bool loop) {
     const long frames = long(pcm.size() / size_t(ch));
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init(&vi, ch, rate, -1, bitrate, -1) != 0 &&
-        vorbis_encode_init_vbr(&vi, ch, rate, 0.0f) != 0) {
+    if (vorbis_encode_init(&vi, ch, rate, -1, bitrate, -1) != 0 && vorbis_encode_init_vbr(&vi, ch, rate, 0.0f) != 0) {
         vorbis_info_clear(&vi);
         return false;
     }
@@ -173,7 +172,8 @@ long commentNumber(vorbis_comment* vc, const char* tag) {
 std::vector<float> paddedChannel(const std::vector<float>& samples, long ch, long c, long pad) {
     const long frames = long(samples.size()) / ch;
     std::vector<float> out(size_t(frames + 2 * pad));
-    for (long i = -pad; i < frames + pad; ++i) out[size_t(i + pad)] = samples[size_t((((i % frames) + frames) % frames) * ch + c)];
+    for (long i = -pad; i < frames + pad; ++i)
+        out[size_t(i + pad)] = samples[size_t((((i % frames) + frames) % frames) * ch + c)];
     return out;
 }
 

@@ -51,11 +51,12 @@ int main(int argc, char** argv) {
                 continue;
             }
             char line[256];
-            std::snprintf(line, sizeof line, "%-16s %6.2f s  %s  peak %6.1f dBFS  rms %6.1f dBFS  loudest %6.1f dBFS  %s",
+            std::snprintf(line, sizeof line,
+                          "%-16s %6.2f s  %s  peak %6.1f dBFS  rms %6.1f dBFS  loudest %6.1f dBFS  %s",
                           clip.name.c_str(), st.seconds, clip.channels == 2 ? "stereo" : "mono  ", st.peakDb,
                           st.rms > 0 ? 20.0 * std::log10(st.rms) : -200.0, st.loudDb,
-                          ogg ? (std::to_string(format.bitrate / 1000) + " kbit/s Ogg at " + std::to_string(format.rate) +
-                                 (format.channels == 1 ? " Hz mono" : " Hz"))
+                          ogg ? (std::to_string(format.bitrate / 1000) + " kbit/s Ogg at " +
+                                 std::to_string(format.rate) + (format.channels == 1 ? " Hz mono" : " Hz"))
                                     .c_str()
                               : "WAV");
             lines[i] = line;

@@ -37,11 +37,13 @@ struct Rng {
         s ^= s >> 27;
         return s * 2685821657736338717ull;
     }
-    float uni() { return float(next() >> 40) / float(1ull << 24); }  // [0, 1)
-    float bi() { return uni() * 2.0f - 1.0f; }                        // [-1, 1)
+    float uni() { return float(next() >> 40) / float(1ull << 24); }                     // [0, 1)
+    float bi() { return uni() * 2.0f - 1.0f; }                                          // [-1, 1)
     int range(int a, int b) { return b <= a ? a : a + int(next() % uint64_t(b - a)); }  // [a, b)
     template <class T>
-    const T& pick(const std::vector<T>& v) { return v[size_t(range(0, int(v.size())))]; }
+    const T& pick(const std::vector<T>& v) {
+        return v[size_t(range(0, int(v.size())))];
+    }
 };
 
 struct SinTable {
@@ -155,9 +157,21 @@ struct Svf {
         band = v1;
         high = x - k * v1 - v2;
     }
-    float lp(float x, float hz, float q = 0.707f) { set(hz, q); tick(x); return low; }
-    float bp(float x, float hz, float q = 2.0f) { set(hz, q); tick(x); return band; }
-    float hpf(float x, float hz, float q = 0.707f) { set(hz, q); tick(x); return high; }
+    float lp(float x, float hz, float q = 0.707f) {
+        set(hz, q);
+        tick(x);
+        return low;
+    }
+    float bp(float x, float hz, float q = 2.0f) {
+        set(hz, q);
+        tick(x);
+        return band;
+    }
+    float hpf(float x, float hz, float q = 0.707f) {
+        set(hz, q);
+        tick(x);
+        return high;
+    }
 };
 
 // Attack-decay-sustain-release, with the gate open for `gate` seconds.
@@ -188,7 +202,6 @@ float glide(float a, float b, float t, float dur) {
 // ---------------------------------------------------------------------------
 // Finishing
 // ---------------------------------------------------------------------------
-
 
 // Scales the clip so its level (`measured`, dBFS) reaches targetDb, unless that
 // would lift the peak past the cap.
@@ -263,7 +276,8 @@ Clip heroHu() {
         float noise = rng.bi();
         float hEnv = expDecay(t, 0.03f);
         float vEnv = smooth(t / 0.025f) * (t < 0.12f ? 1.0f : expDecay(t - 0.12f, 0.05f));
-        float hz[3] = {lerp(420.0f, 320.0f, std::min(1.0f, t / 0.1f)), lerp(1100.0f, 850.0f, std::min(1.0f, t / 0.1f)), 2400.0f};
+        float hz[3] = {lerp(420.0f, 320.0f, std::min(1.0f, t / 0.1f)), lerp(1100.0f, 850.0f, std::min(1.0f, t / 0.1f)),
+                       2400.0f};
         float gain[3] = {1.0f, 0.45f, 0.12f};
         float voiced = vow.process(src * vEnv + noise * 0.08f * vEnv, hz, gain, 6.0f);
         float h = breath.bp(noise, 1400.0f, 1.2f) * hEnv * 0.5f;
@@ -325,7 +339,8 @@ Clip scoreCoin() {
         float t2 = t - 0.06f;
         if (t2 > 0) {
             float env = expDecay(t2, 0.08f) * smooth(t2 / 0.002f);
-            v += (b.pulse(1318.5f, 0.5f) * 0.35f + 0.4f * sn(1318.5 * double(t2)) + 0.15f * sn(2637.0 * double(t2))) * env;
+            v += (b.pulse(1318.5f, 0.5f) * 0.35f + 0.4f * sn(1318.5 * double(t2)) + 0.15f * sn(2637.0 * double(t2))) *
+                 env;
         }
         s[i] = v;
     }
@@ -432,7 +447,8 @@ Clip powerRefill() {
             float env = expDecay(t, 0.16f) * smooth(t / 0.004f);
             float shimmer = 1.0f + 0.3f * sn(7.0 * double(t));
             s[i] += (sn(double(hz) * double(t)) + 0.3f * sn(double(hz) * 2.0 * double(t)) * shimmer +
-                     0.12f * sn(double(hz) * 3.01 * double(t))) * env * 0.3f;
+                     0.12f * sn(double(hz) * 3.01 * double(t))) *
+                    env * 0.3f;
         }
     }
     return finishEffect("power_refill", std::move(s));
@@ -812,7 +828,8 @@ struct Inst {
         });
     }
     // Detuned saw lead with delayed vibrato and a low-pass.
-    void sawLead(double beat, double len, int midi, float vel, float pan, float reverb, float echo, float cutoff = 3200.0f) {
+    void sawLead(double beat, double len, int midi, float vel, float pan, float reverb, float echo,
+                 float cutoff = 3200.0f) {
         Osc a, b;
         Svf lp;
         float hz = midiHz(float(midi));
@@ -1104,17 +1121,23 @@ Clip stage0() {
     Song s(140, form.bars());
     Inst in(s, 1000);
     Rng rng(2001);
-    Scale sc{57, kMinor};  // A
+    Scale sc{57, kMinor};                                   // A
     const std::vector<int> chA = {0, 5, 2, 6, 0, 5, 6, 4};  // Am F C G Am F G Em
     const std::vector<int> chB = {3, 0, 3, 4, 5, 6, 4, 4};  // Dm Am Dm Em F G Em Em
     const std::vector<int> chC = {5, 6, 2, 2, 5, 6, 4, 4};  // F G C C F G Em Em
     auto chordOf = [&](const Form::Part& p, int k) {
         switch (p.name) {
-            case 'I': return 0;
-            case 'B': case 'b': return chB[size_t(k % 8)];
-            case 'C': return chC[size_t(k % 8)];
-            case 'R': return k < 2 ? 5 : 6;  // F F G G, up to the theme's Am
-            default: return chA[size_t(k % 8)];
+            case 'I':
+                return 0;
+            case 'B':
+            case 'b':
+                return chB[size_t(k % 8)];
+            case 'C':
+                return chC[size_t(k % 8)];
+            case 'R':
+                return k < 2 ? 5 : 6;  // F F G G, up to the theme's Am
+            default:
+                return chA[size_t(k % 8)];
         }
     };
     for (int bar = 0; bar < s.bars; ++bar) {
@@ -1149,17 +1172,21 @@ Clip stage0() {
             });
             for (int m : triad(sc, root, 52)) in.pad(bar * 4, 4, m, 0.05f, 0.0f, 1400.0f);
         } else if (n == 'C' || (n == 'I' && k % 2 == 0) || n == 'R') {
-            for (int m : triad(sc, root, 52)) in.pad(bar * 4, n == 'I' ? 8 : 4, m, 0.07f, 0.0f, n == 'R' ? 1200.0f + 400.0f * float(k) : 1100.0f);
+            for (int m : triad(sc, root, 52))
+                in.pad(bar * 4, n == 'I' ? 8 : 4, m, 0.07f, 0.0f, n == 'R' ? 1200.0f + 400.0f * float(k) : 1100.0f);
         }
         if (n == 'C') {  // a plucked arpeggio carries the bridge
             const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
             auto up = triad(sc, root, 64);
             for (int e = 0; e < 8; ++e)
-                in.pluck(bar * 4 + e * 0.5, up[size_t(order[e])] + (e >= 4 ? 12 : 0), 0.2f, e % 2 ? 0.4f : -0.4f, 0.5f, 0.3f, 0.3f, 0.2f);
+                in.pluck(bar * 4 + e * 0.5, up[size_t(order[e])] + (e >= 4 ? 12 : 0), 0.2f, e % 2 ? 0.4f : -0.4f, 0.5f,
+                         0.3f, 0.3f, 0.2f);
         }
         // Drums.
         auto kick = [&](const char* pat) { pattern(pat, bar, [&](double b, float v, char) { in.kick(b, 0.9f * v); }); };
-        auto snare = [&](const char* pat, float vel = 0.55f) { pattern(pat, bar, [&](double b, float v, char) { in.snare(b, vel * v); }); };
+        auto snare = [&](const char* pat, float vel = 0.55f) {
+            pattern(pat, bar, [&](double b, float v, char) { in.snare(b, vel * v); });
+        };
         auto hats = [&](const char* pat, float vel, bool open = false) {
             pattern(pat, bar, [&](double b, float v, char) { in.hat(b, vel * v, open); });
         };
@@ -1174,10 +1201,12 @@ Clip stage0() {
                 snare("........X.......", 0.5f);
                 pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.shaker(b, 0.1f * v); });
                 if (fill)
-                    for (int t = 0; t < 4; ++t) in.tom(bar * 4 + 2 + t * 0.5, 0.4f, 50.0f - 4.0f * float(t), -0.3f + 0.2f * float(t));
+                    for (int t = 0; t < 4; ++t)
+                        in.tom(bar * 4 + 2 + t * 0.5, 0.4f, 50.0f - 4.0f * float(t), -0.3f + 0.2f * float(t));
                 break;
             case 'R': {
-                static const char* roll[4] = {"....X.......X...", "..X...X...X...X.", "X.X.X.X.X.X.X.X.", "XXXXXXXXXXXXXXXX"};
+                static const char* roll[4] = {"....X.......X...", "..X...X...X...X.", "X.X.X.X.X.X.X.X.",
+                                              "XXXXXXXXXXXXXXXX"};
                 kick("X...X...X...X...");
                 snare(roll[k], 0.3f + 0.08f * float(k));
                 hats("..x...x...x...x.", 0.12f, true);
@@ -1226,7 +1255,8 @@ Clip stage0() {
     lead(melC, form.start('C'), 2000.0f);
     lead(melA, form.start('Z'), 4600.0f);
     for (auto& nt : moved(melA, form.start('Z'))) in.brass(nt.beat, nt.len, sc.midi(nt.deg - 2), 0.09f, -0.25f);
-    for (auto& nt : moved(melB, form.start('b'))) in.bell(nt.beat, sc.midi(nt.deg) + 12, 0.22f, -0.1f, 0.3f, 0.3f, 1.2f);
+    for (auto& nt : moved(melB, form.start('b')))
+        in.bell(nt.beat, sc.midi(nt.deg) + 12, 0.22f, -0.1f, 0.3f, 0.3f, 1.2f);
     return finishSong("music_stage0", s);
 }
 
@@ -1241,17 +1271,23 @@ Clip stage1() {
     s.echoBeats = 0.5;
     Inst in(s, 3000);
     Rng rng(2002);
-    Scale sc{50, kDorian};  // D
+    Scale sc{50, kDorian};                                  // D
     const std::vector<int> chA = {0, 3, 0, 3, 4, 2, 0, 1};  // Dm7 G7 Dm7 G7 Am C Dm Em
     const std::vector<int> chB = {2, 3, 4, 3, 2, 3, 6, 4};  // F G Am G F G C Am
     const std::vector<int> chC = {6, 2, 6, 2, 1, 4, 1, 4};  // C F C F Em Am Em Am
     auto chordOf = [&](const Form::Part& p, int k) {
         switch (p.name) {
-            case 'B': case 'b': return chB[size_t(k % 8)];
-            case 'C': return chC[size_t(k % 8)];
-            case 'I': return k % 2 ? 3 : 0;
-            case 'Z': return chA[size_t(4 + k % 4)];  // under the theme's last phrase
-            default: return chA[size_t(k % 8)];
+            case 'B':
+            case 'b':
+                return chB[size_t(k % 8)];
+            case 'C':
+                return chC[size_t(k % 8)];
+            case 'I':
+                return k % 2 ? 3 : 0;
+            case 'Z':
+                return chA[size_t(4 + k % 4)];  // under the theme's last phrase
+            default:
+                return chA[size_t(k % 8)];
         }
     };
     const char* bassA[2] = {"X..x..X...x.X..x", "X..x..X.x.x..X.x"};
@@ -1265,8 +1301,9 @@ Clip stage1() {
         int bn = sc.midi(root) - 12;
         while (bn > 45) bn -= 12;
         int idx = 0;
-        const char* bassRh = n == 'C' ? (k % 2 ? "X.........X....." : "X.......X.......")
-                             : (n == 'B' || n == 'b') ? bassB[bar % 2] : bassA[bar % 2];
+        const char* bassRh = n == 'C'                 ? (k % 2 ? "X.........X....." : "X.......X.......")
+                             : (n == 'B' || n == 'b') ? bassB[bar % 2]
+                                                      : bassA[bar % 2];
         pattern(bassRh, bar, [&](double b, float v, char) {
             int m = bn + ((idx % 3 == 2) ? 12 : (idx % 5 == 4 ? 7 : 0));
             in.pluck(b, m, 0.7f * v, -0.05f, 0.35f, n == 'C' ? 0.4f : 0.15f, 0.05f);
@@ -1294,13 +1331,14 @@ Clip stage1() {
         }
         const bool light = n == 'I' && k < 2;
         if (!light) {
-            pattern(fill ? "X..X..X...X.X..." : "X.....X...X..X..", bar, [&](double b, float v, char) { in.kick(b, 0.85f * v); });
-            pattern(fill ? "....X..x.xX.XxXX" : "....X..x....X.x.", bar, [&](double b, float v, char c) {
-                in.snare(b, (c == 'x' ? 0.22f : 0.55f) * v, 0.05f, 0.2f);
-            });
+            pattern(fill ? "X..X..X...X.X..." : "X.....X...X..X..", bar,
+                    [&](double b, float v, char) { in.kick(b, 0.85f * v); });
+            pattern(fill ? "....X..x.xX.XxXX" : "....X..x....X.x.", bar,
+                    [&](double b, float v, char c) { in.snare(b, (c == 'x' ? 0.22f : 0.55f) * v, 0.05f, 0.2f); });
         }
         if (n == 'Z' && k >= 2) {
-            for (int t = 0; t < 4; ++t) in.tom(bar * 4 + (k == 3 ? 2 : 0) + t * 0.5, 0.35f, 52.0f - 3.0f * float(t), -0.3f + 0.2f * float(t));
+            for (int t = 0; t < 4; ++t)
+                in.tom(bar * 4 + (k == 3 ? 2 : 0) + t * 0.5, 0.35f, 52.0f - 3.0f * float(t), -0.3f + 0.2f * float(t));
         }
         // Swung sixteenths: every second one a little late (the second theme rides eighths).
         pattern((n == 'B' || n == 'b') ? "X.x.X.x.X.x.X.x." : "XxxxXxxxXxxxXxxx", bar, [&](double b, float v, char) {
@@ -1340,7 +1378,8 @@ Clip stage1() {
     flute(melB, form.start('B'), 12, 0.22f);
     square(melA, form.start('a'));
     flute(melA, form.start('a'), 12, 0.12f);
-    for (auto& nt : moved(melC, form.start('C'))) in.pluck(nt.beat, sc.midi(nt.deg), 0.32f, 0.2f, 0.7f, 0.25f, 0.25f, 0.25f);
+    for (auto& nt : moved(melC, form.start('C')))
+        in.pluck(nt.beat, sc.midi(nt.deg), 0.32f, 0.2f, 0.7f, 0.25f, 0.25f, 0.25f);
     square(melB, form.start('b'));
     square(moved(melA, 0, 12, 16), form.start('Z'));  // the theme's last phrase closes the break on the tonic
     return finishSong("music_stage1", s);
@@ -1357,7 +1396,7 @@ Clip stage2() {
     s.echoBeats = 0.75;
     Inst in(s, 5000);
     Rng rng(2003);
-    Scale sc{52, kPhrygian};  // E
+    Scale sc{52, kPhrygian};                                                        // E
     const std::vector<int> chA = {0, 1, 0, 6, 0, 1, 5, 6, 0, 1, 0, 6, 3, 1, 5, 6};  // Em F Em Dm Em F C Dm .. Am F C Dm
     const std::vector<int> chB = {3, 3, 1, 1, 5, 5, 6, 6};                          // Am Am F F C C Dm Dm
     const std::vector<int> chC = {0, 0, 1, 1, 0, 0, 6, 6};                          // Em Em F F Em Em Dm Dm
@@ -1365,8 +1404,9 @@ Clip stage2() {
         const auto& p = form.at(bar);
         const int k = bar - p.start;
         const char n = p.name;
-        const int root = n == 'B' ? chB[size_t(k % 8)] : (n == 'C' || n == 'R' || n == 'I') ? chC[size_t(k % 8)]
-                                                                                          : chA[size_t(k % 16)];
+        const int root = n == 'B'                             ? chB[size_t(k % 8)]
+                         : (n == 'C' || n == 'R' || n == 'I') ? chC[size_t(k % 8)]
+                                                              : chA[size_t(k % 16)];
         if (n != 'I' || k >= 4) {
             in.subBass(bar * 4, 2.0, sc.midi(root) - 24, 0.55f);
             if (n != 'C') in.subBass(bar * 4 + 2.5, 1.5, sc.midi(root) - 24, 0.45f);
@@ -1378,9 +1418,12 @@ Clip stage2() {
         for (int st = 0; st < 16; ++st) {
             double pos = k + st / 16.0;
             float open;
-            if (n == 'I' || n == 'R') open = float(pos / p.bars);
-            else if (n == 'C') open = 0.6f * (1.0f - float(pos / p.bars));
-            else open = 0.5f - 0.5f * std::cos(float(kTwoPi) * float(pos) / 8.0f);
+            if (n == 'I' || n == 'R')
+                open = float(pos / p.bars);
+            else if (n == 'C')
+                open = 0.6f * (1.0f - float(pos / p.bars));
+            else
+                open = 0.5f - 0.5f * std::cos(float(kTwoPi) * float(pos) / 8.0f);
             float cut = 700.0f + 2600.0f * open;
             int m = ch[size_t(order[st % 8])] + (st >= 8 ? 12 : 0);
             in.arpStep(bar * 4 + st * 0.25, 0.25, m, 0.12f, st % 2 ? 0.45f : -0.45f, cut);
@@ -1395,17 +1438,24 @@ Clip stage2() {
             pattern("..X...X...X...X.", bar, [&](double b, float v, char) { in.hat(b, 0.1f * v, true); });
             continue;
         }
-        pattern(fill ? "X...X...X.X.XXXX" : "X...X...X...X...", bar, [&](double b, float v, char) { in.kick(b, 0.85f * v); });
+        pattern(fill ? "X...X...X.X.XXXX" : "X...X...X...X...", bar,
+                [&](double b, float v, char) { in.kick(b, 0.85f * v); });
         if (!fill) pattern("..X...X...X...X.", bar, [&](double b, float v, char) { in.hat(b, 0.14f * v, true); });
-        if (n == 'B') pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.08f * v, false, -0.3f); });
+        if (n == 'B')
+            pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.08f * v, false, -0.3f); });
         if (n == 'R') {
-            const char* roll = k < 4 ? "....X.......X..." : k < 6 ? "..X...X...X...X." : k < 7 ? "X.X.X.X.X.X.X.X." : "XXXXXXXXXXXXXXXX";
-            pattern(roll, bar, [&](double b, float v, char) { in.snare(b, (0.25f + 0.05f * float(k)) * v, 0.05f, 0.3f); });
+            const char* roll = k < 4   ? "....X.......X..."
+                               : k < 6 ? "..X...X...X...X."
+                               : k < 7 ? "X.X.X.X.X.X.X.X."
+                                       : "XXXXXXXXXXXXXXXX";
+            pattern(roll, bar,
+                    [&](double b, float v, char) { in.snare(b, (0.25f + 0.05f * float(k)) * v, 0.05f, 0.3f); });
         } else {
             pattern("....X.......X...", bar, [&](double b, float v, char) { in.clap(b, 0.4f * v); });
         }
         if (fill && n != 'R')
-            for (int t = 0; t < 4; ++t) in.tom(bar * 4 + 2 + t * 0.5, 0.4f, 52.0f - 4.0f * float(t), -0.3f + 0.2f * float(t));
+            for (int t = 0; t < 4; ++t)
+                in.tom(bar * 4 + 2 + t * 0.5, 0.4f, 52.0f - 4.0f * float(t), -0.3f + 0.2f * float(t));
         if (k % 8 == 0 && n != 'R') in.crash(bar * 4, 0.32f);
     }
     const std::vector<std::vector<std::pair<int, int>>> rh = {
@@ -1445,7 +1495,7 @@ Clip stage3() {
     s.echoBeats = 1.5;
     Inst in(s, 7000);
     Rng rng(2004);
-    Scale sc{48, kMinor};  // C
+    Scale sc{48, kMinor};                                               // C
     const std::vector<int> chA = {0, 5, 6, 4, 0, 5, 3, 4, 0, 2, 5, 6};  // Cm Ab Bb Gm Cm Ab Fm Gm Cm Eb Ab Bb
     const std::vector<int> chB = {3, 3, 5, 5, 6, 6, 4, 4};              // Fm Fm Ab Ab Bb Bb Gm Gm
     const std::vector<int> chC = {5, 6, 2, 2, 5, 6, 4, 4};              // Ab Bb Eb Eb Ab Bb Gm Gm
@@ -1455,13 +1505,23 @@ Clip stage3() {
         const char n = p.name;
         int root = 0;
         switch (n) {
-            case 'B': root = chB[size_t(k)]; break;
-            case 'C': root = chC[size_t(k)]; break;
-            case 'a': root = chA[size_t(k < 4 ? k : k + 4)]; break;  // the theme's first and last phrases
-            case 'A': root = chA[size_t(k)]; break;
-            default: root = k < 2 ? 0 : 4;
+            case 'B':
+                root = chB[size_t(k)];
+                break;
+            case 'C':
+                root = chC[size_t(k)];
+                break;
+            case 'a':
+                root = chA[size_t(k < 4 ? k : k + 4)];
+                break;  // the theme's first and last phrases
+            case 'A':
+                root = chA[size_t(k)];
+                break;
+            default:
+                root = k < 2 ? 0 : 4;
         }
-        for (int m : triad(sc, root, 48)) in.pad(bar * 4, 4, m, n == 'I' || n == 'C' ? 0.12f : 0.1f, 0.0f, 900.0f, 0.3f);
+        for (int m : triad(sc, root, 48))
+            in.pad(bar * 4, 4, m, n == 'I' || n == 'C' ? 0.12f : 0.1f, 0.0f, 900.0f, 0.3f);
         if (n != 'I') {
             in.subBass(bar * 4, 3.0, sc.midi(root) - 24, 0.5f);
             in.subBass(bar * 4 + 3.5, 0.5, sc.midi(root) - 12, 0.35f);
@@ -1479,15 +1539,18 @@ Clip stage3() {
                 const float toms[4] = {50, 47, 43, 40};
                 for (int t = 0; t < 4; ++t) in.tom(bar * 4 + 3 + t * 0.25, 0.45f, toms[t], 0.4f - 0.25f * float(t));
             }
-            if (n == 'C') pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.06f * v, false, -0.3f); });
+            if (n == 'C')
+                pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.06f * v, false, -0.3f); });
             continue;
         }
         bool fill = k % 4 == 3;
         if (n == 'B') {
-            pattern(fill ? "X..X..X.X.X.X.X." : "X..X..X...X.....", bar, [&](double b, float v, char) { in.kick(b, 1.0f * v); });
+            pattern(fill ? "X..X..X.X.X.X.X." : "X..X..X...X.....", bar,
+                    [&](double b, float v, char) { in.kick(b, 1.0f * v); });
             pattern("xxXxxxXxxxXxxxXx", bar, [&](double b, float v, char) { in.hat(b, 0.06f * v, false, -0.3f); });
         } else {
-            pattern(fill ? "X.....X.....X.X." : "X.....X.........", bar, [&](double b, float v, char) { in.kick(b, 1.0f * v); });
+            pattern(fill ? "X.....X.....X.X." : "X.....X.........", bar,
+                    [&](double b, float v, char) { in.kick(b, 1.0f * v); });
             pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.08f * v, false, -0.3f); });
         }
         pattern("........X.......", bar, [&](double b, float v, char) { in.snare(b, 0.65f * v, 0.0f, 0.4f); });
@@ -1514,7 +1577,8 @@ Clip stage3() {
     const auto melB = compose(rng, chB, "ab", 5, 11, rhB, 7);
     const auto melC = compose(rng, chC, "ab", 2, 8, rh, 4);
     auto saw = [&](const std::vector<Note>& mel, int bar, int up, float vel, float cutoff) {
-        for (auto& nt : moved(mel, bar)) in.sawLead(nt.beat, nt.len, sc.midi(nt.deg) + up, vel, -0.1f, 0.35f, 0.2f, cutoff);
+        for (auto& nt : moved(mel, bar))
+            in.sawLead(nt.beat, nt.len, sc.midi(nt.deg) + up, vel, -0.1f, 0.35f, 0.2f, cutoff);
     };
     saw(melA, form.start('A'), 12, 0.36f, 3000.0f);
     for (auto& nt : moved(melB, form.start('B'))) {
@@ -1539,7 +1603,7 @@ Clip title0() {
     s.echoBeats = 1.0;
     Inst in(s, 9000);
     Rng rng(2005);
-    Scale sc{53, kMajor};  // F
+    Scale sc{53, kMajor};                                            // F
     std::vector<int> chords = {0, 4, 5, 3, 0, 4, 3, 4, 5, 3, 1, 4};  // F C Dm Bb F C Bb C Dm Bb Gm C
     for (int bar = 0; bar < s.bars; ++bar) {
         int root = chords[size_t(bar)];
@@ -1549,7 +1613,8 @@ Clip title0() {
         in.subBass(bar * 4 + 2, 2, sc.midi(root + 4) - 24, 0.32f);
         in.timpani(bar * 4, 0.45f, float(sc.midi(root) - 12));
         if (bar % 4 == 3) {
-            for (int k = 0; k < 4; ++k) in.timpani(bar * 4 + 2 + k * 0.5, 0.3f + 0.05f * float(k), float(sc.midi(4) - 12));
+            for (int k = 0; k < 4; ++k)
+                in.timpani(bar * 4 + 2 + k * 0.5, 0.3f + 0.05f * float(k), float(sc.midi(4) - 12));
             in.crash(bar * 4 + 3.5, 0.18f);
         }
         pattern("x.......x.......", bar, [&](double b, float v, char) { in.kick(b, 0.45f * v); });
@@ -1577,7 +1642,7 @@ Clip title1() {
     s.echoBeats = 0.75;
     Inst in(s, 11000);
     Rng rng(2006);
-    Scale sc{55, kMixolydian};  // G
+    Scale sc{55, kMixolydian};                           // G
     std::vector<int> chords = {0, 6, 3, 0, 0, 6, 3, 4};  // G F C G G F C Dm
     for (int bar = 0; bar < s.bars; ++bar) {
         int root = chords[size_t(bar % 8)];
@@ -1591,7 +1656,8 @@ Clip title1() {
         in.subBass(bar * 4, 1.5, sc.midi(root) - 24, 0.42f);
         in.subBass(bar * 4 + 1.5, 0.5, sc.midi(root) - 24, 0.3f);
         in.subBass(bar * 4 + 2, 2, sc.midi(root + 4) - 24, 0.36f);
-        pattern(bar % 8 == 7 ? "X.....X.X...X.X." : "X.......X.....x.", bar, [&](double b, float v, char) { in.kick(b, 0.55f * v); });
+        pattern(bar % 8 == 7 ? "X.....X.X...X.X." : "X.......X.....x.", bar,
+                [&](double b, float v, char) { in.kick(b, 0.55f * v); });
         pattern("....X.......X...", bar, [&](double b, float v, char) { in.clap(b, 0.18f * v, 0.1f); });
         pattern("xxXxxxXxxxXxxxXx", bar, [&](double b, float v, char) { in.shaker(b, 0.08f * v); });
         if (bar % 8 == 0) in.crash(bar * 4, 0.2f);
@@ -1615,7 +1681,7 @@ Clip title2() {
     s.echoBeats = 0.5;
     Inst in(s, 13000);
     Rng rng(2007);
-    Scale sc{50, kMajor};  // D
+    Scale sc{50, kMajor};                                // D
     std::vector<int> chords = {0, 4, 5, 3, 0, 4, 3, 4};  // D A Bm G D A G A
     for (int bar = 0; bar < s.bars; ++bar) {
         int root = chords[size_t(bar % 8)];
@@ -1626,10 +1692,10 @@ Clip title2() {
             for (size_t k = 0; k < ch.size(); ++k) in.brass(b, 0.35, ch[k], 0.08f * v, -0.35f + 0.35f * float(k));
         });
         bool fill = bar % 8 == 7;
-        pattern(fill ? "X...X...X.X.X.X." : "X.......X.......", bar, [&](double b, float v, char) { in.kick(b, 0.8f * v); });
-        pattern(fill ? "....X.xxX.xxXXXX" : "....X..x....X..x", bar, [&](double b, float v, char c) {
-            in.snare(b, (c == 'x' ? 0.2f : 0.5f) * v, 0.05f, 0.3f);
-        });
+        pattern(fill ? "X...X...X.X.X.X." : "X.......X.......", bar,
+                [&](double b, float v, char) { in.kick(b, 0.8f * v); });
+        pattern(fill ? "....X.xxX.xxXXXX" : "....X..x....X..x", bar,
+                [&](double b, float v, char c) { in.snare(b, (c == 'x' ? 0.2f : 0.5f) * v, 0.05f, 0.3f); });
         pattern("x.x.x.x.x.x.x.x.", bar, [&](double b, float v, char) { in.hat(b, 0.1f * v, false); });
         if (bar % 4 == 0) {
             in.timpani(bar * 4, 0.4f, float(sc.midi(0) - 12));
@@ -1655,7 +1721,7 @@ Clip title3() {
     s.echoBeats = 0.75;
     Inst in(s, 15000);
     Rng rng(2008);
-    Scale sc{51, kMajor};  // E flat
+    Scale sc{51, kMajor};                                            // E flat
     std::vector<int> chords = {0, 5, 3, 4, 0, 2, 5, 1, 3, 4, 1, 4};  // Eb Cm Ab Bb Eb Gm Cm Fm Ab Bb Fm Bb
     for (int bar = 0; bar < s.bars; ++bar) {
         int root = chords[size_t(bar)];
@@ -1677,7 +1743,8 @@ Clip title3() {
         {{0, 12}, {12, 4}},
     };
     auto mel = compose(rng, chords, "aba", 7, 14, rh, 9);
-    for (auto& n : mel) in.bell(n.beat, sc.midi(n.deg) + 12, 0.2f, 0.15f, 0.45f, 0.3f, float(std::min(2.5, n.len + 0.5)));
+    for (auto& n : mel)
+        in.bell(n.beat, sc.midi(n.deg) + 12, 0.2f, 0.15f, 0.45f, 0.3f, float(std::min(2.5, n.len + 0.5)));
     return finishSong("music_title3", s, 1.2f);
 }
 
@@ -1687,19 +1754,31 @@ struct Entry {
 };
 const std::vector<Entry>& table() {
     static const std::vector<Entry> t = {
-        {"hero_hu", heroHu},           {"hero_fly", heroFly},
-        {"hero_die", heroDie},         {"score_coin", scoreCoin},
-        {"score_best", scoreBest},     {"button_touch", buttonTouch},
-        {"weapon_bomp", [] { return weaponBomp(1); }},   {"weapon_fire", [] { return weaponFire(1); }},
-        {"weapon_bomp_2", [] { return weaponBomp(2); }}, {"weapon_bomp_3", [] { return weaponBomp(3); }},
-        {"weapon_fire_2", [] { return weaponFire(2); }}, {"weapon_fire_3", [] { return weaponFire(3); }},
-        {"power_refill", powerRefill}, {"kame_fire", kameFire},
-        {"transform_start", transformStart}, {"dragon_recall", dragonRecall},
+        {"hero_hu", heroHu},
+        {"hero_fly", heroFly},
+        {"hero_die", heroDie},
+        {"score_coin", scoreCoin},
+        {"score_best", scoreBest},
+        {"button_touch", buttonTouch},
+        {"weapon_bomp", [] { return weaponBomp(1); }},
+        {"weapon_fire", [] { return weaponFire(1); }},
+        {"weapon_bomp_2", [] { return weaponBomp(2); }},
+        {"weapon_bomp_3", [] { return weaponBomp(3); }},
+        {"weapon_fire_2", [] { return weaponFire(2); }},
+        {"weapon_fire_3", [] { return weaponFire(3); }},
+        {"power_refill", powerRefill},
+        {"kame_fire", kameFire},
+        {"transform_start", transformStart},
+        {"dragon_recall", dragonRecall},
         {"hero_shift", heroShift},
-        {"music_stage0", stage0},      {"music_stage1", stage1},
-        {"music_stage2", stage2},      {"music_stage3", stage3},
-        {"music_title0", title0},      {"music_title1", title1},
-        {"music_title2", title2},      {"music_title3", title3},
+        {"music_stage0", stage0},
+        {"music_stage1", stage1},
+        {"music_stage2", stage2},
+        {"music_stage3", stage3},
+        {"music_title0", title0},
+        {"music_title1", title1},
+        {"music_title2", title2},
+        {"music_title3", title3},
     };
     return t;
 }
@@ -1713,7 +1792,9 @@ void put16(std::string& b, uint16_t v) {
 void put32(std::string& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff));
 }
-uint32_t get32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t get32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t get16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace

@@ -16,13 +16,11 @@ namespace synth {
 constexpr int kSampleRate = 44100;
 
 struct Clip {
-    std::string name;             // file name without extension (the game's clip name)
-    int channels = 1;             // 1 for effects, 2 for music
-    bool music = false;           // loops seamlessly
-    std::vector<float> samples;   // interleaved, -1..1
-    double seconds() const {
-        return channels > 0 ? double(samples.size()) / channels / kSampleRate : 0.0;
-    }
+    std::string name;            // file name without extension (the game's clip name)
+    int channels = 1;            // 1 for effects, 2 for music
+    bool music = false;          // loops seamlessly
+    std::vector<float> samples;  // interleaved, -1..1
+    double seconds() const { return channels > 0 ? double(samples.size()) / channels / kSampleRate : 0.0; }
 };
 
 // Every clip the game plays: effects first, then the stage and title tracks.
@@ -68,19 +66,20 @@ OggFormat musicFormat(double musicSeconds);
 std::vector<float> halveRate(const std::vector<float>& samples, int channels);
 // The inverse: a loop at half the rate brought back to the full rate.
 std::vector<float> doubleRate(const std::vector<float>& samples, int channels);
-// Effects at least this long are shipped compressed too (at 128 kbit/s: lower rates lift their peaks into clipping); shorter ones stay WAV.
+// Effects at least this long are shipped compressed too (at 128 kbit/s: lower rates lift their peaks into clipping);
+// shorter ones stay WAV.
 constexpr double kCompressEffectSeconds = 0.5;
 
 // Loudness and continuity measures used by the tests and the tool's summary.
 struct Stats {
     double seconds = 0;
-    double peak = 0;        // largest |sample|
-    double peakDb = -200;   // the same in dBFS
+    double peak = 0;       // largest |sample|
+    double peakDb = -200;  // the same in dBFS
     double rms = 0;
-    double seamJump = 0;      // largest |first - last| over the channels: the step a loop takes
-    double neighbourStep = 0; // largest |x[i+1] - x[i]| of the 32 steps either side of the seam
-    double edgeLevel = 0;     // largest |sample| of the very first and last frame
-    double loudDb = -200;     // the loudest 100 ms (RMS, dBFS): how loud the clip sounds at its loudest
+    double seamJump = 0;       // largest |first - last| over the channels: the step a loop takes
+    double neighbourStep = 0;  // largest |x[i+1] - x[i]| of the 32 steps either side of the seam
+    double edgeLevel = 0;      // largest |sample| of the very first and last frame
+    double loudDb = -200;      // the loudest 100 ms (RMS, dBFS): how loud the clip sounds at its loudest
 };
 
 // The levels the mix is built on: every effect's loudest 100 ms and every

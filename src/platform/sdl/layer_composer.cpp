@@ -1,9 +1,9 @@
 #include "platform/sdl/layer_composer.h"
 
-#include "platform/sdl/render_steps.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/sdl/render_steps.h"
 
 namespace sv {
 
@@ -11,16 +11,15 @@ namespace {
 constexpr uint64_t kForgetFrames = 300;
 constexpr int kReadRows = 32;
 constexpr int kRipeFrames = 2;
-}
+}  // namespace
 
 LayerComposer::~LayerComposer() {
     for (auto& [key, c] : composed_)
         if (c.tex) SDL_DestroyTexture(c.tex);
 }
 
-const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* source, int w, int h,
-                                                      uint64_t frame, bool ahead,
-                                                      const std::function<void()>& between) {
+const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame,
+                                                      bool ahead, const std::function<void()>& between) {
     if (!source || !wanted(w, h)) return nullptr;
     const uint64_t k = keyOf(picture, w, h);
     Composed& c = composed_[k];

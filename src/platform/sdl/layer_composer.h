@@ -49,8 +49,8 @@ public:
                             const std::function<void()>& between = {});
     // Takes `tex`, the picture composed at w x h off the frame (its row bands found
     // there), in place of composing it here; `source` is the texture it was made from.
-    const Composed* adopt(int picture, SDL_Texture* tex, const SDL_Texture* source, int w, int h,
-                          const RowBands& bands, uint64_t frame);
+    const Composed* adopt(int picture, SDL_Texture* tex, const SDL_Texture* source, int w, int h, const RowBands& bands,
+                          uint64_t frame);
     // Forgets the pictures not drawn in the last few seconds.
     void forgetUnused(uint64_t frame);
     // Pictures held composed.

@@ -1,17 +1,17 @@
 #include "platform/sdl/particle_atlas.h"
 
-#include "platform/sdl/render_steps.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/sdl/render_steps.h"
 
 namespace sv {
 
 namespace {
 
 constexpr uint64_t kForgetFrames = 300;
-constexpr int kRipeFrames = 3;          // frames a look is drawn in before it gets a strip
+constexpr int kRipeFrames = 3;                  // frames a look is drawn in before it gets a strip
 constexpr size_t kMaxBytes = size_t(24) << 20;  // all the strips' textures together
 constexpr int kMaxSide = 4096;
 
@@ -85,7 +85,9 @@ int ParticleAtlas::turnPeriod(int picture, SDL_Texture* tex) {
     int period = 360;
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    SDL_Texture* t = w == h && w > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    SDL_Texture* t = w == h && w > 0
+                         ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                         : nullptr;
     if (t) {
         std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
         bool read = false;
@@ -216,9 +218,12 @@ void ParticleAtlas::makeCells(Strip& s, SDL_Texture* tex, const Cells& wanted) {
                 tinted = true;
             }
             const SDL_Rect box = cell(s, k, t);
-            const SDL_FRect at{float(box.x) + (float(box.w) - side) * 0.5f, float(box.y) + (float(box.h) - side) * 0.5f, side, side};
-            if (s.turns > 1) SDL_RenderCopyExF(renderer_, tex, nullptr, &at, double(t * kTurnDegrees), nullptr, SDL_FLIP_NONE);
-            else SDL_RenderCopyF(renderer_, tex, nullptr, &at);
+            const SDL_FRect at{float(box.x) + (float(box.w) - side) * 0.5f, float(box.y) + (float(box.h) - side) * 0.5f,
+                               side, side};
+            if (s.turns > 1)
+                SDL_RenderCopyExF(renderer_, tex, nullptr, &at, double(t * kTurnDegrees), nullptr, SDL_FLIP_NONE);
+            else
+                SDL_RenderCopyF(renderer_, tex, nullptr, &at);
             s.made.set(size_t(k * kMaxTurns + t));
         }
     }

@@ -51,8 +51,8 @@ public:
         Cells made;                 // cells drawn so far (step * kMaxTurns + turn)
         size_t bytes = 0;
         uint64_t lastUsed = 0;
-        int framesSeen = 0;         // frames the look was drawn in
-        bool failed = false;        // cannot be held: drawn as before
+        int framesSeen = 0;   // frames the look was drawn in
+        bool failed = false;  // cannot be held: drawn as before
     };
 
     explicit ParticleAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -101,20 +101,23 @@ static void fitPicture(PictureJob& job) {
         SDL_Surface* fit = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(src);
         job.surface = fit && fit->pitch == job.fitW * 4 ? fit : nullptr;
-        if (job.surface) job.bands = rowBandsOf(static_cast<const unsigned*>(fit->pixels), job.fitW, job.fitH, job.fitW);
-        else if (fit) SDL_FreeSurface(fit);
+        if (job.surface)
+            job.bands = rowBandsOf(static_cast<const unsigned*>(fit->pixels), job.fitW, job.fitH, job.fitW);
+        else if (fit)
+            SDL_FreeSurface(fit);
         if (!job.surface) job.error = SDL_GetError();
         return;
     }
     SDL_Surface* from = src->format->format == SDL_PIXELFORMAT_ARGB8888 || swap
                             ? src
                             : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* fit = from ? SDL_CreateRGBSurfaceWithFormat(0, job.fitW, job.fitH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Surface* fit =
+        from ? SDL_CreateRGBSurfaceWithFormat(0, job.fitW, job.fitH, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     // The stretch wants both in one format: it writes the fit's pixels through a view in the source's.
-    SDL_Surface* into = fit && fit->pitch == job.fitW * 4
-                            ? SDL_CreateRGBSurfaceWithFormatFrom(fit->pixels, job.fitW, job.fitH, 32, fit->pitch,
-                                                                 from->format->format)
-                            : nullptr;
+    SDL_Surface* into =
+        fit && fit->pitch == job.fitW * 4
+            ? SDL_CreateRGBSurfaceWithFormatFrom(fit->pixels, job.fitW, job.fitH, 32, fit->pitch, from->format->format)
+            : nullptr;
     const bool ok = into && SDL_SoftStretchLinear(from, nullptr, into, nullptr) == 0;
     if (into) SDL_FreeSurface(into);  // the view only: the pixels are the fit's
     auto* px = ok ? static_cast<Uint32*>(fit->pixels) : nullptr;
@@ -272,8 +275,10 @@ bool PictureJobs::add(const PictureJob& job, bool first) {
     {
         std::lock_guard<std::mutex> lock(st_->mutex);
         if (!st_->slots.emplace(job.key, Slot{job, State::Queued}).second) return false;
-        if (first) st_->queue.push_front(job.key);
-        else st_->queue.push_back(job.key);
+        if (first)
+            st_->queue.push_front(job.key);
+        else
+            st_->queue.push_back(job.key);
     }
     st_->wake.notify_one();
     return true;

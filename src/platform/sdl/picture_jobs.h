@@ -41,12 +41,12 @@ struct PictureJob {
     bool particle = false;
     int w = 0, h = 0;
     const std::string* svg = nullptr;  // the picture's text, kept alive by its owner
-    std::string svgFile;               // else the SVG file the maker reads itself (neither: a bitmap, loaded by the owner)
-    float scale = 1;                   // the renderer's scale, for the disk key of an SVG file read by the maker
+    std::string svgFile;  // else the SVG file the maker reads itself (neither: a bitmap, loaded by the owner)
+    float scale = 1;      // the renderer's scale, for the disk key of an SVG file read by the maker
     uint64_t diskKey = 0;
-    int preview = 1;         // > 1: when it is not on disk, make it this many times smaller for now
-    bool isPreview = false;  // what was made is that smaller stand-in
-    SDL_Surface* surface = nullptr;    // the made picture, owned by whoever holds the job
+    int preview = 1;                 // > 1: when it is not on disk, make it this many times smaller for now
+    bool isPreview = false;          // what was made is that smaller stand-in
+    SDL_Surface* surface = nullptr;  // the made picture, owned by whoever holds the job
     bool opaque = false;
     bool fromDisk = false;
     std::string error;

@@ -52,7 +52,8 @@ public:
         sdlUp_ = true;
         // Mixed in floats: a sum of many sounds is not clipped on the way, and
         // the limiter at the end brings it under full scale.
-        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0 &&
+            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             error_ = std::string("SDL_mixer: ") + Mix_GetError();
             return;
         }
@@ -147,8 +148,10 @@ public:
 
     void stop(AudioSource& src) override {
         if (owns(src)) {
-            if (src.channel == kMusicChannel) Mix_HaltMusic();
-            else Mix_HaltChannel(src.channel);
+            if (src.channel == kMusicChannel)
+                Mix_HaltMusic();
+            else
+                Mix_HaltChannel(src.channel);
             owners_[src.channel] = {};
         }
         src.channel = -1;
@@ -162,8 +165,10 @@ public:
 
     void setVolume(AudioSource& src) override {
         if (!owns(src)) return;
-        if (src.channel == kMusicChannel) Mix_VolumeMusic(volumeOf(src));
-        else Mix_Volume(src.channel, volumeOf(src));
+        if (src.channel == kMusicChannel)
+            Mix_VolumeMusic(volumeOf(src));
+        else
+            Mix_Volume(src.channel, volumeOf(src));
     }
 
     void pauseAll(bool paused) override {
@@ -187,8 +192,10 @@ public:
         releaseUnused();
         for (const auto& o : engine.objects())
             if (AudioSource* a = o->audioIf(); a && !a->clip.empty() && !o->destroyed()) {
-                if (streamed(*a, &engine)) openLater(*a, engine);
-                else load(*a, &engine);
+                if (streamed(*a, &engine))
+                    openLater(*a, engine);
+                else
+                    load(*a, &engine);
             }
         startOpening();
     }
@@ -209,7 +216,9 @@ private:
         bool loop = false;
     };
 
-    static int volumeOf(const AudioSource& src) { return int(std::clamp(src.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+    static int volumeOf(const AudioSource& src) {
+        return int(std::clamp(src.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    }
 
     bool owns(const AudioSource& src) const {
         if (!mixerUp_ || src.channel < 0 || src.channel > kMusicChannel) return false;
@@ -267,9 +276,9 @@ private:
             if (o.clip == src.clip) return;
         const std::string file = fileOf(src, &engine);
         openedFor_ = &engine;
-        opening_.push_back({src.clip, file,
-                            "Sound clip not found: " + file + " for " + (src.owner ? src.owner->name() : std::string("?")),
-                            nullptr});
+        opening_.push_back(
+            {src.clip, file,
+             "Sound clip not found: " + file + " for " + (src.owner ? src.owner->name() : std::string("?")), nullptr});
     }
 
     // Opens the queued streams on a helper that gives way to the frame loop (here when no thread can be had).
@@ -363,9 +372,9 @@ private:
     Mix_Music* playingMusic_ = nullptr;
     Limiter limiter_;
     int outChannels_ = 2;
-    int fades_ = 0;                              // voices let fade out on a replay
-    std::unordered_set<std::string> wanted_;     // clips the new scene names
-    std::unordered_set<Mix_Chunk*> sounding_;    // chunks on a channel now
+    int fades_ = 0;                            // voices let fade out on a replay
+    std::unordered_set<std::string> wanted_;   // clips the new scene names
+    std::unordered_set<Mix_Chunk*> sounding_;  // chunks on a channel now
 };
 
 }  // namespace

@@ -33,13 +33,17 @@ void SdlInput::resolve(Engine& engine) {
         Action a = Action(i);
         for (const std::string& k : b.keys(a)) {
             SDL_Keycode code = SDL_GetKeyFromName(k.c_str());
-            if (code == SDLK_UNKNOWN) engine.log().error("Bindings: no key is named \"" + k + "\"");
-            else keys_.push_back({code, a});
+            if (code == SDLK_UNKNOWN)
+                engine.log().error("Bindings: no key is named \"" + k + "\"");
+            else
+                keys_.push_back({code, a});
         }
         for (const std::string& n : b.buttons(a)) {
             SDL_GameControllerButton btn = SDL_GameControllerGetButtonFromString(n.c_str());
-            if (btn == SDL_CONTROLLER_BUTTON_INVALID) engine.log().error("Bindings: no pad button is named \"" + n + "\"");
-            else buttons_.push_back({btn, a});
+            if (btn == SDL_CONTROLLER_BUTTON_INVALID)
+                engine.log().error("Bindings: no pad button is named \"" + n + "\"");
+            else
+                buttons_.push_back({btn, a});
         }
     }
 }
@@ -79,9 +83,12 @@ bool SdlInput::handle(const SDL_Event& ev, Engine& engine, Input& input, bool ty
         }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* p = SDL_GameControllerOpen(ev.cdevice.which)) {
-                if (std::find(pads_.begin(), pads_.end(), p) == pads_.end()) pads_.push_back(p);
-                else SDL_GameControllerClose(p);  // already open: drop the second reference
-                engine.log().info(std::string("Gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
+                if (std::find(pads_.begin(), pads_.end(), p) == pads_.end())
+                    pads_.push_back(p);
+                else
+                    SDL_GameControllerClose(p);  // already open: drop the second reference
+                engine.log().info(std::string("Gamepad connected: ") +
+                                  (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
             }
             input.padCount = int(pads_.size());
             return true;
@@ -113,11 +120,14 @@ bool SdlInput::handle(const SDL_Event& ev, Engine& engine, Input& input, bool ty
         }
         case SDL_CONTROLLERAXISMOTION: {
             float v = std::clamp(float(ev.caxis.value) / 32767.0f, -1.0f, 1.0f);
-            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) rawX_ = v;
-            else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) rawY_ = -v;  // SDL's y grows downwards
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                rawX_ = v;
+            else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                rawY_ = -v;  // SDL's y grows downwards
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -55,8 +55,8 @@
 #include "platform/sdl/render_probe.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/shot_writer.h"
-#include "platform/window_options.h"
 #include "platform/ui.h"
+#include "platform/window_options.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -73,7 +73,7 @@ namespace {
 
 constexpr Uint8 kSky[3] = {0x7e, 0xc8, 0xf0};
 constexpr Color kLoadingDim{0.06f, 0.05f, 0.12f, 0.82f};  // the loading screen's veil over the world
-constexpr double kStepLog = 0.09531017980432493;  // ln(1.1): one size step
+constexpr double kStepLog = 0.09531017980432493;          // ln(1.1): one size step
 constexpr size_t kCacheBytes = size_t(192) << 20;
 constexpr size_t kCacheEntries = 768;
 // What preparing a scene may rasterise: a number of pictures, and at most half
@@ -126,8 +126,8 @@ void particlePixels(const SpriteInfo& info, int& w, int& h) {
 struct Wanted {
     int id;
     float pw, ph;
-    bool particle;  // particles share one texture per picture
-    bool now;       // shown by the scene's first frame
+    bool particle;       // particles share one texture per picture
+    bool now;            // shown by the scene's first frame
     bool exact = false;  // a large upright sprite: made at the whole pixels it covers
 };
 
@@ -142,7 +142,8 @@ bool largeJob(const PictureJob& j) {
 // The job of a picture composed off the frame at w x h: bit 61, apart from the size steps'
 // keys (below bit 48), the whole-pixel ones (bit 62) and the particles' (bit 63).
 uint64_t fitKey(int id, int w, int h) {
-    return (uint64_t(1) << 61) | (uint64_t(uint32_t(id) & 0x3FFFF) << 26) | (uint64_t(w & 0x1FFF) << 13) | uint64_t(h & 0x1FFF);
+    return (uint64_t(1) << 61) | (uint64_t(uint32_t(id) & 0x3FFFF) << 26) | (uint64_t(w & 0x1FFF) << 13) |
+           uint64_t(h & 0x1FFF);
 }
 
 // The size step a picture drawn at (pw, ph) is rasterised at.
@@ -164,9 +165,7 @@ int sizeStep(const SpriteInfo& info, float pw, float ph) {
 // as it is. Such a "step" carries the size itself, above every size step.
 constexpr int kExactStep = 1 << 24;
 constexpr int kExactMax = 4095;  // each side
-int exactStep(int w, int h) {
-    return kExactStep + (std::clamp(w, 1, kExactMax) << 12) + std::clamp(h, 1, kExactMax);
-}
+int exactStep(int w, int h) { return kExactStep + (std::clamp(w, 1, kExactMax) << 12) + std::clamp(h, 1, kExactMax); }
 bool isExact(int step) { return step >= kExactStep; }
 
 uint64_t cacheKey(int id, int step) {
@@ -300,7 +299,8 @@ public:
         } else {
             Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
             if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            window_ = SDL_CreateWindow("Stormvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+            window_ =
+                SDL_CreateWindow("Stormvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
             if (window_) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
                 if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -381,7 +381,8 @@ public:
     bool readPixels(std::vector<uint32_t>& argb, int& w, int& h) override {
         if (!renderer_) return false;
         argb.resize(size_t(width_) * size_t(height_));
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4) != 0) return false;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4) != 0)
+            return false;
         for (uint32_t& p : argb) p |= 0xFF000000u;
         w = width_;
         h = height_;
@@ -435,7 +436,8 @@ public:
     bool holds(Engine& engine, int id, float pw, float ph) const {
         if (id < 0 || id >= engine.assets().count()) return false;
         const int exact = exactStep(int(std::lround(pw)), int(std::lround(ph)));
-        return cache_.count(cacheKey(id, sizeStep(engine.assets().info(id), pw, ph))) || cache_.count(cacheKey(id, exact));
+        return cache_.count(cacheKey(id, sizeStep(engine.assets().info(id), pw, ph))) ||
+               cache_.count(cacheKey(id, exact));
     }
 
 private:
@@ -451,7 +453,8 @@ private:
     }
     // Notes the windowed size the player dragged the window to.
     void noteResize() {
-        if (!window_ || headless_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
+        if (!window_ || headless_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+            return;
         SDL_GetWindowSize(window_, &pendingW_, &pendingH_);
         resizedAt_ = SDL_GetTicks();
     }
@@ -513,9 +516,12 @@ private:
             at = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
             if (at.w <= 0 || at.h <= 0) return;
         }
-        if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &at);
-        else SDL_RenderCopyExF(renderer_, tex, src, &at, angle, nullptr, flip);
-        if (recording_) recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
+        if (angle == 0 && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, src, &at);
+        else
+            SDL_RenderCopyExF(renderer_, tex, src, &at, angle, nullptr, flip);
+        if (recording_)
+            recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
     }
     void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
     // A blended fill of the whole canvas: the same pixels as a tinted copy of the white
@@ -592,14 +598,14 @@ private:
     std::unordered_map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;
     std::vector<DrawItem> items_;
-    std::vector<Occluder> occluders_;          // this frame's solid bands
+    std::vector<Occluder> occluders_;                                 // this frame's solid bands
     std::vector<std::pair<uint64_t, SDL_Texture*>> composedSources_;  // pictures composed this frame, dropped after it
     std::unique_ptr<LayerComposer> composer_;  // large pictures composed at their drawn size (software)
     std::unique_ptr<ParticleAtlas> atlas_;     // particles' looks drawn once per step of life (software)
     ParticleAtlas::Cells cellsWanted_;         // the cells one effect needs this frame
     std::vector<Recorded> recorded_;
     bool recording_ = false;
-    bool plain_ = false;  // draw every visible picture whole and on its own (the benchmark's reference)
+    bool plain_ = false;           // draw every visible picture whole and on its own (the benchmark's reference)
     bool composingAhead_ = false;  // placing sprites while preparing: large pictures composed at once
     long composedInFrames_ = 0;    // large pictures composed while a frame was drawn
     long composedAside_ = 0;       // large pictures composed on a helper
@@ -607,21 +613,21 @@ private:
     std::unordered_map<uint64_t, uint64_t> fitting_;  // pictures being composed aside: their job, their picture's key
     std::unordered_set<uint64_t> unfit_;              // jobs that could not be composed aside (drawn as they are)
     std::unordered_map<uint64_t, PictureJob> deferred_;  // large pictures made during a countdown, by key
-    std::function<void()> keepShowing_;  // shows the loading screen again between composing steps
-    Uint64 shownAt_ = 0;                 // when composing ahead last showed it
-    bool plainParticles_ = false;  // the same for the particles alone
+    std::function<void()> keepShowing_;                  // shows the loading screen again between composing steps
+    Uint64 shownAt_ = 0;                                 // when composing ahead last showed it
+    bool plainParticles_ = false;                        // the same for the particles alone
     // The last frame showed the loading screen (engine frame count then).
     bool loadingShown_ = false;
     uint64_t loadingFrame_ = 0;
     bool prepareOn_ = true;
-    int prepared_ = 0;          // pictures the last prepareScene rasterised
-    uint64_t preparedAt_ = 0;   // the engine's frame count when the last scene was prepared
-    uint64_t rasterised_ = 0;   // every picture rasterised so far
-    uint64_t fromDisk_ = 0;     // every picture read back from the disk cache
+    int prepared_ = 0;                    // pictures the last prepareScene rasterised
+    uint64_t preparedAt_ = 0;             // the engine's frame count when the last scene was prepared
+    uint64_t rasterised_ = 0;             // every picture rasterised so far
+    uint64_t fromDisk_ = 0;               // every picture read back from the disk cache
     std::shared_ptr<PictureCache> disk_;  // shared with the helpers of later_
     bool diskChecked_ = false, diskFailureLogged_ = false;
     std::unordered_map<int, uint64_t> svgHash_;  // content hash per picture
-    Uint64 rasteriseTicks_ = 0; // and the time that took (performance counter)
+    Uint64 rasteriseTicks_ = 0;                  // and the time that took (performance counter)
     std::vector<Wanted> wanted_;
     // Preparing a scene: what its first frame shows is made before it (jobs_),
     // the rest on the helpers of later_ while frames go on; a scene about to be
@@ -629,8 +635,8 @@ private:
     // the plan kept of it the last time (plans_, also on disk).
     std::vector<PictureJob> jobs_, laterJobs_;
     Uint64 lastPresent_ = 0, longestGap_ = 0;  // performance counter: frames shown (benchmarks)
-    std::vector<uint8_t> jobFrom_;    // per job: 0 made now, 1 made ahead, 2 being made ahead
-    std::vector<uint8_t> jobTurned_;  // per job: turned into a texture
+    std::vector<uint8_t> jobFrom_;             // per job: 0 made now, 1 made ahead, 2 being made ahead
+    std::vector<uint8_t> jobTurned_;           // per job: turned into a texture
     std::unordered_set<uint64_t> seen_, wantedKeys_;
     std::unique_ptr<PictureJobs> later_;
     bool laterChecked_ = false;
@@ -643,7 +649,7 @@ private:
         bool particle = false, now = false;
     };
     std::unordered_map<std::string, std::vector<PlanItem>> plans_;  // by scene name
-    std::vector<PlanItem> plan_;  // the scene being prepared
+    std::vector<PlanItem> plan_;                                    // the scene being prepared
     ShotWriter shots_;
     // Turns a prepared picture into its texture (and caches it), on the renderer's thread.
     SDL_Texture* finishJob(Engine& engine, PictureJob& j);
@@ -697,7 +703,9 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
     const float sx = winW > 0 ? float(width_) / float(winW) : 1.0f;
     const float sy = winH > 0 ? float(height_) / float(winH) : 1.0f;
     auto mousePos = [&](int x, int y) { return Vec2{float(x) * sx, float(height_) - float(y) * sy}; };
-    auto buttonIndex = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    auto buttonIndex = [](Uint8 b) {
+        return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+    };
     const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
     // The gamepads are started after the first frame: a start shows its title sooner.
     if (keysAndPads_ && engine.frameCount() > 0) keysAndPads_->startPads();
@@ -713,15 +721,17 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                 input.focusLost = true;
                 engine.audio().pauseAll(true);
                 break;
-            case SDL_APP_DIDENTERFOREGROUND: engine.audio().pauseAll(false); break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine.audio().pauseAll(false);
+                break;
             case SDL_WINDOWEVENT:
                 // A hidden browser tab counts as the app going to the background.
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     ev.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     input.focusLost = true;
                     engine.audio().pauseAll(true);
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                           ev.window.event == SDL_WINDOWEVENT_SHOWN) {
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
                     engine.audio().pauseAll(false);
                 } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     updateSize();
@@ -731,11 +741,14 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
             case SDL_KEYDOWN: {
                 SDL_Keycode k = ev.key.keysym.sym;
                 bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
-                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.keyDown[int(Key::Back)] = true;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                    input.keyDown[int(Key::Back)] = true;
                 else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) {
                     if (!ev.key.repeat) toggleFullscreen(engine);
-                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.keyDown[int(Key::Enter)] = true;
-                else if (k == SDLK_BACKSPACE) input.keyDown[int(Key::Backspace)] = true;
+                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                    input.keyDown[int(Key::Enter)] = true;
+                else if (k == SDLK_BACKSPACE)
+                    input.keyDown[int(Key::Backspace)] = true;
                 else if (k == SDLK_F11) {
                     input.keyDown[int(Key::F11)] = true;
                     if (!ev.key.repeat) toggleFullscreen(engine);
@@ -749,14 +762,21 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                         std::string file = dir + "/screenshot-" + stamp + ".png";
                         screenshotInBackground(engine, file);  // logged once written
                     }
-                } else if (k == SDLK_LEFT) input.keyDown[int(Key::Left)] = true;
-                else if (k == SDLK_RIGHT) input.keyDown[int(Key::Right)] = true;
-                else if (k == SDLK_UP) input.keyDown[int(Key::Up)] = true;
-                else if (k == SDLK_DOWN) input.keyDown[int(Key::Down)] = true;
-                else if (k == SDLK_SPACE) input.keyDown[int(Key::Space)] = true;
+                } else if (k == SDLK_LEFT)
+                    input.keyDown[int(Key::Left)] = true;
+                else if (k == SDLK_RIGHT)
+                    input.keyDown[int(Key::Right)] = true;
+                else if (k == SDLK_UP)
+                    input.keyDown[int(Key::Up)] = true;
+                else if (k == SDLK_DOWN)
+                    input.keyDown[int(Key::Down)] = true;
+                else if (k == SDLK_SPACE)
+                    input.keyDown[int(Key::Space)] = true;
                 break;
             }
-            case SDL_TEXTINPUT: input.textTyped += ev.text.text; break;
+            case SDL_TEXTINPUT:
+                input.textTyped += ev.text.text;
+                break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID) input.mousePosition = mousePos(ev.motion.x, ev.motion.y);
                 break;
@@ -791,12 +811,15 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                     t->phase = Touch::Phase::Began;
                 } else if (t) {
                     t->position = p;
-                    if (ev.type == SDL_FINGERUP) t->phase = Touch::Phase::Ended;
-                    else if (t->phase != Touch::Phase::Began) t->phase = Touch::Phase::Moved;
+                    if (ev.type == SDL_FINGERUP)
+                        t->phase = Touch::Phase::Ended;
+                    else if (t->phase != Touch::Phase::Began)
+                        t->phase = Touch::Phase::Moved;
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (keysAndPads_) keysAndPads_->finishEvents(engine, input);
@@ -840,8 +863,10 @@ SDL_Texture* SdlVideo::rasterise(Engine& engine, int id, int w, int h, bool* opa
         if (s) solid = surfaceOpaque(s);
     }
     if (opaque) *opaque = solid;
-    if (fromDisk) ++fromDisk_;
-    else ++rasterised_;
+    if (fromDisk)
+        ++fromDisk_;
+    else
+        ++rasterised_;
     rasteriseTicks_ += SDL_GetPerformanceCounter() - started;
     reportDisk(engine);
     return finishPicture(engine, id, s, s ? "" : IMG_GetError());
@@ -957,7 +982,8 @@ void SdlVideo::trimCache() {
     while ((cacheBytes_ > kCacheBytes * 3 / 4 || cache_.size() > kCacheEntries * 3 / 4) && !cache_.empty()) {
         auto oldest = cache_.end();
         for (auto it = cache_.begin(); it != cache_.end(); ++it)
-            if (it->second.lastUsed < frame_ && (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (it->second.lastUsed < frame_ &&
+                (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == cache_.end()) break;
         SDL_DestroyTexture(oldest->second.tex);
@@ -1032,7 +1058,7 @@ SDL_Texture* SdlVideo::textTexture(Engine& engine, uint64_t key, const GameObjec
         int one = 0;
         if (TTF_SizeUTF8(f, text.c_str(), &one, nullptr) == 0 && one > wrap) wrapPx = wrap;
     }
-    TTF_SetFontWrappedAlign(f, align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
@@ -1052,10 +1078,12 @@ void SdlVideo::drawText(Engine& engine, uint64_t key, const GameObject* owner, c
     float s = float(height_) / UiSystem::kRefHeight;
     int px = std::max(4, int(std::lround(float(fontSize) * s)));
     int tw = 0, th = 0;
-    SDL_Texture* t = textTexture(engine, key, owner, text, px | (bold ? 0 : kRegular), wrap ? int(box.w) : 0, align, tw, th);
+    SDL_Texture* t =
+        textTexture(engine, key, owner, text, px | (bold ? 0 : kRegular), wrap ? int(box.w) : 0, align, tw, th);
     if (!t) return;
-    float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - float(tw)
-                                                                           : box.x + (box.w - float(tw)) * 0.5f;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - float(tw)
+                                          : box.x + (box.w - float(tw)) * 0.5f;
     float y = box.y + (box.h - float(th)) * 0.5f;
     copy(t, {std::floor(x), std::floor(y), float(tw), float(th)}, 0, SDL_FLIP_NONE, color);
 }
@@ -1210,7 +1238,8 @@ void SdlVideo::drawPlaced(const SpritePlace& at, int order) {
         const LayerComposer::Composed& c = *at.composed;
         const bool solidOk = at.color.a >= 1.0f;
         int hideTop = 0, hideBottom = 0;
-        if (solidOk) hiddenRows(occluders_, order, std::max(at.x, 0), std::min(at.x + c.w, width_), hideTop, hideBottom);
+        if (solidOk)
+            hiddenRows(occluders_, order, std::max(at.x, 0), std::min(at.x + c.w, width_), hideTop, hideBottom);
         RowPiece pieces[6];
         const int n = rowPieces(c.bands, at.y, height_, hideTop, hideBottom, solidOk, pieces);
         for (int i = 0; i < n; ++i) {
@@ -1223,7 +1252,8 @@ void SdlVideo::drawPlaced(const SpritePlace& at, int order) {
     }
     if (at.flash > 0) {
         float f = std::min(at.flash, 1.0f);
-        const SDL_FRect whole = at.composed ? SDL_FRect{float(at.x), float(at.y), float(at.composed->w), float(at.composed->h)} : at.dst;
+        const SDL_FRect whole =
+            at.composed ? SDL_FRect{float(at.x), float(at.y), float(at.composed->w), float(at.composed->h)} : at.dst;
         copy(at.tex, whole, at.angle, flags, {f, f, f, at.color.a}, SDL_BLENDMODE_ADD);
     }
 }
@@ -1272,14 +1302,16 @@ void SdlVideo::drawParticles(Engine& engine, GameObject& o) {
         cellsWanted_.reset();
         for (const Particle& p : fx.particles)
             if (place(p, cx, cy, size, u, angle) && p.size0 == fx.startSize)
-                cellsWanted_.set(size_t(ParticleAtlas::step(u) * ParticleAtlas::kMaxTurns + ParticleAtlas::turn(*strip, angle)));
+                cellsWanted_.set(
+                    size_t(ParticleAtlas::step(u) * ParticleAtlas::kMaxTurns + ParticleAtlas::turn(*strip, angle)));
         atlas_->makeCells(*strip, t, cellsWanted_);
     }
     for (const Particle& p : fx.particles) {
         if (!place(p, cx, cy, size, u, angle)) continue;
         if (strip && p.size0 == fx.startSize) {
             // Its cell: tinted and sized for this step of its life, turned its way, copied as it is.
-            const SDL_Rect src = ParticleAtlas::cell(*strip, ParticleAtlas::step(u), ParticleAtlas::turn(*strip, angle));
+            const SDL_Rect src =
+                ParticleAtlas::cell(*strip, ParticleAtlas::step(u), ParticleAtlas::turn(*strip, angle));
             if (src.w == 0) continue;
             const float half = float(src.w) * 0.5f;
             copy(strip->tex, {cx - half, cy - half, float(src.w), float(src.h)}, 0, SDL_FLIP_NONE, {}, blend, &src);
@@ -1342,13 +1374,16 @@ void SdlVideo::drawFrame(Engine& engine) {
         it.placed = !it.particles && placeSprite(engine, *it.obj, it.at);
         const LayerComposer::Composed* c = it.placed ? it.at.composed : nullptr;
         if (c && it.at.color.a >= 1.0f && c->bands.solidTop < c->bands.solidBottom)
-            occluders_.push_back({int(i), it.at.x, it.at.x + c->w, it.at.y + c->bands.solidTop, it.at.y + c->bands.solidBottom});
+            occluders_.push_back(
+                {int(i), it.at.x, it.at.x + c->w, it.at.y + c->bands.solidTop, it.at.y + c->bands.solidBottom});
     }
     clearSky();
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
-        if (it.particles) drawParticles(engine, *it.obj);
-        else if (it.placed) drawPlaced(it.at, int(i));
+        if (it.particles)
+            drawParticles(engine, *it.obj);
+        else if (it.placed)
+            drawPlaced(it.at, int(i));
     }
     dropComposedSources();
     if (composer_ && frame_ % 60 == 0) composer_->forgetUnused(frame_);
@@ -1357,8 +1392,10 @@ void SdlVideo::drawFrame(Engine& engine) {
     loadingFrame_ = engine.frameCount();
     // While loading, the old screen's labels and buttons are not drawn: the
     // loading screen dims the world alone, never half-hidden texts.
-    if (!loadingShown_) drawWidgets(engine);
-    else drawLoading(engine, engine.loadingProgress());
+    if (!loadingShown_)
+        drawWidgets(engine);
+    else
+        drawLoading(engine, engine.loadingProgress());
 
     // Forget the texts of labels that are gone.
     if (frame_ % 120 == 0)
@@ -1396,7 +1433,8 @@ void SdlVideo::drawWidgets(Engine& engine) {
         if (inView) {
             SDL_FRect f = toScreen(clip);
             SDL_Rect c{int(std::floor(f.x)), int(std::floor(f.y)), int(std::ceil(f.w)), int(std::ceil(f.h))};
-            if (!clipped || c.x != currentClip.x || c.y != currentClip.y || c.w != currentClip.w || c.h != currentClip.h) {
+            if (!clipped || c.x != currentClip.x || c.y != currentClip.y || c.w != currentClip.w ||
+                c.h != currentClip.h) {
                 SDL_RenderSetClipRect(renderer_, &c);
                 currentClip = c;
                 clipped = true;
@@ -1419,7 +1457,9 @@ void SdlVideo::drawFocusRing(Engine& engine, const Rect& rect) {
     float pulse = 0.75f + 0.25f * float(std::sin(engine.realTime() * 6.0));
     auto grow = [&](float px) { return SDL_FRect{d.x - px * s, d.y - px * s, d.w + 2 * px * s, d.h + 2 * px * s}; };
     bool round = std::fabs(d.w - d.h) < 0.15f * std::max(d.w, d.h);
-    auto radius = [&](const SDL_FRect& r, float squareRadius) { return round ? std::min(r.w, r.h) * 0.5f : squareRadius * s; };
+    auto radius = [&](const SDL_FRect& r, float squareRadius) {
+        return round ? std::min(r.w, r.h) * 0.5f : squareRadius * s;
+    };
     SDL_FRect outer = grow(11), inner = grow(7);
     roundRect(outer, {0.1f, 0.08f, 0.19f, 0.9f}, radius(outer, 22));
     roundRect(inner, {0.55f, 0.95f, 1.0f, pulse}, radius(inner, 19));
@@ -1444,8 +1484,7 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
         case WidgetKind::Image:
         case WidgetKind::EventTrigger:
             pictureOr(d, w.color, w.fill, 18);
-            if (!w.text.empty())
-                drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true, w.bold);
+            if (!w.text.empty()) drawText(engine, key, &o, w.text, w.fontSize, w.textColor, w.align, d, true, w.bold);
             break;
         case WidgetKind::Label:
             if (w.fill) roundRect(d, w.color, 10 * s);
@@ -1487,7 +1526,8 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
             SDL_FRect boxR{d.x, d.y + (d.h - side) * 0.5f, side, side};
             Color ink{0.1f, 0.08f, 0.19f, 1};
             Color face = w.interactable ? Color{1, 0.97f, 0.94f, 1} : Color{0.6f, 0.6f, 0.6f, 0.8f};
-            if (w.sprite >= 0) pictureOr(boxR, w.color, false, 0);
+            if (w.sprite >= 0)
+                pictureOr(boxR, w.color, false, 0);
             else {
                 roundRect(boxR, ink, 8 * s);
                 float b = 3 * s;
@@ -1504,7 +1544,8 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
         case WidgetKind::InputField: {
             Color face = w.color == Color{} ? Color{1, 0.97f, 0.94f, 1} : w.color;
             if (!w.interactable) face = {0.6f, 0.6f, 0.6f, face.a * 0.7f};
-            if (w.sprite >= 0) pictureOr(d, face, false, 0);
+            if (w.sprite >= 0)
+                pictureOr(d, face, false, 0);
             else {
                 roundRect(d, w.focused ? Color{1, 0.82f, 0.25f, 1} : Color{0.1f, 0.08f, 0.19f, 1}, 10 * s);
                 float b = 3 * s;
@@ -1515,7 +1556,8 @@ void SdlVideo::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
             bool empty = w.text.empty();
             Color tc = w.textColor == Color{} ? Color{0.1f, 0.08f, 0.19f, 1} : w.textColor;
             if (empty) {
-                drawText(engine, key, &o, w.placeholder, w.fontSize, {0.5f, 0.5f, 0.55f, 1}, TextAlign::Left, inner, false, w.bold);
+                drawText(engine, key, &o, w.placeholder, w.fontSize, {0.5f, 0.5f, 0.55f, 1}, TextAlign::Left, inner,
+                         false, w.bold);
             } else {
                 drawText(engine, key, &o, w.text, w.fontSize, tc, TextAlign::Left, inner, false, w.bold);
             }
@@ -1756,9 +1798,12 @@ void SdlVideo::chooseJobs(Engine& engine, bool loading) {
             const uint64_t key = w.particle ? particleKey(w.id) : cacheKey(w.id, step);
             if (!seen_.insert(key).second) continue;
             int pw = 0, ph = 0;
-            if (w.particle) particlePixels(info, pw, ph);
-            else if (info.svg) stepPixels(info, step, pw, ph);
-            else pw = int(info.width), ph = int(info.height);
+            if (w.particle)
+                particlePixels(info, pw, ph);
+            else if (info.svg)
+                stepPixels(info, step, pw, ph);
+            else
+                pw = int(info.width), ph = int(info.height);
             // A picture that does not fit what preparing may use is left to the frame that shows it.
             const size_t b = size_t(pw) * size_t(ph) * 4;
             if (bytes + b > kPrepareBytes) continue;
@@ -1770,7 +1815,8 @@ void SdlVideo::chooseJobs(Engine& engine, bool loading) {
             if (!jobFor(engine, w.id, step, w.particle, later && !now, job)) continue;
             // A large picture drawn for the first time shows a smaller stand-in while
             // it is made, unless a loading screen is up anyway.
-            if (now && later && !loading && disk_ && info.svg && pw * ph >= kPreviewPixels) job.preview = kPreviewDivisor;
+            if (now && later && !loading && disk_ && info.svg && pw * ph >= kPreviewPixels)
+                job.preview = kPreviewDivisor;
             (now || !later ? jobs_ : laterJobs_).push_back(std::move(job));
         }
 }
@@ -1931,8 +1977,10 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
             const bool some = finishReady();
             tick();
             if (turned >= jobs_.size()) break;
-            if (size_t i = loading ? jobs_.size() : nextHere(); i < jobs_.size()) one(i);
-            else if (!some) SDL_Delay(1);
+            if (size_t i = loading ? jobs_.size() : nextHere(); i < jobs_.size())
+                one(i);
+            else if (!some)
+                SDL_Delay(1);
         }
     }
     for (std::thread& t : threads) t.join();
@@ -2063,8 +2111,10 @@ SDL_Texture* SdlVideo::finishJob(Engine& engine, PictureJob& j) {
     const bool svg = j.svg || !j.svgFile.empty();
     if (!svg) surf = IMG_Load(engine.assets().info(j.id).file.c_str());  // the rare bitmap
     if (!svg && surf) j.opaque = surfaceOpaque(surf);
-    if (j.fromDisk) ++fromDisk_;
-    else if (!j.isPreview) ++rasterised_;
+    if (j.fromDisk)
+        ++fromDisk_;
+    else if (!j.isPreview)
+        ++rasterised_;
     rasteriseTicks_ += j.ticks;
     SDL_Texture* t = finishPicture(engine, j.id, surf, surf ? "" : (svg ? j.error.c_str() : IMG_GetError()));
     j.surface = nullptr;
@@ -2123,7 +2173,8 @@ const std::vector<SdlVideo::PlanItem>* SdlVideo::planOf(Engine& engine, const st
         PlanItem item;
         int particle = 0, now = 0;
         if (!(ls >> item.step >> particle >> now >> item.path)) continue;
-        if ((item.step < -100 || item.step > 100) && (!isExact(item.step) || item.step > exactStep(kExactMax, kExactMax)))
+        if ((item.step < -100 || item.step > 100) &&
+            (!isExact(item.step) || item.step > exactStep(kExactMax, kExactMax)))
             continue;
         if (item.path.find("..") != std::string::npos || item.path.front() == '/') continue;
         if (engine.assets().spriteId(item.path) < 0) continue;
@@ -2194,7 +2245,8 @@ SDL_Surface* SdlVideo::grab(Engine& engine) {
     // same frame again and read it before it is shown.
     if (window_) drawFrame(engine);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (window_) SDL_RenderPresent(renderer_);
     if (!ok) {
         if (shot) SDL_FreeSurface(shot);
@@ -2268,8 +2320,10 @@ void SdlVideo::replay() {
         SDL_SetTextureAlphaMod(r.tex, r.a);
         SDL_SetTextureBlendMode(r.tex, r.blend);
         const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
-        if (r.angle == 0 && r.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, r.tex, src, &r.dst);
-        else SDL_RenderCopyExF(renderer_, r.tex, src, &r.dst, r.angle, nullptr, r.flip);
+        if (r.angle == 0 && r.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, r.tex, src, &r.dst);
+        else
+            SDL_RenderCopyExF(renderer_, r.tex, src, &r.dst, r.angle, nullptr, r.flip);
     }
     SDL_RenderPresent(renderer_);
 }

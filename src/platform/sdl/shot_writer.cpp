@@ -23,8 +23,10 @@ ShotWriter::~ShotWriter() {
 std::string ShotWriter::save(SDL_Surface* shot, const std::string& file) {
     const std::string tmp = file + ".part";
     std::string error;
-    if (IMG_SavePNG(shot, tmp.c_str()) != 0) error = SDL_GetError();
-    else if (std::rename(tmp.c_str(), file.c_str()) != 0) error = "cannot rename the finished file";
+    if (IMG_SavePNG(shot, tmp.c_str()) != 0)
+        error = SDL_GetError();
+    else if (std::rename(tmp.c_str(), file.c_str()) != 0)
+        error = "cannot rename the finished file";
     if (!error.empty()) std::remove(tmp.c_str());
     SDL_FreeSurface(shot);
     return error;
@@ -69,8 +71,10 @@ void ShotWriter::poll(Log& log) {
     }
     for (Job* j : finished) {
         if (j->thread.joinable()) j->thread.join();
-        if (j->error.empty()) log.info("screenshot saved: " + j->file);
-        else log.error("Screenshot could not be written: " + j->file + " (" + j->error + ")");
+        if (j->error.empty())
+            log.info("screenshot saved: " + j->file);
+        else
+            log.error("Screenshot could not be written: " + j->file + " (" + j->error + ")");
         delete j;
     }
 }

@@ -23,7 +23,7 @@ bool VirtualPad::attach() {
     SDL_zero(d);
     d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;   // axis i is controller axis i
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;       // axis i is controller axis i
     d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;  // button i is controller button i
     d.name = "Stormvane virtual pad";
     device_ = SDL_JoystickAttachVirtualEx(&d);

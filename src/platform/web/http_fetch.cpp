@@ -36,19 +36,32 @@ EM_JS(void, svFetchStart, (Pending * id, const char* url, const char* body, int 
     Module.svFetches = Module.svFetches || new Map();
     Module.svFetches.set(id, ctl);
     let timedOut = false;
-    const timer = setTimeout(() => { timedOut = true; ctl.abort(); }, timeoutMs);
-    const done = (status, reason, text, error) => {
+    const timer = setTimeout(() = >
+                                  {
+                                      timedOut = true;
+                                      ctl.abort();
+                                  },
+                             timeoutMs);
+    const done = (status, reason, text, error) = > {
         clearTimeout(timer);
         Module.svFetches.delete(id);
-        Module.ccall('sv_fetch_done', null, ['number', 'number', 'string', 'string', 'string'],
-                     [id, status, reason, text, error]);
+        Module.ccall('sv_fetch_done', null, [ 'number', 'number', 'string', 'string', 'string' ],
+                     [ id, status, reason, text, error ]);
     };
-    fetch(UTF8ToString(url), {method: 'POST', body: UTF8ToString(body), signal: ctl.signal, redirect: 'error',
-                              credentials: 'omit', cache: 'no-store',
-                              headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
-        .then(r => r.text().then(t => done(r.status, r.statusText, t, "")))
-        .catch(e => done(0, "", "", timedOut ? 'Timed out' : ctl.signal.aborted ? 'Request cancelled'
-                                                : 'Cannot reach the server (' + (e && e.message || e) + ')'));
+    fetch(UTF8ToString(url), {
+        method : 'POST',
+        body : UTF8ToString(body),
+        signal : ctl.signal,
+        redirect : 'error',
+        credentials : 'omit',
+        cache : 'no-store',
+        headers : {'Content-Type' : 'application/x-www-form-urlencoded'}
+    })
+        .then(r = > r.text().then(t = > done(r.status, r.statusText, t, "")))
+        .catch(e = > done(0, "", "",
+                          timedOut             ? 'Timed out'
+                          : ctl.signal.aborted ? 'Request cancelled'
+                                               : 'Cannot reach the server (' + (e && e.message || e) + ')'));
 });
 
 EM_JS(void, svFetchAbort, (Pending * id), {
@@ -138,17 +151,22 @@ public:
     }
 
     int inFlight() const override {
-        return int(std::count_if(pending_.begin(), pending_.end(), [](const Pending* p) { return p->result != nullptr; }));
+        return int(
+            std::count_if(pending_.begin(), pending_.end(), [](const Pending* p) { return p->result != nullptr; }));
     }
 
     // The page's answer to one request (see sv_fetch_done).
     static void answered(Pending* p, long status, const char* reason, const char* text, const char* error) {
         if (p->result && !p->result->done) {
             HttpResult& r = *p->result;
-            if (*error) finish(r, error, 0, false);
-            else if (std::strlen(text) > kMaxBodyBytes) finish(r, "Response too large", status, false);
-            else if (status >= 400) finish(r, "HTTP " + std::to_string(status) + (*reason ? std::string(" ") + reason : ""), status, false);
-            else finish(r, text, status, true);
+            if (*error)
+                finish(r, error, 0, false);
+            else if (std::strlen(text) > kMaxBodyBytes)
+                finish(r, "Response too large", status, false);
+            else if (status >= 400)
+                finish(r, "HTTP " + std::to_string(status) + (*reason ? std::string(" ") + reason : ""), status, false);
+            else
+                finish(r, text, status, true);
         }
         if (p->client) p->client->forget(p);
         delete p;
@@ -176,8 +194,10 @@ private:
     static void appendEscaped(const std::string& s, std::string& out) {
         static const char* hexDigits = "0123456789ABCDEF";
         for (unsigned char c : s) {
-            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') out += char(c);
-            else out += {'%', hexDigits[c >> 4], hexDigits[c & 15]};
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+                out += char(c);
+            else
+                out += {'%', hexDigits[c >> 4], hexDigits[c & 15]};
         }
     }
 
@@ -208,6 +228,6 @@ std::unique_ptr<HttpClient> makePlatformHttpClient() { return std::make_unique<F
 }  // namespace sv
 
 extern "C" EMSCRIPTEN_KEEPALIVE void sv_fetch_done(sv::Pending* p, long status, const char* reason, const char* text,
-                                                  const char* error) {
+                                                   const char* error) {
     sv::FetchHttpClient::answered(p, status, reason, text, error);
 }

@@ -29,15 +29,21 @@ PageState& page() {
     return state;
 }
 
-EM_JS(void, svPersist, (), { if (Module.svPersist) Module.svPersist(); });
-EM_JS(void, svFirstFrame, (), { if (Module.svFirstFrame) Module.svFirstFrame(); });
+EM_JS(void, svPersist, (), {
+    if (Module.svPersist) Module.svPersist();
+});
+EM_JS(void, svFirstFrame, (), {
+    if (Module.svFirstFrame) Module.svFirstFrame();
+});
 
 void frame(void* arg) {
     auto& engine = *static_cast<Engine*>(arg);
     if (engine.stepInteractive(emscripten_get_now() / 1000.0) < 0) {
         emscripten_cancel_main_loop();
         engine.flushStores();
-        EM_ASM({ if (Module.svEnded) Module.svEnded(); });
+        EM_ASM({
+            if (Module.svEnded) Module.svEnded();
+        });
         return;
     }
     if (!page().firstFrameTold && engine.frameCount() > 0) {
