@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/scenes.h"
-#include "platform/engine.h"
-#include "platform/tuning.h"
+#include "platform/core/engine.h"
+#include "platform/store/tuning.h"
 
 namespace benchrun {
 

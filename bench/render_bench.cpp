@@ -15,8 +15,8 @@
 #include "alloc_counter.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
-#include "platform/automation.h"
-#include "platform/engine.h"
+#include "platform/automation/automation.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/scenes.h"
 #include "enemies/enemy_weapon_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 #include "weapons/weapon_manager.h"
 #include "world/effect_manager.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "platform/ads.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/services/ads.h"
 
 namespace {
 

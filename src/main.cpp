@@ -11,15 +11,15 @@
 
 #include "core/config.h"
 #include "core/scenes.h"
-#include "platform/automation.h"
-#include "platform/engine.h"
-#include "platform/game_files.h"
-#include "platform/picture_cache.h"
-#include "platform/run_guard.h"
-#include "platform/strict_number.h"
-#include "platform/window_options.h"
+#include "platform/automation/automation.h"
+#include "platform/core/engine.h"
+#include "platform/core/run_guard.h"
+#include "platform/core/strict_number.h"
+#include "platform/media/picture_cache.h"
+#include "platform/store/game_files.h"
+#include "platform/ui/window_options.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_page.h"
+#include "platform/web/web_page.h"
 #endif
 
 namespace {
@@ -41,7 +41,7 @@ const char* kHelp =
     "                        without it the window opens as it was last left\n"
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it; the choice is remembered)\n"
     "  --scene NAME          start in this scene instead of the first one\n"
-    "  --script FILE|-       run an automation script (see src/platform/automation.h) and exit:\n"
+    "  --script FILE|-       run an automation script (see src/platform/automation/automation.h) and exit:\n"
     "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
     "  --frames N            run N logic frames, draw the last one and exit\n"
     "  --screenshot FILE     with --frames: write a PNG of the last frame\n"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/limiter.h"
+#include "platform/media/limiter.h"
 #include "synth_lib.h"
 
 namespace {

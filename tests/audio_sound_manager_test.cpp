@@ -10,7 +10,7 @@
 #include "audio/gui_sound.h"
 #include "audio/sound_manager.h"
 #include "core/config.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

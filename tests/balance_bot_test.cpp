@@ -10,8 +10,8 @@
 #include "core/config.h"
 #include "core/scenes.h"
 #include "match/power_manager.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"
 

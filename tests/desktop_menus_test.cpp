@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine.h"
-#include "platform/game_files.h"
-#include "platform/ui.h"
-#include "platform/window_options.h"
+#include "platform/core/engine.h"
+#include "platform/store/game_files.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/window_options.h"
 
 using namespace sv;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "../bench/alloc_counter.h"
-#include "platform/backend.h"
-#include "platform/ui.h"
-#include "platform/virtual_pad.h"
+#include "platform/core/backend.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/virtual_pad.h"
 #include "weapons/pad_shortcuts.h"
 #include "weapons_fixture.h"
 

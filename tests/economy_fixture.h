@@ -13,7 +13,7 @@
 #include "core/config.h"
 #include "core/number_format.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "scene_probe.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/free_coin_event_handler.h"

@@ -1,7 +1,7 @@
 // The free-coin screen: one-shot and repeatable rewards, their messages, the
 // watch countdown, back; and the sister-game offer over the market.
 #include "economy_fixture.h"
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 
 namespace {
 using Op = void (FreeCoinEventHandler::*)();

@@ -4,7 +4,7 @@
 
 #include "core/saturate.h"
 #include "economy_fixture.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "screens/price_list.h"
 
 namespace {

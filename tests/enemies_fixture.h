@@ -20,7 +20,7 @@
 #include "match/hero.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "scene_probe.h"
 #include "services/game_play_service.h"
 #include "weapons/weapon_manager.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/picture_cache.h"
+#include "platform/core/engine.h"
+#include "platform/media/picture_cache.h"
 #include "platform/sdl/render_probe.h"
 
 using namespace sv;

@@ -2,7 +2,7 @@
 // effects) and animations (the trigger-driven animator, legacy clips).
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 using namespace sv;
 

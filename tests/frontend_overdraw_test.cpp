@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../bench/run_frame.h"
-#include "platform/row_bands.h"
+#include "platform/media/row_bands.h"
 #include "platform/sdl/render_probe.h"
 
 using sv::Occluder;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 
 using namespace sv;

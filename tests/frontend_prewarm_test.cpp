@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 
 using namespace sv;

@@ -13,8 +13,8 @@
 
 #include "../bench/alloc_counter.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 using namespace sv;
 namespace fs = std::filesystem;

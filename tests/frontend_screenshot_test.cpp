@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/engine.h"
+#include "platform/core/backend.h"
+#include "platform/core/engine.h"
 
 using namespace sv;
 namespace fs = std::filesystem;

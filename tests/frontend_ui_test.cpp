@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 using namespace sv;
 

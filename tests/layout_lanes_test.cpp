@@ -16,8 +16,8 @@
 #include "enemies/enemy_fire.h"
 #include "enemies/enemy_fly.h"
 #include "enemies/enemy_weapon_manager.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

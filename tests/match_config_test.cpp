@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "match_fixture.h"
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 
 using ConfigTest = MatchFixture;
 

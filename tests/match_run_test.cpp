@@ -6,7 +6,7 @@
 
 #include "match/game_helper.h"
 #include "match_fixture.h"
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 #include "world/effect_manager.h"
 #include "world/magic_bean.h"
 

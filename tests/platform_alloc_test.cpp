@@ -4,8 +4,8 @@
 
 #include "../bench/alloc_counter.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
-#include "platform/tuning.h"
+#include "platform/core/engine.h"
+#include "platform/store/tuning.h"
 
 namespace {
 class Bouncer : public sv::BehaviourOf<Bouncer> {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/digest.h"
-#include "platform/digest_backend.h"
-#include "platform/pbkdf2.h"
+#include "platform/net/digest.h"
+#include "platform/net/digest_backend.h"
+#include "platform/net/pbkdf2.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // calls on game time, routines, destruction and weak handles, contacts.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/http.h"
+#include "platform/core/engine.h"
+#include "platform/net/http.h"
 
 using namespace sv;
 

@@ -18,7 +18,7 @@
 
 #include "fault_server.h"
 #include "loopback.h"
-#include "platform/http.h"
+#include "platform/net/http.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace fs = std::filesystem;
 

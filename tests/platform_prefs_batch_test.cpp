@@ -8,7 +8,7 @@
 #include <string>
 
 #include "enemies_fixture.h"
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 
 namespace fs = std::filesystem;
 

@@ -22,8 +22,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/store/prefs.h"
 
 namespace fs = std::filesystem;
 using sv::Log;

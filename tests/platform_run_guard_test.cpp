@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // one) is reported by name instead of failing the whole program at start.
 #include <gtest/gtest.h>
 
-#include "platform/shared_library.h"
+#include "platform/services/shared_library.h"
 
 namespace {
 

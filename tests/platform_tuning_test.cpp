@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/engine.h"
-#include "platform/tuning.h"
+#include "platform/core/engine.h"
+#include "platform/store/tuning.h"
 
 using namespace sv;
 

@@ -3,7 +3,7 @@
 // and log lines since the events were last cleared.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace probe {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "core/config.h"
-#include "platform/engine.h"
-#include "platform/game_service.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/services/game_service.h"
+#include "platform/ui/ui.h"
 #include "services/game_play_service.h"
 
 namespace {

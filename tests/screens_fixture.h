@@ -9,8 +9,8 @@
 
 #include "core/config.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "scene_probe.h"
 #include "screens/hand_over.h"
 

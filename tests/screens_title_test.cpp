@@ -1,6 +1,6 @@
 // The start scene's hand-over and the title screen: settings and their
 // switches, the music choice, the quit panel and the ways out.
-#include "platform/game_service.h"
+#include "platform/services/game_service.h"
 #include "screens/title_canvas_event_handler.h"
 #include "screens_fixture.h"
 #include "services/game_play_service.h"

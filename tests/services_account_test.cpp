@@ -12,9 +12,9 @@
 #include "backup_server_process.h"
 #include "core/scenes.h"
 #include "fault_server.h"
-#include "platform/engine.h"
-#include "platform/http.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/net/http.h"
+#include "platform/ui/ui.h"
 #include "scene_probe.h"
 #include "services/account_canvas_handler.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "match_fixture.h"
-#include "platform/ads.h"
-#include "platform/ui.h"
+#include "platform/services/ads.h"
+#include "platform/ui/ui.h"
 #include "services/ad_request_timer.h"
 #include "services/ads_control.h"
 #include "services/ads_init.h"

@@ -13,7 +13,7 @@
 #include "match/game_manager.h"
 #include "match/hero.h"
 #include "match/power_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "scene_probe.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"

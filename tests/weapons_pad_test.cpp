@@ -1,6 +1,6 @@
 // The combat pad: the fighter's button group and portrait, paying for skills,
 // and the pause panel with its exits.
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/hand_over.h"
 #include "weapons_fixture.h"
 

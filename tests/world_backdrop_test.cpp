@@ -11,7 +11,7 @@
 
 #include "core/config.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "world/background.h"
 #include "world/cloud_controller.h"
 

@@ -15,8 +15,8 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 file(GLOB_RECURSE SV_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(REMOVE_ITEM SV_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/http_curl.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/digest_openssl.cpp ${CMAKE_SOURCE_DIR}/src/platform/shared_library.cpp)
+list(REMOVE_ITEM SV_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/net/http_curl.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/net/digest_openssl.cpp ${CMAKE_SOURCE_DIR}/src/platform/services/shared_library.cpp)
 add_library(svplatform OBJECT ${SV_PLATFORM_SOURCES})
 target_include_directories(svplatform PUBLIC src ${SV_WEB_PREFIX}/include)
 target_include_directories(svplatform PRIVATE ${SV_WEB_PREFIX}/include/SDL2)

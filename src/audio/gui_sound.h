@@ -3,7 +3,7 @@
 // Music is not its concern: the screen itself keeps no track. It is a small
 // player of its own rather than the match's SoundManager, so the menu carries
 // no match music or effects it never plays.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class GUISound : public sv::BehaviourOf<GUISound> {
 public:

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/saturate.h"
-#include "platform/data_file.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/store/data_file.h"
+#include "platform/store/prefs.h"
 
 int Config::gameStatus = Config::kTitle;
 std::vector<float> Config::heroLinesY = {-2.9f, 0.0f, 2.9f};

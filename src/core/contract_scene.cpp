@@ -2,7 +2,7 @@
 // to watch the engine at work (clones, scheduled calls, game speed, contacts,
 // delayed destruction). It is not part of the game's flow.
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // same way, so the one place that knows how a widget object is assembled is here.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace scenekit {
 

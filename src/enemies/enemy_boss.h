@@ -6,7 +6,7 @@
 // base class; a subclass only says what its firing turn is (startAutoFire),
 // which shot slot its "fire" uses and which dragon schedule it sets up when it
 // starts, so the fourteen variants stay a few lines each.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class EnemyBoss : public sv::BehaviourOf<EnemyBoss> {
 public:

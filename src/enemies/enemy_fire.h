@@ -2,7 +2,7 @@
 // Shooting enemies: hover on the right part of the screen, change their goal
 // every few seconds and take a firing turn on a fixed period. Shot down, they
 // vanish for 10 seconds and come back; the object is reused, never destroyed.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class EnemyFire : public sv::BehaviourOf<EnemyFire> {
 public:

@@ -3,7 +3,7 @@
 // right on the three lanes and recycle themselves for ever. Nothing creates or
 // destroys them; leaving on the left, being shot down and ramming the hero all
 // lead to a fresh pass far to the right, so the stream costs no allocation.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class EnemyFly : public sv::BehaviourOf<EnemyFly> {
 public:

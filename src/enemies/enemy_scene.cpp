@@ -13,7 +13,7 @@
 #include "enemies/enemy_fly.h"
 #include "enemies/enemy_weapon.h"
 #include "enemies/enemy_weapon_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Enemy shots: clones of the four shot templates of EnemyWeaponManager. They
 // fly left at a constant per-frame speed, cost the hero life on contact and
 // can be shot down; each destroys itself once it is off the left edge.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class EnemyWeapon : public sv::BehaviourOf<EnemyWeapon> {
 public:

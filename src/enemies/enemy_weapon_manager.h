@@ -7,7 +7,7 @@
 // stage. Flying and shooting enemies play no part in winning.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class EnemyBoss;
 

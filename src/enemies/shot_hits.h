@@ -3,7 +3,7 @@
 // kept in one place so the rules of a hit cannot drift apart between them.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // The explosion and its sound where `target` stands, the target's flash and a
 // spark where the shot met it; returns the damage the shot with this tag deals.

@@ -10,7 +10,7 @@
 #include "match/game_manager.h"
 #include "match/hero.h"
 #include "match/power_manager.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AutoPlayer : public sv::BehaviourOf<AutoPlayer> {
 public:

@@ -3,7 +3,7 @@
 // shots and enemies are parked off screen rather than destroyed, so the parking
 // places live here, in one spot, for every pool to agree on. The hide and push
 // helpers keep the object's y and z; a null object is ignored by all of them.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class GameHelper {
 public:

@@ -6,7 +6,7 @@
 #include "match/hero.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 #include "weapons/game_pad_event_handler.h"
 #include "world/background.h"
 #include "world/magic_bean.h"

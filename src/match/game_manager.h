@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class GameManager : public sv::BehaviourOf<GameManager> {
 public:

@@ -5,7 +5,7 @@
 // in the physics step so its lag does not depend on the frame rate.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class Hero : public sv::BehaviourOf<Hero> {
 public:

@@ -5,7 +5,7 @@
 // then offers the continue when the scene has one, and only then kills.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class PowerManager : public sv::BehaviourOf<PowerManager> {
 public:

@@ -7,7 +7,7 @@
 #include "core/hud_layout.h"
 #include "core/scenes.h"
 #include "match/score_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

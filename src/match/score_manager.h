@@ -6,7 +6,7 @@
 // The count-up writes into member strings whose capacity is reserved up front.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class ScoreManager : public sv::BehaviourOf<ScoreManager> {
 public:

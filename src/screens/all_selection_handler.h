@@ -2,7 +2,7 @@
 // The gallery of every fighter at every level and every boss, opened from the
 // test screen, where the art is checked side by side. Back (the button or the
 // back key) returns to the test screen.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AllSelectionHandler : public sv::BehaviourOf<AllSelectionHandler> {
 public:

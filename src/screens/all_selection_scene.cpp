@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/all_selection_handler.h"
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"

@@ -6,7 +6,7 @@
 // earns, counts and stores nothing (and the game service hears nothing of it).
 // One behaviour serves both ends: on the title it waits, in the run it watches
 // for the player and for the run's end.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AttractDemo : public sv::BehaviourOf<AttractDemo> {
 public:

@@ -1,7 +1,7 @@
 // The attract demo's watcher on the title: left alone long enough, the title
 // plays a run by itself.
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "screens/attract_demo.h"
 
 namespace {

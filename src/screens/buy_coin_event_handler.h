@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "screens/price_list.h"
 
 class BuyCoinEventHandler : public sv::BehaviourOf<BuyCoinEventHandler> {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // A line of help that names the keys or gamepad buttons for one part of the
 // game, shown only while a keyboard or a gamepad is in use (a touch player

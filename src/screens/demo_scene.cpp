@@ -7,7 +7,7 @@
 
 #include "core/scene_kit.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

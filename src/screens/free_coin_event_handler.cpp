@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/number_format.h"
 #include "core/saturate.h"
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/message_box.h"
 

@@ -8,7 +8,7 @@
 // once a second) before it can be pressed again; with none loaded it says so.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class FreeCoinEventHandler : public sv::BehaviourOf<FreeCoinEventHandler> {
 public:

@@ -6,7 +6,7 @@
 // was opened from; play starts a run and the title button goes home.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class HelpEventHandler : public sv::BehaviourOf<HelpEventHandler> {
 public:

@@ -3,7 +3,7 @@
 // while locked), its owned level, and either the select and upgrade buttons
 // (unlocked) or the unlock button with its price (locked). The box only shows
 // state and forwards its buttons; the coins are the market's.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class HeroSelectBox : public sv::BehaviourOf<HeroSelectBox> {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class HeroUpgradeBox : public sv::BehaviourOf<HeroUpgradeBox> {
 public:

@@ -4,7 +4,7 @@
 // press on it would start a second trip. The overlay is a see-through panel
 // over the whole canvas, the last widget of the scene, so it takes every
 // pointer while the loader works and none otherwise.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class LoaderScreenHelper : public sv::BehaviourOf<LoaderScreenHelper> {
 public:

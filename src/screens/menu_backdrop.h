@@ -8,7 +8,7 @@
 // so a steady frame allocates nothing.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class MenuBackdrop : public sv::BehaviourOf<MenuBackdrop> {
 public:

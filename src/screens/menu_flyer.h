@@ -2,7 +2,7 @@
 // A figure hovering on the menus: it bobs up and down about where the scene
 // placed it and sways a little, as a fighter or boss holding its place in the
 // air does, so the menus are never still pictures.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class MenuFlyer : public sv::BehaviourOf<MenuFlyer> {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/scene_kit.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace menukit {
 

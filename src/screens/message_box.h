@@ -7,7 +7,7 @@
 // keeps the screen behind out of reach while it is open.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class MessageBox : public sv::BehaviourOf<MessageBox> {
 public:

@@ -4,7 +4,7 @@
 // unlocked fighter and an unlock button (to the market) for a locked one, whose
 // picture is then a black silhouette. The selected fighter's own page offers
 // neither. Life and power grow with the level: base times (level, at least 0, plus 1).
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class PlayerSelectionBox : public sv::BehaviourOf<PlayerSelectionBox> {
 public:

@@ -3,7 +3,7 @@
 // platform, wherever a screen wants the link.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class PrivacyOpen : public sv::BehaviourOf<PrivacyOpen> {
 public:

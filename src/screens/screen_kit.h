@@ -5,7 +5,7 @@
 // and gold figures for coins.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace screenkit {
 

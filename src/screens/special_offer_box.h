@@ -5,7 +5,7 @@
 // settings of the sister game, by platform.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class SpecialOfferBox : public sv::BehaviourOf<SpecialOfferBox> {
 public:

@@ -12,7 +12,7 @@
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "enemies/enemy_weapon_manager.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"

@@ -3,7 +3,7 @@
 // player has reached it: a stage beyond the highest one reached shows a lock
 // and does nothing, a reached one shows its picture and, when touched, becomes
 // the stored stage, moves the highlight and brings that stage's boss on show.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class StageSelectButton : public sv::BehaviourOf<StageSelectButton> {
 public:

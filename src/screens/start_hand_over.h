@@ -4,7 +4,7 @@
 // hands over to build index 1, the title, as soon as the scene has started.
 // It is a scene part of its own, so start-up work that must finish first can
 // replace it without touching the rest of the scene.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class StartHandOver : public sv::BehaviourOf<StartHandOver> {
 public:

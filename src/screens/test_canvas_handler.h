@@ -3,7 +3,7 @@
 // total, can add coins to it, and opens the gallery of every fighter look and
 // boss. Its coin figure is a working copy that is read from and written back
 // to the store.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class TestCanvasHandler : public sv::BehaviourOf<TestCanvasHandler> {
 public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class TitleCanvasEventHandler : public sv::BehaviourOf<TitleCanvasEventHandler> {
 public:

@@ -1,9 +1,9 @@
 #include "services/account_canvas_handler.h"
 
 #include "core/config.h"
-#include "platform/digest.h"
-#include "platform/http.h"
-#include "platform/prefs.h"
+#include "platform/net/digest.h"
+#include "platform/net/http.h"
+#include "platform/store/prefs.h"
 #include "services/backup_answer.h"
 
 namespace {

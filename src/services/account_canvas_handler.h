@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AccountCanvasHandler : public sv::BehaviourOf<AccountCanvasHandler> {
 public:

@@ -8,7 +8,7 @@
 
 #include "core/scene_kit.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "screens/menu_kit.h"
 #include "services/account_canvas_handler.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 
 const sv::ClassInfo& AdRequestTimer::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("AdRequestTimer", &sv::Behaviour::describe())

@@ -7,7 +7,7 @@
 // seconds after ready) whether an advertisement is loaded, requesting one when
 // not. It never shows anything. Its object carries the tag `AdRequestManager`;
 // a second one destroys its own object but still does the rest of its start.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AdRequestTimer : public sv::BehaviourOf<AdRequestTimer> {
 public:

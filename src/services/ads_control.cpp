@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 
 bool AdsControl::cacheAfterCloseAds = true;
 

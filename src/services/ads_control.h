@@ -5,7 +5,7 @@
 // through handlers that belong to its object, so they go when it goes.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AdsControl : public sv::BehaviourOf<AdsControl> {
 public:

@@ -1,6 +1,6 @@
 #include "services/ads_init.h"
 
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 
 const sv::ClassInfo& AdsInit::describe() {
     static const sv::ClassInfo info("AdsInit", &sv::Behaviour::describe());

@@ -3,7 +3,7 @@
 // seconds, show an advertisement if one is ready, then load build index 1.
 // Built and tested, but the first scene carries AdRequestTimer instead: this
 // wait would hold every start-up, and with both, this one never gets to show.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AdsInit : public sv::BehaviourOf<AdsInit> {
 public:

@@ -1,6 +1,6 @@
 #include "services/ads_show.h"
 
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 
 const sv::ClassInfo& AdsShow::describe() {
     static const sv::ClassInfo info =

@@ -1,6 +1,6 @@
 #pragma once
 // A button's way to show an interstitial: shows one if it is loaded, else does nothing.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class AdsShow : public sv::BehaviourOf<AdsShow> {
 public:

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/config.h"
-#include "platform/engine.h"
-#include "platform/game_service.h"
+#include "platform/core/engine.h"
+#include "platform/services/game_service.h"
 
 namespace {
 sv::Engine* g_engine = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The test bench's door to the game service's own screens, so a tester (or a
 // script) can open the leaderboard and the achievements without the title.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class ServicePanel : public sv::BehaviourOf<ServicePanel> {
 public:

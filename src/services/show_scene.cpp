@@ -1,6 +1,6 @@
 #include "services/show_scene.h"
 
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 
 const sv::ClassInfo& ShowScene::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("ShowScene", &sv::Behaviour::describe())

@@ -1,7 +1,7 @@
 #pragma once
 // A second tester's panel: one label that follows the SDK's loaded, closed and
 // failed events, and a button operation that shows a loaded advertisement.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class ShowScene : public sv::BehaviourOf<ShowScene> {
 public:

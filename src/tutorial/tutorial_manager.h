@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class TutorialManager : public sv::BehaviourOf<TutorialManager> {
 public:

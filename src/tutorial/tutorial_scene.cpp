@@ -16,7 +16,7 @@
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_text_effect.h"
 #include "weapons/game_pad_event_handler.h"

@@ -4,7 +4,7 @@
 // button the instruction talks about. It works on frames, not game time, so it
 // keeps pulsing while the fight is frozen; the script stops it when it retires
 // the button.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class TutorialTextEffect : public sv::BehaviourOf<TutorialTextEffect> {
 public:

@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "match/game_manager.h"
 #include "match/power_manager.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/hand_over.h"
 #include "tutorial/tutorial_manager.h"
 #include "weapons/weapon_manager.h"

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // The combat pad and the pause panel of a run. Every skill button runs one
 // Click… operation that pays the weapon's price from the power gauge and fires

@@ -11,7 +11,7 @@
 #include "core/hud_layout.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/pad_shortcuts.h"
 #include "weapons/projectiles.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/scene_kit.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 const sv::ClassInfo& PadShortcuts::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("PadShortcuts", &sv::Behaviour::describe());

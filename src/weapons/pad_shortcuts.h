@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // Keys and gamepad buttons for the combat pad. A key presses the pad button a
 // finger would press at that moment: the shown skill buttons left to right,

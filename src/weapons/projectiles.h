@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // Behaviours that fly the player's shots. They never deal damage (the enemies
 // read the shot's tag from the power table); they only move a fixed step per

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // The player's arsenal in a match: one template and one power value per weapon,
 // the power table the enemies read damage from, and every firing operation.

@@ -5,7 +5,7 @@
 // scrolling past like a treadmill. It follows whichever picture the near
 // tiles show ("bg<n>" gets "bg<n>_far") and leapfrogs its tiles the same way.
 // It leaves the near tiles and their rules alone.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class BackdropFar : public sv::BehaviourOf<BackdropFar> {
 public:

@@ -3,7 +3,7 @@
 // of the other, sliding left while a run plays. Whichever tile passes x = 0
 // pulls its partner to its right, so the pair covers the screen endlessly
 // without ever drifting apart.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class BackGround : public sv::BehaviourOf<BackGround> {
 public:

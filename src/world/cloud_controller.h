@@ -6,7 +6,7 @@
 // by day, warm ash over the volcano, slate at night and in the storm): it
 // watches which picture the background tiles show and re-tints only when
 // that changes.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class CloudController : public sv::BehaviourOf<CloudController> {
 public:

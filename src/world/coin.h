@@ -5,7 +5,7 @@
 // coin counter in the top-left corner and counts itself when it arrives.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class Coin : public sv::BehaviourOf<Coin> {
 public:

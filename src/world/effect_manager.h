@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // Explosions come from a fixed pool of scene objects used in turn: each new
 // explosion moves the next slot and restarts its particles, so heavy firing

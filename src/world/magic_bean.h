@@ -5,7 +5,7 @@
 // takes a new lane and a new mode different from the last, and flies again.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class MagicBean : public sv::BehaviourOf<MagicBean> {
 public:

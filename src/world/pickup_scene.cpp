@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/scenes.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "world/coin.h"
 #include "world/magic_bean.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "platform/row_bands.h"
+#include "platform/media/row_bands.h"
 
 namespace sv {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/picture_cache.h"
+#include "platform/media/picture_cache.h"
 
 #if defined(__linux__)
 #include <sched.h>

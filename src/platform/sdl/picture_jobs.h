@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/row_bands.h"
+#include "platform/media/row_bands.h"
 
 namespace sv {
 

@@ -24,9 +24,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/limiter.h"
+#include "platform/core/backend.h"
+#include "platform/core/engine.h"
+#include "platform/media/limiter.h"
 #include "platform/sdl/picture_jobs.h"
 
 #ifndef SV_THREADS

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/bindings.h"
+#include "platform/ui/bindings.h"
 
 namespace sv {
 

@@ -45,18 +45,18 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/picture_cache.h"
-#include "platform/row_bands.h"
+#include "platform/core/backend.h"
+#include "platform/core/engine.h"
+#include "platform/media/picture_cache.h"
+#include "platform/media/row_bands.h"
 #include "platform/sdl/layer_composer.h"
 #include "platform/sdl/particle_atlas.h"
 #include "platform/sdl/picture_jobs.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/shot_writer.h"
-#include "platform/ui.h"
-#include "platform/window_options.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/window_options.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

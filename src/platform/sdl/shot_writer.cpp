@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 #ifndef SV_THREADS
 #define SV_THREADS 1

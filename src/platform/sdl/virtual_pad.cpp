@@ -1,4 +1,4 @@
-#include "platform/virtual_pad.h"
+#include "platform/ui/virtual_pad.h"
 
 #include <SDL.h>
 

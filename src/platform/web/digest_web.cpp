@@ -2,8 +2,8 @@
 // random source (crypto.getRandomValues, behind getentropy).
 #include <unistd.h>
 
-#include "platform/digest_backend.h"
-#include "platform/pbkdf2.h"
+#include "platform/net/digest_backend.h"
+#include "platform/net/pbkdf2.h"
 
 namespace sv {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/http.h"
+#include "platform/net/http.h"
 
 namespace sv {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/automation.h"
-#include "platform/engine.h"
-#include "platform/web_page.h"
+#include "platform/automation/automation.h"
+#include "platform/core/engine.h"
+#include "platform/web/web_page.h"
 
 namespace sv {
 

@@ -1,0 +1,550 @@
+// The preference store on disk: one JSON object mapping each key to a typed
+// entry, {"int": n}, {"real": x} or {"text": "..."}.
+//
+// A write never edits the file in place. The whole state goes to a temporary
+// file of a name no other writer uses ("<file>.tmp.<process>.<n>", created
+// exclusively and never through a link), which is flushed to the disk and
+// renamed over the file; the folder is then flushed so the rename itself
+// survives a power cut. A reader therefore sees either the old or the new
+// complete state, never a mix, even with two writers on one folder.
+//
+// Damage is handled per key: an entry that cannot be read drops that key only,
+// the file as it was is kept aside once, and every good key stays.
+#include "platform/store/prefs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/store/data_file.h"
+
+namespace sv {
+
+namespace {
+
+using nlohmann::json;
+
+// A progress file is a few kilobytes; anything far larger is not ours.
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+// Tries at a fresh temporary name before a write gives up.
+constexpr int kTempNameTries = 100;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Flushes a folder so that renames inside it are on the disk.
+bool syncFolder(const std::string& folder, std::string& why) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open folder " + folder + ": " + errnoText(errno);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+    if (!ok) why = "cannot flush folder " + folder + ": " + errnoText(errno);
+    ::close(fd);
+    return ok;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The temporary files of every writer of `path` begin with this.
+std::string tempPrefix(const std::string& path) { return path + ".tmp."; }
+
+// Creates a temporary file no one else has: O_EXCL refuses a name that exists
+// (another copy's file, a folder, a planted link), O_NOFOLLOW never writes through a link.
+int createTemp(const std::string& path, std::string& tmp, std::string& why) {
+    static std::atomic<unsigned> sequence{0};
+    const std::string prefix = tempPrefix(path) + std::to_string(::getpid()) + ".";
+    int err = 0;
+    for (int i = 0; i < kTempNameTries; ++i) {
+        tmp = prefix + std::to_string(sequence.fetch_add(1));
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        err = errno;
+        if (err != EEXIST) break;
+    }
+    why = "cannot create " + tmp + ": " + errnoText(err);
+    return -1;
+}
+
+// Writes, flushes and closes `fd`; on failure removes `tmp` and says why.
+bool finishTemp(int fd, const std::string& tmp, const std::string& data, std::string& why) {
+    const char* failed = nullptr;
+    if (!writeAll(fd, data))
+        failed = "cannot write ";
+    else if (::fsync(fd) != 0)
+        failed = "cannot flush ";
+    int err = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "cannot close ";
+        err = errno;
+    }
+    if (!failed) return true;
+    why = failed + tmp + ": " + errnoText(err);
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+// Replaces `path` with `data`: temporary file, flush, rename, flush the folder.
+bool replaceFile(const std::string& path, const std::string& data, std::string& why) {
+    std::string tmp;
+    int fd = createTemp(path, tmp, why);
+    if (fd < 0 || !finishTemp(fd, tmp, data, why)) return false;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = "cannot rename " + tmp + " to " + path + ": " + errnoText(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return syncFolder(folderOf(path), why);
+}
+
+// Writes `data` to a new file at `path`, never replacing or following anything there.
+bool writeNewFile(const std::string& path, const std::string& data, int& err) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    std::string why;
+    if (finishTemp(fd, path, data, why)) return true;
+    err = EIO;
+    return false;
+}
+
+// Removes the temporary files that writers no longer running left behind
+// (killed mid-write). A running process's file is never touched.
+void removeStaleTemps(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = baseName(tempPrefix(path));
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* rest = name.c_str() + prefix.size();
+        char* end = nullptr;
+        long pid = std::strtol(rest, &end, 10);
+        if (pid <= 0 || end == rest || *end != '.') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(full.c_str());
+    }
+    ::closedir(d);
+}
+
+// Non-finite reals have no JSON number; they are stored as these words.
+json realToJson(float v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    return static_cast<double>(v);  // exact; the double's shortest text reads back to the same float
+}
+
+bool realFromJson(const json& j, float& out) {
+    if (j.is_number()) {
+        out = static_cast<float>(j.get<double>());
+        return true;
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "nan")
+            out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == "inf")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-inf")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+bool entryFromJson(const json& j, PrefsStore::Value& out) {
+    if (!j.is_object() || j.size() != 1) return false;
+    auto it = j.begin();
+    const std::string& type = it.key();
+    const json& v = it.value();
+    if (type == "int") {
+        if (v.is_number_unsigned()) {
+            auto u = v.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+            out = static_cast<int32_t>(u);
+            return true;
+        }
+        if (v.is_number_integer()) {
+            auto i = v.get<int64_t>();
+            if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
+            out = static_cast<int32_t>(i);
+            return true;
+        }
+        return false;
+    }
+    if (type == "real") {
+        float f = 0;
+        if (!realFromJson(v, f)) return false;
+        out = f;
+        return true;
+    }
+    if (type == "text") {
+        if (!v.is_string()) return false;
+        out = v.get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+json entryToJson(const PrefsStore::Value& v) {
+    json e = json::object();
+    if (auto i = std::get_if<int32_t>(&v))
+        e["int"] = *i;
+    else if (auto f = std::get_if<float>(&v))
+        e["real"] = realToJson(*f);
+    else
+        e["text"] = std::get<std::string>(v);
+    return e;
+}
+
+// Reads a parsed file's entries; an entry that cannot be read drops its key only.
+// False (with `why`) when the text is not a JSON object at all.
+bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value>& out,
+                std::vector<std::string>& dropped, std::string& why) {
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        why = text.empty() ? "empty file" : "not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    out.clear();
+    dropped.clear();
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        PrefsStore::Value v;
+        if (entryFromJson(it.value(), v))
+            out.emplace(it.key(), std::move(v));
+        else
+            dropped.push_back(it.key());
+    }
+    return true;
+}
+
+// One entry a line, so the file stays readable by a person.
+std::string serialise(const std::map<std::string, PrefsStore::Value>& values) {
+    std::string s = "{";
+    bool first = true;
+    for (const auto& [key, v] : values) {
+        s += first ? "\n  " : ",\n  ";
+        first = false;
+        s += json(key).dump();
+        s += ": ";
+        s += entryToJson(v).dump();
+    }
+    s += first ? "}\n" : "\n}\n";
+    return s;
+}
+
+// JSON texts are UTF-8; invalid sequences become U+FFFD so memory and disk agree.
+std::string validUtf8(const std::string& s) {
+    try {
+        (void)json(s).dump();
+        return s;
+    } catch (const json::type_error&) {
+        return json::parse(json(s).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+    }
+}
+
+bool sameValue(const PrefsStore::Value& a, const PrefsStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto fa = std::get_if<float>(&a)) {
+        float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
+    return a == b;
+}
+
+// Renames without ever replacing an existing file.
+bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    err = errno;
+    if (err != EINVAL && err != ENOSYS) return false;
+#endif
+    // The file system cannot refuse to replace: check first.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        err = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    err = errno;
+    return false;
+}
+
+// Tries fresh set-aside names ("<file>.corrupt-<time>[-n]") until `keep` takes one.
+template <class Keep>
+std::string keepUnderNewName(const std::string& file, int& err, Keep keep) {
+    const std::string base = file + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 0; n < 10000; ++n) {
+        std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
+        if (keep(candidate)) return candidate;
+        if (err != EEXIST) break;
+    }
+    return {};
+}
+
+const char* typeName(const PrefsStore::Value& v) {
+    if (std::holds_alternative<int32_t>(v)) return "an integer";
+    if (std::holds_alternative<float>(v)) return "a real";
+    return "a text";
+}
+
+std::string quotedList(const std::vector<std::string>& keys) {
+    std::string s;
+    for (const auto& k : keys) {
+        if (!s.empty()) s += ", ";
+        s += json(k).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    return s;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(std::string file, Log* log) : file_(std::move(file)), log_(log) {}
+
+void PrefsStore::error(const std::string& line) const {
+    if (log_) log_->error(line);
+}
+
+bool PrefsStore::load() {
+    setAside_.clear();
+    loadedText_.clear();
+    typeWarned_.clear();
+    writesBlocked_ = false;
+    if (file_.empty()) return true;  // memory only: nothing to read
+    removeStaleTemps(file_);
+
+    std::string text, why;
+    FileRead r = readRegularFile(file_, kMaxFileBytes, text, why);
+    if (r == FileRead::Missing) {
+        values_.clear();
+        return false;
+    }
+    std::map<std::string, Value> loaded;
+    std::vector<std::string> dropped;
+    if (r == FileRead::Ok && parseState(text, loaded, dropped, why)) {
+        values_ = std::move(loaded);
+        if (dropped.empty()) {
+            loadedText_ = std::move(text);
+            return true;
+        }
+        keepDamagedCopy(text, dropped);
+        return false;
+    }
+    setAsideWholeFile(why);
+    return false;
+}
+
+void PrefsStore::keepDamagedCopy(const std::string& text, const std::vector<std::string>& dropped) {
+    int err = 0;
+    setAside_ = keepUnderNewName(file_, err, [&](const std::string& name) { return writeNewFile(name, text, err); });
+    const std::string what = "Progress file " + file_ + " has unreadable entries for " + quotedList(dropped) +
+                             "; those keys read as their defaults, the other " + std::to_string(values_.size()) +
+                             " keys are kept";
+    if (setAside_.empty()) {
+        // The damaged entries stay on disk until a copy can be kept: nothing is written over them.
+        writesBlocked_ = true;
+        error(what + "; the file could not be copied aside (" + errnoText(err) +
+              "), progress will not be saved over it");
+        return;
+    }
+    error(what + "; the file as it was is kept as " + setAside_);
+    save();  // the good keys alone, so the damage is not read again
+}
+
+void PrefsStore::setAsideWholeFile(const std::string& why) {
+    // Keep the unreadable file for inspection under a name nobody uses yet.
+    values_.clear();
+    int err = 0;
+    setAside_ =
+        keepUnderNewName(file_, err, [&](const std::string& name) { return renameNoReplace(file_, name, err); });
+    if (!setAside_.empty()) {
+        std::string ignored;
+        syncFolder(folderOf(file_), ignored);
+        error("Progress file " + file_ + " is unreadable (" + why + "); kept aside as " + setAside_ +
+              "; starting from defaults");
+    } else {
+        writesBlocked_ = true;
+        error("Progress file " + file_ + " is unreadable (" + why + ") and could not be set aside (" + errnoText(err) +
+              "); starting from defaults, progress will not be saved over it");
+    }
+}
+
+template <class T>
+const T* PrefsStore::typed(const std::string& key, const char* wanted) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (auto p = std::get_if<T>(&it->second)) return p;
+    if (typeWarned_.insert(key).second)
+        error("Progress key " + quotedList({key}) + " holds " + typeName(it->second) + ", not " + wanted +
+              "; read as the default");
+    return nullptr;
+}
+
+int32_t PrefsStore::getInt(const std::string& key, int32_t def) const {
+    auto p = typed<int32_t>(key, "an integer");
+    return p ? *p : def;
+}
+
+float PrefsStore::getFloat(const std::string& key, float def) const {
+    auto p = typed<float>(key, "a real");
+    return p ? *p : def;
+}
+
+std::string PrefsStore::getString(const std::string& key, const std::string& def) const {
+    auto p = typed<std::string>(key, "a text");
+    return p ? *p : def;
+}
+
+bool PrefsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefsStore::setInt(const std::string& key, int32_t v) { set(key, v); }
+void PrefsStore::setFloat(const std::string& key, float v) { set(key, v); }
+void PrefsStore::setString(const std::string& key, const std::string& v) { set(key, validUtf8(v)); }
+
+void PrefsStore::deleteKey(const std::string& key) {
+    if (values_.erase(key) == 0 && lastWriteOk_) return;
+    changed();
+}
+
+void PrefsStore::deleteAll() {
+    values_.clear();
+    changed();
+}
+
+void PrefsStore::setWriteBehind(bool on) {
+    writeBehind_ = on;
+    if (!on) flush();
+}
+
+bool PrefsStore::flush() {
+    if (!dirty_) return lastWriteOk_;
+    return save();
+}
+
+void PrefsStore::changed() {
+    if (writeBehind_)
+        dirty_ = true;
+    else
+        save();
+}
+
+void PrefsStore::set(const std::string& rawKey, Value v) {
+    const std::string key = validUtf8(rawKey);
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        // Writing the value already on the disk changes nothing.
+        if (sameValue(it->second, v) && lastWriteOk_) return;
+        if (it->second.index() != v.index()) keepOriginalBeforeRetype(key);
+        it->second = std::move(v);
+    } else {
+        values_.emplace(key, std::move(v));
+    }
+    changed();
+}
+
+void PrefsStore::setInts(const std::vector<std::pair<std::string, int32_t>>& values) {
+    bool any = !lastWriteOk_;
+    for (const auto& [rawKey, v] : values) {
+        const std::string key = validUtf8(rawKey);
+        auto it = values_.find(key);
+        if (it != values_.end() && sameValue(it->second, Value(v))) continue;
+        if (it != values_.end() && !std::holds_alternative<int32_t>(it->second)) keepOriginalBeforeRetype(key);
+        values_[key] = v;
+        any = true;
+    }
+    if (any) changed();
+}
+
+void PrefsStore::keepOriginalBeforeRetype(const std::string& key) {
+    // A key of another type in the loaded file is about to be replaced: the file
+    // as it was loaded is kept aside first, so the old value is never lost.
+    if (loadedText_.empty() || !setAside_.empty()) return;
+    int err = 0;
+    setAside_ = keepUnderNewName(file_, err, [&](const std::string& n) { return writeNewFile(n, loadedText_, err); });
+    if (setAside_.empty())
+        error("Progress key " + quotedList({key}) + " changes type; the file as loaded could not be kept aside (" +
+              errnoText(err) + ")");
+    else if (log_)
+        log_->info("Progress key " + quotedList({key}) + " changes type; the file as loaded is kept as " + setAside_);
+    loadedText_.clear();
+}
+
+bool PrefsStore::save() {
+    dirty_ = false;
+    if (file_.empty()) {
+        lastWriteOk_ = true;
+        return true;
+    }
+    if (writesBlocked_) {
+        lastWriteOk_ = false;
+        return false;
+    }
+    std::string why;
+    bool ok = false;
+    ++writes_;
+    try {
+        ok = replaceFile(file_, serialise(values_), why);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (!ok) {
+        // Only the first of a run of failures is logged; the values stay in memory.
+        if (lastWriteOk_) error("Cannot save progress to " + file_ + ": " + why);
+    } else if (!lastWriteOk_) {
+        if (log_) log_->info("Progress saved to " + file_ + " again");
+    }
+    lastWriteOk_ = ok;
+    if (ok && afterWrite_) afterWrite_();
+    return ok;
+}
+
+}  // namespace sv
