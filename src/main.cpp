@@ -41,7 +41,7 @@ const char* kHelp =
     "                        without it the window opens as it was last left\n"
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it; the choice is remembered)\n"
     "  --scene NAME          start in this scene instead of the first one\n"
-    "  --script FILE|-       run an automation script (see src/platform/automation/automation.h) and exit:\n"
+    "  --script FILE|-       run an automation script (a line `help` lists its commands) and exit:\n"
     "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
     "  --frames N            run N logic frames, draw the last one and exit\n"
     "  --screenshot FILE     with --frames: write a PNG of the last frame\n"

@@ -340,98 +340,131 @@ GameObject* ScriptRunner::findTarget(const std::string& target, const std::strin
     return engine_.findAny(target);
 }
 
-int ScriptRunner::runLine(const std::string& raw, int no) {
-    std::string line = raw;
-    size_t a = line.find_first_not_of(" \t");
-    if (a == std::string::npos || line[a] == '#') return 0;
-    line = line.substr(a);
-    std::istringstream in(line);
+// One script line: its command word, the rest of the line and the rest as words.
+struct ScriptLine {
+    const std::string& raw;
+    int no;
     std::string cmd;
-    in >> cmd;
     std::string rest;
-    std::getline(in, rest);
-    if (!rest.empty() && rest[0] == ' ') rest.erase(0, rest.find_first_not_of(' '));
-    auto fail = [&](const std::string& why) {
-        out_ << "script line " << no << ": " << why << ": " << raw << std::endl;
-        return 2;
+    std::istringstream args;
+};
+
+// The script commands, each a static function of the runner's (a friend, so they reach its state).
+struct ScriptCommands {
+    using Run = int (*)(ScriptRunner&, ScriptLine&);
+    // One row of the command table: a name, whether it loads the start scene first, its
+    // handler, and the help line the `help` command prints (the runner's documentation).
+    struct Row {
+        const char* name;
+        bool needsScene;
+        Run run;
+        const char* usage;
+        const char* help;
     };
-    std::istringstream args(rest);
-    if (cmd == "pref" || cmd == "setting") {
-        PrefsStore& store = cmd == "pref" ? engine_.prefs() : engine_.settings();
-        std::string key, type, value;
-        args >> key >> type;
+    static const Row kRows[];
+
+    // Prints what is wrong with the line, naming it; returns the exit code 2.
+    static int fail(ScriptRunner& r, const ScriptLine& l, const std::string& why) {
+        r.out_ << "script line " << l.no << ": " << why << ": " << l.raw << std::endl;
+        return 2;
+    }
+    // The words after the first one, their leading spaces dropped.
+    static std::string tail(std::istringstream& args) {
+        std::string value;
         std::getline(args, value);
         if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-        if (key.empty()) return fail(cmd + " needs KEY int|real|text VALUE");
+        return value;
+    }
+
+    // pref|setting KEY int|real|text VALUE
+    static int pref(ScriptRunner& r, ScriptLine& l) {
+        PrefsStore& store = l.cmd == "pref" ? r.engine_.prefs() : r.engine_.settings();
+        std::string key, type;
+        l.args >> key >> type;
+        const std::string value = tail(l.args);
+        if (key.empty()) return fail(r, l, l.cmd + " needs KEY int|real|text VALUE");
         int64_t i = 0;
         double d = 0;
         if (type == "int") {
-            if (!parseWholeInt(value, INT32_MIN, INT32_MAX, i)) return fail("int needs a whole number of 32 bits");
+            if (!parseWholeInt(value, INT32_MIN, INT32_MAX, i))
+                return fail(r, l, "int needs a whole number of 32 bits");
             store.setInt(key, int32_t(i));
         } else if (type == "real") {
-            if (!parseFiniteNumber(value, -FLT_MAX, FLT_MAX, d)) return fail("real needs a finite number");
+            if (!parseFiniteNumber(value, -FLT_MAX, FLT_MAX, d)) return fail(r, l, "real needs a finite number");
             store.setFloat(key, float(d));
         } else if (type == "text") {
             store.setString(key, value);
         } else {
-            return fail(cmd + " type must be int, real or text");
+            return fail(r, l, l.cmd + " type must be int, real or text");
         }
         return 0;
     }
-    if (cmd == "pref-delete") {
-        if (rest.empty()) return fail("pref-delete needs KEY");
-        engine_.prefs().deleteKey(rest);
+    // pref-delete KEY
+    static int prefDelete(ScriptRunner& r, ScriptLine& l) {
+        if (l.rest.empty()) return fail(r, l, "pref-delete needs KEY");
+        r.engine_.prefs().deleteKey(l.rest);
         return 0;
     }
-    if (cmd == "tune") {
-        std::string name, value;
-        args >> name;
-        std::getline(args, value);
-        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    // tune Class.field VALUE
+    static int tune(ScriptRunner& r, ScriptLine& l) {
+        std::string name;
+        l.args >> name;
+        const std::string value = tail(l.args);
         std::string error;
-        if (!engine_.tuning().addOverride(name, value, error)) return fail(error);
+        if (!r.engine_.tuning().addOverride(name, value, error)) return fail(r, l, error);
         return 0;
     }
-    if (cmd == "echo") {
-        out_ << rest << std::endl;
+    // echo TEXT
+    static int echo(ScriptRunner& r, ScriptLine& l) {
+        r.out_ << l.rest << std::endl;
         return 0;
     }
-    if (cmd == "scene") {
-        if (rest.empty()) return fail("scene needs NAME");
-        sceneLoaded_ = true;
-        if (!engine_.loadScene(rest)) return fail("no scene " + rest);
-        engine_.applyPendingLoad();
-        engine_.runFrame();
+    // help: the command table.
+    static int help(ScriptRunner& r, ScriptLine&) {
+        printHelp(r.out_);
         return 0;
     }
-    ensureScene();
-    if (cmd == "frames") {
+    // scene NAME
+    static int scene(ScriptRunner& r, ScriptLine& l) {
+        if (l.rest.empty()) return fail(r, l, "scene needs NAME");
+        r.sceneLoaded_ = true;
+        if (!r.engine_.loadScene(l.rest)) return fail(r, l, "no scene " + l.rest);
+        r.engine_.applyPendingLoad();
+        r.engine_.runFrame();
+        return 0;
+    }
+    // frames N
+    static int frames(ScriptRunner& r, ScriptLine& l) {
         int64_t n = 0;
-        if (!parseWholeInt(rest, 0, kMaxScriptFrames, n))
-            return fail("frames needs a whole number from 0 to " + std::to_string(kMaxScriptFrames));
-        frames(long(n));
+        if (!parseWholeInt(l.rest, 0, kMaxScriptFrames, n))
+            return fail(r, l, "frames needs a whole number from 0 to " + std::to_string(kMaxScriptFrames));
+        r.frames(long(n));
         return 0;
     }
-    if (cmd == "seconds") {
+    // seconds S
+    static int seconds(ScriptRunner& r, ScriptLine& l) {
         double v = 0;
-        if (!parseFiniteNumber(rest, 0, kMaxScriptSeconds, v)) return fail("seconds needs a number from 0 to 1000000");
-        frames(long(std::ceil(v * 60.0 - 1e-6)));
+        if (!parseFiniteNumber(l.rest, 0, kMaxScriptSeconds, v))
+            return fail(r, l, "seconds needs a number from 0 to 1000000");
+        r.frames(long(std::ceil(v * 60.0 - 1e-6)));
         return 0;
     }
-    if (cmd == "http-wait") {
+    // http-wait
+    static int httpWait(ScriptRunner& r, ScriptLine&) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         do {
-            frames(1);
+            r.frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (engine_.http().inFlight() > 0 && std::chrono::steady_clock::now() < until);
-        frames(1);  // the routine that waited resumes in the frame after the answer
+        } while (r.engine_.http().inFlight() > 0 && std::chrono::steady_clock::now() < until);
+        r.frames(1);  // the routine that waited resumes in the frame after the answer
         return 0;
     }
-    Input& input = engine_.input();
-    Camera& cam = engine_.camera();
-    if (cmd == "touch") {
+    // touch X Y
+    static int touch(ScriptRunner& r, ScriptLine& l) {
+        Input& input = r.engine_.input();
+        Camera& cam = r.engine_.camera();
         float x, y;
-        if (!pointOf(args, x, y)) return fail("touch needs X Y");
+        if (!pointOf(l.args, x, y)) return fail(r, l, "touch needs X Y");
         Vec2 p{x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
         input.lastDevice = Device::Pointer;
         if (input.touches.empty())
@@ -442,14 +475,18 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
         }
         return 0;
     }
-    if (cmd == "release") {
-        for (Touch& t : input.touches) t.phase = Touch::Phase::Ended;
+    // release
+    static int release(ScriptRunner& r, ScriptLine&) {
+        for (Touch& t : r.engine_.input().touches) t.phase = Touch::Phase::Ended;
         return 0;
     }
-    if (cmd == "mouse") {
+    // mouse X Y down|move|up
+    static int mouse(ScriptRunner& r, ScriptLine& l) {
+        Input& input = r.engine_.input();
+        Camera& cam = r.engine_.camera();
         float x, y;
         std::string what;
-        if (!pointOf(args, x, y) || !(args >> what)) return fail("mouse needs X Y down|move|up");
+        if (!pointOf(l.args, x, y) || !(l.args >> what)) return fail(r, l, "mouse needs X Y down|move|up");
         input.mousePosition = {x * float(cam.pixelWidth), y * float(cam.pixelHeight)};
         if (what == "down") {
             input.lastDevice = Device::Pointer;
@@ -459,117 +496,211 @@ int ScriptRunner::runLine(const std::string& raw, int no) {
             input.mouseUp[0] = true;
             input.mouseHeld[0] = false;
         } else if (what != "move") {
-            return fail("mouse needs down, move or up");
+            return fail(r, l, "mouse needs down, move or up");
         }
         return 0;
     }
-    if (cmd == "key" && rest == "enter") {
-        input.keyDown[int(Key::Enter)] = true;
+    // key enter | key ACTION | key-hold ACTION | key-up ACTION | pad ...
+    static int keyOrPad(ScriptRunner& r, ScriptLine& l) {
+        if (l.cmd == "key" && l.rest == "enter") {
+            r.engine_.input().keyDown[int(Key::Enter)] = true;
+            return 0;
+        }
+        std::string problem = r.keyOrPad(l.cmd, l.rest);
+        return problem.empty() ? 0 : fail(r, l, problem);
+    }
+    // focus lost
+    static int focus(ScriptRunner& r, ScriptLine& l) {
+        if (l.rest != "lost") return fail(r, l, "focus needs 'lost'");
+        r.engine_.input().focusLost = true;
         return 0;
     }
-    if (cmd == "key" || cmd == "key-hold" || cmd == "key-up" || cmd == "pad") {
-        std::string problem = keyOrPad(cmd, rest);
-        return problem.empty() ? 0 : fail(problem);
-    }
-    if (cmd == "focus") {
-        if (rest != "lost") return fail("focus needs 'lost'");
-        input.focusLost = true;
-        return 0;
-    }
-    if (cmd == "click" || cmd == "toggle" || cmd == "type" || cmd == "scroll") {
-        std::string target, arg;
-        args >> target;
-        std::getline(args, arg);
-        if (!arg.empty() && arg[0] == ' ') arg.erase(0, 1);
-        if (target.empty()) return fail(cmd + " needs TARGET");
-        GameObject* obj = findTarget(target, cmd == "click" ? arg : std::string());
-        if (!obj) return fail("nothing in the scene is named or bound to " + target);
-        if (cmd == "click" || cmd == "toggle")
-            engine_.ui().click(*obj);
-        else if (cmd == "type")
-            engine_.ui().type(*obj, arg);
+    // click TARGET [ARG] | toggle TARGET | type TARGET TEXT | scroll TARGET POS
+    static int widget(ScriptRunner& r, ScriptLine& l) {
+        std::string target;
+        l.args >> target;
+        const std::string arg = tail(l.args);
+        if (target.empty()) return fail(r, l, l.cmd + " needs TARGET");
+        GameObject* obj = r.findTarget(target, l.cmd == "click" ? arg : std::string());
+        if (!obj) return fail(r, l, "nothing in the scene is named or bound to " + target);
+        if (l.cmd == "click" || l.cmd == "toggle")
+            r.engine_.ui().click(*obj);
+        else if (l.cmd == "type")
+            r.engine_.ui().type(*obj, arg);
         else {
             double v;
-            if (!numberOf(arg, v)) return fail("scroll needs a position");
-            engine_.ui().scrollTo(*obj, float(v));
+            if (!numberOf(arg, v)) return fail(r, l, "scroll needs a position");
+            r.engine_.ui().scrollTo(*obj, float(v));
         }
         return 0;
     }
-    if (cmd == "call") {
-        std::string name, arg;
-        args >> name;
-        std::getline(args, arg);
-        if (!arg.empty() && arg[0] == ' ') arg.erase(0, 1);
+    // call Class.op [ARG]
+    static int call(ScriptRunner& r, ScriptLine& l) {
+        std::string name;
+        l.args >> name;
+        const std::string arg = tail(l.args);
         size_t dot = name.rfind('.');
-        if (dot == std::string::npos) return fail("call needs Class.op");
-        Behaviour* b = engine_.findBehaviour(name.substr(0, dot));
-        if (!b) return fail("no live " + name.substr(0, dot));
+        if (dot == std::string::npos) return fail(r, l, "call needs Class.op");
+        Behaviour* b = r.engine_.findBehaviour(name.substr(0, dot));
+        if (!b) return fail(r, l, "no live " + name.substr(0, dot));
         const OpInfo* op = b->classInfo().findOp(name.substr(dot + 1));
         int64_t ignored = 0;
         if (op && op->intArg && !arg.empty() && !parseWholeInt(arg, INT32_MIN, INT32_MAX, ignored))
-            return fail(name + " needs a whole number");
-        if (!b->runOperation(name.substr(dot + 1), arg)) return fail("no operation " + name);
+            return fail(r, l, name + " needs a whole number");
+        if (!b->runOperation(name.substr(dot + 1), arg)) return fail(r, l, "no operation " + name);
         return 0;
     }
-    if (cmd == "dump") {
-        out_ << dumpState(engine_, true).dump() << std::endl;
+    // dump
+    static int dump(ScriptRunner& r, ScriptLine&) {
+        r.out_ << dumpState(r.engine_, true).dump() << std::endl;
         return 0;
     }
-    if (cmd == "screenshot") {
-        if (rest.empty()) return fail("screenshot needs FILE");
-        engine_.render();
-        if (!engine_.video().screenshot(engine_, rest)) out_ << "screenshot not written: " << rest << std::endl;
+    // screenshot FILE
+    static int screenshot(ScriptRunner& r, ScriptLine& l) {
+        if (l.rest.empty()) return fail(r, l, "screenshot needs FILE");
+        r.engine_.render();
+        if (!r.engine_.video().screenshot(r.engine_, l.rest))
+            r.out_ << "screenshot not written: " << l.rest << std::endl;
         return 0;
     }
-    if (cmd == "expect-count") {
+    // expect-count NAME OP N
+    static int expectCount(ScriptRunner& r, ScriptLine& l) {
         std::string name, op, value;
-        args >> name >> op >> value;
+        l.args >> name >> op >> value;
         double want;
-        if (name.empty() || op.empty() || !numberOf(value, want)) return fail("expect-count needs NAME OP N");
+        if (name.empty() || op.empty() || !numberOf(value, want)) return fail(r, l, "expect-count needs NAME OP N");
         long n = 0;
-        for (const auto& up : engine_.objects())
+        for (const auto& up : r.engine_.objects())
             if (!up->isTemplate() && !up->destroyed() && up->activeInHierarchy() && up->name() == name) ++n;
         if (!compare(json(n), op, json(want))) {
-            out_ << "FAIL line " << no << ": " << n << " active objects named " << name << ", expected " << op << " "
-                 << value << std::endl;
-            ++failures_;
+            r.out_ << "FAIL line " << l.no << ": " << n << " active objects named " << name << ", expected " << op
+                   << " " << value << std::endl;
+            ++r.failures_;
         }
         return 0;
     }
-    if (cmd == "expect") {
+    // expect PATH OP VALUE
+    static int expect(ScriptRunner& r, ScriptLine& l) {
         // PATH may hold spaces (object names); it ends at the first operator word.
         std::string path, op, value;
         {
             std::vector<std::string> words;
-            for (std::string w; args >> w;) words.push_back(w);
+            for (std::string w; l.args >> w;) words.push_back(w);
             size_t k = 1;
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
             for (; k < words.size(); ++k)
                 if (std::find(std::begin(ops), std::end(ops), words[k]) != std::end(ops)) break;
-            if (words.empty() || k >= words.size()) return fail("expect needs PATH OP VALUE");
+            if (words.empty() || k >= words.size()) return fail(r, l, "expect needs PATH OP VALUE");
             for (size_t i = 0; i < k; ++i) path += (i ? " " : "") + words[i];
             op = words[k];
-            size_t at = rest.find(" " + op + " ");
-            value = at == std::string::npos ? std::string() : rest.substr(at + op.size() + 2);
+            size_t at = l.rest.find(" " + op + " ");
+            value = at == std::string::npos ? std::string() : l.rest.substr(at + op.size() + 2);
         }
-        json d = dumpState(engine_, false);
+        json d = dumpState(r.engine_, false);
         json want = json::parse(value, nullptr, false);
         if (want.is_discarded()) want = value;
         const json* found = resolvePath(d, path);
         if (!found) {
-            out_ << "FAIL line " << no << ": " << path << " is missing" << std::endl;
-            ++failures_;
+            r.out_ << "FAIL line " << l.no << ": " << path << " is missing" << std::endl;
+            ++r.failures_;
             return 0;
         }
         const json& have = *found;
         if (!compare(have, op, want)) {
-            out_ << "FAIL line " << no << ": " << path << " is " << have.dump() << ", expected " << op << " " << value
-                 << std::endl;
-            ++failures_;
+            r.out_ << "FAIL line " << l.no << ": " << path << " is " << have.dump() << ", expected " << op << " "
+                   << value << std::endl;
+            ++r.failures_;
         }
         return 0;
     }
-    return fail("unknown command");
+
+    // Prints the table: each command's usage and what it does, then the exit codes.
+    static void printHelp(std::ostream& out);
+};
+
+// The commands before `scene` need no scene, so a script may set preferences before its start
+// scene loads; every other command loads the start scene first.
+const ScriptCommands::Row ScriptCommands::kRows[] = {
+    {"pref", false, &pref, "pref KEY int|real|text VALUE", "set a progress value (an outside edit of the store)"},
+    {"setting", false, &pref, "setting KEY int|real|text VALUE", "set a player setting"},
+    {"pref-delete", false, &prefDelete, "pref-delete KEY", "delete a progress value"},
+    {"tune", false, &tune, "tune Class.field VALUE", "override a tuning value"},
+    {"echo", false, &echo, "echo TEXT", "print TEXT"},
+    {"help", false, &help, "help", "print this list"},
+    {"scene", false, &scene, "scene NAME", "load NAME directly and run one frame"},
+    {"frames", true, &frames, "frames N", "run N logic frames"},
+    {"seconds", true, &seconds, "seconds S", "run S seconds of frames (whole frames, rounded up)"},
+    {"http-wait", true, &httpWait, "http-wait",
+     "run frames, a millisecond apart, until no web request is in\nflight (at most 20 s of real time)"},
+    {"touch", true, &touch, "touch X Y", "one finger at viewport point (0..1, origin bottom left)"},
+    {"release", true, &release, "release", "lift the finger"},
+    {"mouse", true, &mouse, "mouse X Y down|move|up", "the mouse at viewport point X Y"},
+    {"key", true, &keyOrPad, "key enter | key ACTION",
+     "Enter, or a key bound to ACTION (up down left right skill1..skill4\ntransform summon back confirm cancel), "
+     "pressed in the next frame,\nreleased after it (a second press of the same key needs a frame\nin between)"},
+    {"key-hold", true, &keyOrPad, "key-hold ACTION", "hold the key down across frames"},
+    {"key-up", true, &keyOrPad, "key-up ACTION", "let the held key go"},
+    {"pad", true, &keyOrPad, "pad attach|detach | press|hold|up BUTTON | stick X Y",
+     "plug in or unplug a virtual gamepad (SDL's virtual joystick); a game\ncontroller button (\"a\", \"start\", "
+     "\"dpup\", ...) pressed for one frame,\nheld, or let go; the left stick (each -1..1, y up) until moved again"},
+    {"focus", true, &focus, "focus lost", "the window loses focus (the app goes to the background)"},
+    {"click", true, &widget, "click TARGET [ARG]",
+     "press and release the button bound to operation TARGET (\"Class.Op\"\nor \"Op\", with ARG if given) or the "
+     "object named TARGET"},
+    {"toggle", true, &widget, "toggle TARGET", "press the toggle TARGET"},
+    {"type", true, &widget, "type TARGET TEXT", "type TEXT into the input field TARGET"},
+    {"scroll", true, &widget, "scroll TARGET POS", "scroll the scroll view TARGET to POS"},
+    {"call", true, &call, "call Class.op [ARG]", "run an operation on the class's instance (or first live behaviour)"},
+    {"dump", true, &dump, "dump", "print the state as JSON (and clear its events)"},
+    {"screenshot", true, &screenshot, "screenshot FILE", "draw the frame and write it as a PNG"},
+    {"expect", true, &expect, "expect PATH OP VALUE",
+     "check a value of the dump: PATH is a JSON pointer (\"/config/gameStatus\");\na segment \"@NAME\" picks the "
+     "element named NAME of a list\n(\"/objects/@Hero (clone)/x\"), with spaces allowed; OP one of\n== != < <= > "
+     ">= ~= (contains); a failed check prints \"FAIL ...\" and the\nscript exits with 1"},
+    {"expect-count", true, &expectCount, "expect-count NAME OP N",
+     "the number of active objects named NAME (clones are \"Template (clone)\")\ncompared with N"},
+};
+
+void ScriptCommands::printHelp(std::ostream& out) {
+    out << "Script commands (one a line; '#' starts a comment line):\n";
+    for (const Row& row : kRows) {
+        std::string usage = row.usage;
+        out << "  " << usage;
+        if (usage.size() < 30)
+            out << std::string(30 - usage.size(), ' ');
+        else
+            out << "\n" << std::string(32, ' ');
+        for (const char* c = row.help; *c; ++c) {
+            out << *c;
+            if (*c == '\n') out << std::string(32, ' ');
+        }
+        out << "\n";
+    }
+    out << "Exit codes: 0 every line ran, 1 an expectation failed, 2 a malformed line or a name that does\n"
+           "not exist (the message names the line). Failed expectations do not stop the script; each\n"
+           "prints its FAIL line.\n";
+}
+
+void printScriptHelp(std::ostream& out) { ScriptCommands::printHelp(out); }
+
+int ScriptRunner::runLine(const std::string& raw, int no) {
+    size_t a = raw.find_first_not_of(" \t");
+    if (a == std::string::npos || raw[a] == '#') return 0;
+    ScriptLine l{raw, no, {}, {}, {}};
+    {
+        std::istringstream in(raw.substr(a));
+        in >> l.cmd;
+        std::getline(in, l.rest);
+    }
+    if (!l.rest.empty() && l.rest[0] == ' ') l.rest.erase(0, l.rest.find_first_not_of(' '));
+    l.args.str(l.rest);
+    for (const ScriptCommands::Row& row : ScriptCommands::kRows) {
+        if (l.cmd != row.name) continue;
+        if (row.needsScene) ensureScene();
+        return row.run(*this, l);
+    }
+    ensureScene();
+    return ScriptCommands::fail(*this, l, "unknown command");
 }
 
 }  // namespace sv
