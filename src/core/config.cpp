@@ -133,6 +133,7 @@ void Config::bind(sv::Engine& e) {
     if (!linksLoaded) {
         linksLoaded = true;
         loadLinks(e.dataFile("links.json"));
+        openTexts(e);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 
@@ -65,6 +66,21 @@ public:
     // Reads the link settings from a JSON file; false (and a log line) when it
     // is missing or malformed, in which case the settings keep their values.
     static bool loadLinks(const std::string& path);
+
+    // --- The player's language ----------------------------------------------
+    static Texts texts;  // the string tables (data/lang), opened on the first bind
+    // The text of a key in the player's language (English where the language lacks it).
+    static const std::string& tr(std::string_view key) { return texts.get(key); }
+    // The same with its {name} placeholders filled.
+    static std::string tr(std::string_view key, std::initializer_list<std::pair<std::string_view, std::string>> args) {
+        return texts.format(key, args);
+    }
+    // Opens the tables and chooses the language: the player's choice ("language" in the
+    // settings), else the system's preferred locales, else English.
+    static void openTexts(sv::Engine& e);
+    // The player chooses a language ("" follows the system): kept in the settings at once and in
+    // use from the next text read (the screen shown is built again). Returns the code in use.
+    static std::string setLanguage(const std::string& code);
 
     // --- Stages --------------------------------------------------------------
     // The stored stage index ("current_stage", 0 when unset), held to 0..kMaxStageIndex.

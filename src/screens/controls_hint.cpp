@@ -1,5 +1,6 @@
 #include "screens/controls_hint.h"
 
+#include "core/config.h"
 #include "core/scene_kit.h"
 
 const sv::ClassInfo& ControlsHint::describe() {
@@ -27,11 +28,11 @@ std::string allOf(const sv::Bindings& b, sv::Action a, sv::Device d) {
 std::string ControlsHint::textFor(const sv::Bindings& b, const std::string& topic, sv::Device d) {
     if (d == sv::Device::Pointer) return {};
     const bool pad = d == sv::Device::Gamepad;
-    const std::string who = pad ? "Gamepad: " : "Keys: ";
+    const std::string who = Config::tr(pad ? "hint.gamepad" : "hint.keys");
     if (topic == "flight") {
         std::string dirs = allOf(b, sv::Action::Up, d) + ", " + allOf(b, sv::Action::Left, d) + ", " +
                            allOf(b, sv::Action::Down, d) + ", " + allOf(b, sv::Action::Right, d);
-        return who + (pad ? "the left stick or " : "") + dirs + " fly the fighter.";
+        return who + Config::tr(pad ? "hint.flight_pad" : "hint.flight", {{"keys", dirs}});
     }
     if (topic == "skills") {
         std::string keys;
@@ -39,11 +40,11 @@ std::string ControlsHint::textFor(const sv::Bindings& b, const std::string& topi
             if (!keys.empty()) keys += " ";
             keys += b.hint(a, d);
         }
-        return who + keys + " press the skill buttons from left to right; " + b.hint(sv::Action::Back, d) + " pauses.";
+        return who + Config::tr("hint.skills", {{"keys", keys}, {"pause", b.hint(sv::Action::Back, d)}});
     }
     if (topic == "transform")
-        return who + b.hint(sv::Action::Transform, d) + " transforms, " + b.hint(sv::Action::Summon, d) +
-               " summons the dragon.";
+        return who + Config::tr("hint.transform", {{"transform", b.hint(sv::Action::Transform, d)},
+                                                   {"summon", b.hint(sv::Action::Summon, d)}});
     return {};
 }
 

@@ -38,53 +38,48 @@ struct Page {
 
 constexpr sv::Color kPlain{1, 1, 1, 1};
 
+// A caption's text: a key of the string table, or "key:n" for a text with a {level} number in it.
+std::string caption(const std::string& key) {
+    const size_t colon = key.find(':');
+    if (colon == std::string::npos) return Config::tr(key);
+    return Config::tr(key.substr(0, colon), {{"level", key.substr(colon + 1)}});
+}
+
 std::vector<Page> pages() {
     const float L = -300;  // the pictures' column
     return {
-        {"FLYING",
-         "Hold your finger on the screen (or the mouse button in a window) and your fighter flies to it. "
-         "Lift it and the fighter holds its place. Enemies stream in from the right on three lanes: "
-         "keep clear of them and of their shots.",
+        {"help.flying.heading",
+         "help.flying.text",
          {{"heroes/hero0/lv0", L - 40, 10, 230, "", kPlain}, {"ui/icon_touch", L + 120, -70, 110, "", kPlain}}},
-        {"THE SKILL PAD",
-         "The buttons in the bottom-right corner fire your skills. Each press takes its price from your "
-         "blue power bar; without enough power nothing fires. Power comes back a little every second. "
-         "Every fighter has skills of its own: quick shots, bursts, beams and summoned dragons.",
-         {{"ui/skills/kiblast", L - 90, 80, 110, "Ki blast  5", kPlain},
-          {"ui/skills/conkameha", L + 90, 80, 110, "Burst  24", kPlain},
-          {"ui/skills/kameha", L - 90, -90, 110, "Beam  30", kPlain},
-          {"ui/skills/summon", L + 90, -90, 110, "Dragon  70", kPlain}}},
-        {"POWER AND LIFE",
-         "Life, the red to green bar, goes down when an enemy, a shot or a boss hits you; when it is empty the "
-         "run is over. Power, the blue bar, pays for the skills and fills up again by itself. While a boss "
-         "fights, its violet bar shows at the top of the screen.",
-         {{"ui/bar_life", L, 100, 300, "Life", kPlain},
-          {"ui/bar_power", L, 0, 300, "Power", kPlain},
-          {"ui/bar_boss", L, -100, 300, "Boss", kPlain}}},
-        {"TRANSFORMING",
-         "The transform button climbs one level at a time, as high as you have bought for that fighter. "
-         "Every level makes both bars bigger and fills them. A hit you cannot take while transformed "
-         "throws you back to an exhausted look with full bars instead of ending the run. "
-         "Buy higher levels in the store.",
-         {{"heroes/hero0/lv0", L - 140, 40, 150, "Level 0", kPlain},
-          {"heroes/hero0/lv5", L + 10, 40, 150, "Level 5", kPlain},
-          {"heroes/hero0/lv13", L + 160, 40, 150, "Level 13", kPlain},
+        {"help.pad.heading",
+         "help.pad.text",
+         {{"ui/skills/kiblast", L - 90, 80, 110, "help.pad.kiblast", kPlain},
+          {"ui/skills/conkameha", L + 90, 80, 110, "help.pad.burst", kPlain},
+          {"ui/skills/kameha", L - 90, -90, 110, "help.pad.beam", kPlain},
+          {"ui/skills/summon", L + 90, -90, 110, "help.pad.dragon", kPlain}}},
+        {"help.gauges.heading",
+         "help.gauges.text",
+         {{"ui/bar_life", L, 100, 300, "help.gauges.life", kPlain},
+          {"ui/bar_power", L, 0, 300, "help.gauges.power", kPlain},
+          {"ui/bar_boss", L, -100, 300, "help.gauges.boss", kPlain}}},
+        {"help.transform.heading",
+         "help.transform.text",
+         {{"heroes/hero0/lv0", L - 140, 40, 150, "help.transform.level:0", kPlain},
+          {"heroes/hero0/lv5", L + 10, 40, 150, "help.transform.level:5", kPlain},
+          {"heroes/hero0/lv13", L + 160, 40, 150, "help.transform.level:13", kPlain},
           {"ui/skills/transform", L + 10, -130, 90, "", kPlain}}},
-        {"MAGIC BEANS",
-         "Magic beans drift in along the lanes: fly into one to take it. Its badge says what it does. "
-         "The last two make you untouchable or give you endless power for a few seconds.",
-         {{"Sprites/dragonbean/0", L - 177, 90, 76, "Both bars", kPlain},
-          {"Sprites/dragonbean/1", L - 59, 90, 76, "Life", kPlain},
-          {"Sprites/dragonbean/2", L + 59, 90, 76, "Power", kPlain},
-          {"Sprites/dragonbean/3", L + 177, 90, 76, "2 dragons", kPlain},
-          {"Sprites/dragonbean/4", L - 177, -60, 76, "10 coins", kPlain},
-          {"Sprites/dragonbean/5", L - 59, -60, 76, "Magnet", kPlain},
-          {"Sprites/dragonbean/6", L + 59, -60, 76, "Life 10 s", kPlain},
-          {"Sprites/dragonbean/7", L + 177, -60, 76, "Power 5 s", kPlain}}},
-        {"BOSSES AND STAGES",
-         "Each stage ends with its bosses, one after another. Beat the last one and the stage is won: the "
-         "next one unlocks on the stage select. Every run, won or lost, pays coins and experience. Spend "
-         "the coins in the store on new fighters and higher levels.",
+        {"help.beans.heading",
+         "help.beans.text",
+         {{"Sprites/dragonbean/0", L - 177, 90, 76, "help.beans.both", kPlain},
+          {"Sprites/dragonbean/1", L - 59, 90, 76, "help.gauges.life", kPlain},
+          {"Sprites/dragonbean/2", L + 59, 90, 76, "help.gauges.power", kPlain},
+          {"Sprites/dragonbean/3", L + 177, 90, 76, "help.beans.dragons", kPlain},
+          {"Sprites/dragonbean/4", L - 177, -60, 76, "help.beans.coins", kPlain},
+          {"Sprites/dragonbean/5", L - 59, -60, 76, "help.beans.magnet", kPlain},
+          {"Sprites/dragonbean/6", L + 59, -60, 76, "help.beans.life10", kPlain},
+          {"Sprites/dragonbean/7", L + 177, -60, 76, "help.beans.power5", kPlain}}},
+        {"help.bosses.heading",
+         "help.bosses.text",
          {{"fightavatars/bossavar1", L - 120, 70, 120, "", kPlain},
           {"fightavatars/bossavar7", L + 20, 70, 120, "", kPlain},
           {"fightavatars/bossavar14", L + 160, 70, 120, "", kPlain},
@@ -97,9 +92,9 @@ void buildPage(sv::Engine& e, GameObject& row, int k, const Page& p, float conte
     const float x = -contentW * 0.5f + kPageW * (float(k) + 0.5f);
     GameObject& page = scenekit::widget(e, name, sv::WidgetKind::Panel, x, 0, kPageW, kPageH, HAnchor::Center, &row);
     page.widget().color = {1, 1, 1, 0};
-    menukit::label(e, name + ".heading", &page, 230, 180, 600, 40, menukit::kGold, p.heading, sv::TextAlign::Left,
-                   HAnchor::Center, true);
-    menukit::paragraph(e, name + ".text", &page, 230, 20, 600, 260, 25, menukit::kWhite, p.text);
+    menukit::label(e, name + ".heading", &page, 230, 180, 600, 40, menukit::kGold, Config::tr(p.heading),
+                   sv::TextAlign::Left, HAnchor::Center, true);
+    menukit::paragraph(e, name + ".text", &page, 230, 20, 600, 260, 25, menukit::kWhite, Config::tr(p.text));
     for (size_t i = 0; i < p.pics.size(); ++i) {
         const Pic& pic = p.pics[i];
         const bool bar = std::string(pic.sprite).rfind("ui/bar_", 0) == 0;
@@ -109,7 +104,7 @@ void buildPage(sv::Engine& e, GameObject& row, int k, const Page& p, float conte
         menukit::image(e, n, &page, pic.x, pic.y, pic.size, h, pic.sprite).widget().color = pic.tint;
         if (*pic.caption)
             menukit::label(e, n + ".caption", &page, pic.x, pic.y - h * 0.5f - 18, 160, 18, menukit::kSoft,
-                           pic.caption);
+                           caption(pic.caption));
     }
 }
 
@@ -121,8 +116,8 @@ void buildHelp(sv::Engine& e) {
     menukit::backdrop(e, 3);
 
     menukit::roundButton(e, kH + "backBtn", kH + "ClickBack", "ui/icon_left", 56, 672, 76, nullptr, HAnchor::Left);
-    menukit::label(e, "Help.heading", nullptr, 0, 668, 600, 34, menukit::kWhite, "HOW TO PLAY", sv::TextAlign::Center,
-                   HAnchor::Center, true);
+    menukit::label(e, "Help.heading", nullptr, 0, 668, 600, 34, menukit::kWhite, Config::tr("help.heading"),
+                   sv::TextAlign::Center, HAnchor::Center, true);
     menukit::roundButton(e, kH + "titleBtn", kH + "ClickToTitle", "ui/icon_home", -56, 672, 76, nullptr,
                          HAnchor::Right);
 
@@ -144,13 +139,13 @@ void buildHelp(sv::Engine& e) {
     h->prevBtn = &menukit::roundButton(e, kH + "prevBtn", kH + "ClickPrevPage", "ui/icon_left", -130, 70, 76);
     h->pageTxt = &menukit::label(e, kH + "pageTxt", nullptr, 0, 70, 140, 26, menukit::kWhite, "1 / 6");
     h->nextBtn = &menukit::roundButton(e, kH + "nextBtn", kH + "ClickNextPage", "ui/icon_right", 130, 70, 76);
-    GameObject& pp = menukit::button(e, "PrivacyOpen", "PrivacyOpen.OpenPP", "Privacy policy", 140, 66, 220, 56,
-                                     nullptr, HAnchor::Left);
+    GameObject& pp = menukit::button(e, "PrivacyOpen", "PrivacyOpen.OpenPP", Config::tr("common.privacy_policy"), 140,
+                                     66, 220, 56, nullptr, HAnchor::Left);
     pp.widget().fontSize = 20;
     pp.widget().target = "PrivacyOpen";
     pp.add<PrivacyOpen>();
-    GameObject& play =
-        menukit::button(e, kH + "playBtn", kH + "ClickPlay", "PLAY", -160, 68, 260, 84, nullptr, HAnchor::Right);
+    GameObject& play = menukit::button(e, kH + "playBtn", kH + "ClickPlay", Config::tr("common.play"), -160, 68, 260,
+                                       84, nullptr, HAnchor::Right);
     play.widget().fontSize = 38;
 }
 

@@ -5,6 +5,7 @@
 #include "services/game_play_service.h"
 
 sv::Handle<TitleCanvasEventHandler> TitleCanvasEventHandler::instance;
+bool TitleCanvasEventHandler::settingsOnStart = false;
 
 const sv::ClassInfo& TitleCanvasEventHandler::describe() {
     using T = TitleCanvasEventHandler;
@@ -26,6 +27,7 @@ const sv::ClassInfo& TitleCanvasEventHandler::describe() {
                                           .op("ClickToggleMusic", &T::ClickToggleMusic)
                                           .op("ClickShowSettingPanel", &T::ClickShowSettingPanel)
                                           .op("ClickHideSettingPanel", &T::ClickHideSettingPanel)
+                                          .op("ClickLanguage", &T::ClickLanguage)
                                           .op("OpenPP", &T::OpenPP)
                                           .op("showQuitPanel", &T::showQuitPanel)
                                           .op("ClickHideQuitPanel", &T::ClickHideQuitPanel)
@@ -50,6 +52,10 @@ void TitleCanvasEventHandler::start() {
     Config::resetTimeScale();
     MyGamePlayService::bind(engine());
     MyGamePlayService::authInit();
+    if (settingsOnStart) {
+        settingsOnStart = false;
+        setActive(settingPanel, true);
+    }
 }
 
 void TitleCanvasEventHandler::update() {
@@ -131,6 +137,19 @@ void TitleCanvasEventHandler::ClickToggleMusic() {
 void TitleCanvasEventHandler::ClickShowSettingPanel() {
     playTouch();
     setActive(settingPanel, true);
+}
+
+void TitleCanvasEventHandler::ClickLanguage() {
+    playTouch();
+    const auto& langs = Config::texts.languages();
+    if (langs.empty()) return;
+    size_t next = 0;
+    for (size_t i = 0; i < langs.size(); ++i)
+        if (langs[i].code == Config::texts.current()) next = (i + 1) % langs.size();
+    Config::setLanguage(langs[next].code);
+    // Every text of the screen is read again as the title is built anew, with the settings still up.
+    settingsOnStart = true;
+    engine().loadScene("Title");
 }
 
 void TitleCanvasEventHandler::ClickHideSettingPanel() {

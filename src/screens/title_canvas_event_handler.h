@@ -14,6 +14,7 @@
 class TitleCanvasEventHandler : public sv::BehaviourOf<TitleCanvasEventHandler> {
 public:
     static sv::Handle<TitleCanvasEventHandler> instance;  // the one live instance (claimed on wake)
+    static bool settingsOnStart;  // the next title opens with its settings shown (after a change of language)
 
     sv::ObjectRef touchSound;                                                // button touch
     std::vector<sv::ObjectRef> backgrounds;                                  // title tracks, chosen by the stored stage
@@ -41,7 +42,8 @@ public:
     void ClickToggleMusic();       // the music switch was flipped
     void ClickShowSettingPanel();
     void ClickHideSettingPanel();
-    void OpenPP();  // opens the privacy policy (no sound)
+    void ClickLanguage();  // the next shipped language, kept and shown at once (the title is built again)
+    void OpenPP();         // opens the privacy policy (no sound)
     void showQuitPanel();
     void ClickHideQuitPanel();
     void ClickQuitGame();         // quits the application

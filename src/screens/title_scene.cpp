@@ -46,11 +46,11 @@ void buildSky(sv::Engine& e) {
 }
 
 void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
-    GameObject& panel = menukit::modalPanel(e, kT + "settingPanel", 560, 420);
+    GameObject& panel = menukit::modalPanel(e, kT + "settingPanel", 560, 500);
     t.settingPanel = &panel;
-    menukit::label(e, kT + "settingTitle", &panel, 0, 150, 480, 40, menukit::kGold, "SETTINGS", sv::TextAlign::Center,
-                   HAnchor::Center, true);
-    auto toggle = [&](const std::string& name, const char* op, const char* icon, const char* text, float y) {
+    menukit::label(e, kT + "settingTitle", &panel, 0, 190, 480, 40, menukit::kGold, Config::tr("settings.title"),
+                   sv::TextAlign::Center, HAnchor::Center, true);
+    auto toggle = [&](const std::string& name, const char* op, const char* icon, const std::string& text, float y) {
         menukit::image(e, name + ".icon", &panel, -190, y, 56, 56, icon);
         GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Toggle, 40, y, 340, 56, HAnchor::Center, &panel);
         o.widget().operation = kT + op;
@@ -59,21 +59,33 @@ void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
         o.widget().textColor = menukit::kWhite;
         return sv::ObjectRef(&o);
     };
-    t.toggleSoundOb = toggle(kT + "toggleSoundOb", "ClickToggleSound", "ui/icon_sound", "Mute sound", 80);
-    t.toggleMusicOb = toggle(kT + "toggleMusicOb", "ClickToggleMusic", "ui/icon_music", "Mute music", 4);
-    GameObject& pp = menukit::button(e, kT + "privacyBtn", kT + "OpenPP", "Privacy policy", 0, -84, 300, 64, &panel);
+    t.toggleSoundOb =
+        toggle(kT + "toggleSoundOb", "ClickToggleSound", "ui/icon_sound", Config::tr("settings.mute_sound"), 120);
+    t.toggleMusicOb =
+        toggle(kT + "toggleMusicOb", "ClickToggleMusic", "ui/icon_music", Config::tr("settings.mute_music"), 44);
+    GameObject& pp = menukit::button(e, kT + "privacyBtn", kT + "OpenPP", Config::tr("common.privacy_policy"), 0, -110,
+                                     300, 64, &panel);
     pp.widget().fontSize = 24;
-    menukit::button(e, kT + "closeSettingBtn", kT + "ClickHideSettingPanel", "OK", 0, -164, 200, 70, &panel);
+    menukit::button(e, kT + "closeSettingBtn", kT + "ClickHideSettingPanel", Config::tr("common.ok"), 0, -190, 200, 70,
+                    &panel);
+    // The language, named in itself; a press moves on to the next one.
+    const auto& langs = Config::texts.languages();
+    std::string name = "English";
+    for (const auto& l : langs)
+        if (l.code == Config::texts.current()) name = l.name;
+    GameObject& lang = menukit::button(e, kT + "languageBtn", kT + "ClickLanguage",
+                                       Config::tr("settings.language", {{"language", name}}), 0, -34, 380, 64, &panel);
+    lang.widget().fontSize = 24;
 }
 
 void buildQuitPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
     GameObject& panel = menukit::modalPanel(e, kT + "quitPanel", 540, 300);
     t.quitPanel = &panel;
-    menukit::label(e, kT + "quitTitle", &panel, 0, 80, 460, 38, menukit::kGold, "Leave Stormvane?",
+    menukit::label(e, kT + "quitTitle", &panel, 0, 80, 460, 38, menukit::kGold, Config::tr("quit.title"),
                    sv::TextAlign::Center, HAnchor::Center, true);
-    menukit::label(e, kT + "quitText", &panel, 0, 24, 460, 24, menukit::kSoft, "Your progress is saved.");
-    menukit::button(e, kT + "quitYesBtn", kT + "ClickQuitGame", "YES", -110, -72, 190, 74, &panel);
-    menukit::button(e, kT + "quitNoBtn", kT + "ClickHideQuitPanel", "NO", 110, -72, 190, 74, &panel);
+    menukit::label(e, kT + "quitText", &panel, 0, 24, 460, 24, menukit::kSoft, Config::tr("quit.saved"));
+    menukit::button(e, kT + "quitYesBtn", kT + "ClickQuitGame", Config::tr("common.yes"), -110, -72, 190, 74, &panel);
+    menukit::button(e, kT + "quitNoBtn", kT + "ClickHideQuitPanel", Config::tr("common.no"), 110, -72, 190, 74, &panel);
 }
 
 void buildTitle(sv::Engine& e) {
@@ -87,12 +99,14 @@ void buildTitle(sv::Engine& e) {
     buildSky(e);
 
     menukit::image(e, "Title.logo", nullptr, 0, 560, 780, 260, "ui/logo");
-    GameObject& play = menukit::button(e, kT + "playBtn", kT + "ClickPlay", "PLAY", 0, 330, 340, 104);
+    GameObject& play =
+        menukit::button(e, kT + "playBtn", kT + "ClickPlay", Config::tr("common.play"), 0, 330, 340, 104);
     play.widget().fontSize = 46;
-    GameObject& store = menukit::button(e, kT + "storeBtn", kT + "ClickStore", "STORE", -135, 200, 240, 76);
+    GameObject& store = menukit::button(e, kT + "storeBtn", kT + "ClickStore", "", -135, 200, 240, 76);
     menukit::image(e, kT + "storeBtn.icon", &store, -84, 4, 44, 44, "ui/icon_coin");
-    store.widget().text = "    STORE";
-    GameObject& free = menukit::button(e, kT + "freeBtn", kT + "ClickFree", "    FREE", 135, 200, 240, 76);
+    store.widget().text = "    " + Config::tr("title.store");
+    GameObject& free =
+        menukit::button(e, kT + "freeBtn", kT + "ClickFree", "    " + Config::tr("title.free"), 135, 200, 240, 76);
     menukit::image(e, kT + "freeBtn.icon", &free, -84, 4, 44, 44, "ui/icon_gift");
 
     menukit::roundButton(e, kT + "settingBtn", kT + "ClickShowSettingPanel", "ui/icon_gear", 64, 64, 88, nullptr,
