@@ -71,7 +71,7 @@ void BuyCoinEventHandler::ClickBuyPack(int packIndex) {
             me->setStatus(r.error);
             return;
         }
-        if (me->credit(r.purchase)) me->setStatus("Thank you! Your coins have arrived.");
+        if (me->credit(r.purchase)) me->setStatus(Config::tr("shop.thanks"));
     });
 }
 
@@ -98,7 +98,7 @@ bool BuyCoinEventHandler::credit(const sv::StorePurchase& purchase) {
         // together or not at all, and before the store is told.
         prefs.setInts({{"total_coin", total}, {key, 1}});
         if (!prefs.flush()) {
-            setStatus("Your coins could not be saved; the purchase will be credited later.");
+            setStatus(Config::tr("shop.not_saved"));
             return false;  // not acknowledged: the store delivers it again
         }
         playEffect(buySound);

@@ -2,6 +2,7 @@
 // shows, a status line for the store's answer, and back.
 #include <string>
 
+#include "core/config.h"
 #include "core/scenes.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/price_list.h"
@@ -34,7 +35,7 @@ void buildBuyCoin(sv::Engine& e) {
     GameObject& back = roundButton(e, "BuyCoinEventHandler.backBtn", nullptr, 60, 664, 76, "ui/icon_home", "",
                                    "BuyCoinEventHandler.ClickBack");
     back.widget().anchor = sv::HAnchor::Left;
-    label(e, "BuyCoin.title", nullptr, 0, 668, 500, 46, kGold, "COIN SHOP");
+    label(e, "BuyCoin.title", nullptr, 0, 668, 500, 46, kGold, Config::tr("shop.title"));
     b->txtCoin = &coinCounter(e, "BuyCoinEventHandler.txtCoin", -60, 672);
 
     const int n = int(prices.coinPacks.size());
@@ -48,7 +49,7 @@ void buildBuyCoin(sv::Engine& e) {
             image(e, name + ".coin" + std::to_string(k), &p, float(k - (i + 1) * 0.5f) * 34, 90 + float(k % 2) * 14, 70,
                   70, "ui/icon_coin");
         label(e, name + ".coins", &p, 0, 6, 260, 40, kGold, grouped(pack.coins));
-        label(e, name + ".caption", &p, 0, -36, 260, 22, kSoftWhite, "coins");
+        label(e, name + ".caption", &p, 0, -36, 260, 22, kSoftWhite, Config::tr("shop.coins"));
         GameObject& buy = goldButton(e, name + ".buyBtn", &p, 0, -120, 220, 72, "", "BuyCoinEventHandler.ClickBuyPack");
         buy.widget().arg = std::to_string(i);
         b->packPriceTxts.push_back(&label(e, name + ".price", &buy, 0, 3, 200, 28, kInk));

@@ -121,7 +121,7 @@ void FreeCoinEventHandler::ClickRate() {
     else
         engine().openURL(Config::rateWebURL);
     setIsRated();
-    if (MessageBox* box = messageBox()) box->showInfoBox("Thanks for rating us!", "OK");
+    if (MessageBox* box = messageBox()) box->showInfoBox(Config::tr("free.thanks_rating"), Config::tr("common.ok"));
     updateUI();
 }
 
@@ -158,20 +158,20 @@ void FreeCoinEventHandler::ClickFreePebblewing() {
 void FreeCoinEventHandler::messageGot500Coins() {
     if (MessageBox* box = messageBox()) {
         if (isRated == 1)
-            box->showInfoBox("You got 500 coins. \n Thanks", "OK");
+            box->showInfoBox(Config::tr("free.got500"), Config::tr("common.ok"));
         else
-            box->showRateUsBox("You got 500 coins!\nLike us? Please rate us 5 stars!");
+            box->showRateUsBox(Config::tr("free.got500_rate"));
     }
     updateUI();
 }
 
 void FreeCoinEventHandler::messageGot700Coins() {
-    if (MessageBox* box = messageBox()) box->showInfoBox("You got 700 coins. \n Thanks", "OK");
+    if (MessageBox* box = messageBox()) box->showInfoBox(Config::tr("free.got700"), Config::tr("common.ok"));
     updateUI();
 }
 
 void FreeCoinEventHandler::showRateUsBox() {
-    if (MessageBox* box = messageBox()) box->showRateUsBox("If you like, please rate us 5 stars! \nThanks");
+    if (MessageBox* box = messageBox()) box->showRateUsBox(Config::tr("free.please_rate"));
 }
 
 // --- Watch button ------------------------------------------------------------------------
@@ -181,7 +181,7 @@ void FreeCoinEventHandler::ClickFreeWatch() {
     sv::InterstitialAds& ads = engine().ads();
     if (!ads.isLoaded()) {
         // Nothing to show yet: say so; nothing is paid and the button stays usable.
-        if (MessageBox* box = messageBox()) box->showInfoBox("No video is ready yet.\nPlease try again soon.", "OK");
+        if (MessageBox* box = messageBox()) box->showInfoBox(Config::tr("free.no_video"), Config::tr("common.ok"));
         return;
     }
     setInteractable(watchBtn, false);
@@ -198,15 +198,16 @@ void FreeCoinEventHandler::adClosed() {
     engine().prefs().flush();  // the reward is on the disk before it is announced
     updateUI();
     if (MessageBox* box = messageBox())
-        box->showInfoBox("You got " + std::to_string(rewardFreeWatch) + " coins. \n Thanks", "OK");
+        box->showInfoBox(Config::tr("free.got_coins", {{"coins", std::to_string(rewardFreeWatch)}}),
+                         Config::tr("common.ok"));
     waitAdsCount = noOfSecondsWaitToWatchVideo;
-    setText(watchTxt, "Wait " + std::to_string(waitAdsCount) + "s");
+    setText(watchTxt, Config::tr("free.wait", {{"seconds", std::to_string(waitAdsCount)}}));
     invokeRepeating("waitAdsCountDown", 1, 1);
 }
 
 void FreeCoinEventHandler::waitAdsCountDown() {
     --waitAdsCount;
-    setText(watchTxt, "Wait " + std::to_string(waitAdsCount) + "s");
+    setText(watchTxt, Config::tr("free.wait", {{"seconds", std::to_string(waitAdsCount)}}));
     if (waitAdsCount <= 0) {
         cancelInvoke("waitAdsCountDown");
         waitUntilNextWatch();
@@ -215,7 +216,7 @@ void FreeCoinEventHandler::waitAdsCountDown() {
 
 void FreeCoinEventHandler::waitUntilNextWatch() {
     setInteractable(watchBtn, true);
-    setText(watchTxt, "View Ads");
+    setText(watchTxt, Config::tr("free.view_ads"));
     playTouch();
 }
 

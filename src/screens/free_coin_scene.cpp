@@ -3,6 +3,7 @@
 // the account screen. Each card is a button; its caption and reward sit on it.
 #include <string>
 
+#include "core/config.h"
 #include "core/scenes.h"
 #include "screens/free_coin_event_handler.h"
 #include "screens/message_box.h"
@@ -32,37 +33,37 @@ void buildFreeCoin(sv::Engine& e) {
     GameObject& back = roundButton(e, "FreeCoinEventHandler.backBtn", nullptr, 60, 664, 76, "ui/icon_home", "",
                                    "FreeCoinEventHandler.ClickBack");
     back.widget().anchor = sv::HAnchor::Left;
-    label(e, "FreeCoin.title", nullptr, 0, 668, 500, 46, kGold, "FREE COINS");
+    label(e, "FreeCoin.title", nullptr, 0, 668, 500, 46, kGold, Config::tr("free.title"));
     f->txtCoin = &coinCounter(e, "FreeCoinEventHandler.txtCoin", -60, 672);
 
     const float cols[3] = {-350, 0, 350};
     const float rows[3] = {520, 385, 250};
-    card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], "Rate Stormvane", "+500",
+    card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], Config::tr("free.rate"), "+500",
          "FreeCoinEventHandler.ClickFreeRate");
-    f->shareBtn = &card(e, "FreeCoinEventHandler.shareBtn", cols[1], rows[0], "Share Stormvane", "+500",
+    f->shareBtn = &card(e, "FreeCoinEventHandler.shareBtn", cols[1], rows[0], Config::tr("free.share"), "+500",
                         "FreeCoinEventHandler.ClickFreeShare");
-    f->likeBtn = &card(e, "FreeCoinEventHandler.likeBtn", cols[2], rows[0], "Like our page", "+500",
+    f->likeBtn = &card(e, "FreeCoinEventHandler.likeBtn", cols[2], rows[0], Config::tr("free.like"), "+500",
                        "FreeCoinEventHandler.ClickFreeLike");
-    f->gplusBtn = &card(e, "FreeCoinEventHandler.gplusBtn", cols[0], rows[1], "Follow us", "+500",
+    f->gplusBtn = &card(e, "FreeCoinEventHandler.gplusBtn", cols[0], rows[1], Config::tr("free.follow"), "+500",
                         "FreeCoinEventHandler.ClickFreeGplus");
-    f->gplusShareBtn = &card(e, "FreeCoinEventHandler.gplusShareBtn", cols[1], rows[1], "Post about us", "+500",
+    f->gplusShareBtn = &card(e, "FreeCoinEventHandler.gplusShareBtn", cols[1], rows[1], Config::tr("free.post"), "+500",
                              "FreeCoinEventHandler.ClickFreeGplusShare");
-    f->tweetBtn = &card(e, "FreeCoinEventHandler.tweetBtn", cols[2], rows[1], "Join our group", "+500",
+    f->tweetBtn = &card(e, "FreeCoinEventHandler.tweetBtn", cols[2], rows[1], Config::tr("free.join"), "+500",
                         "FreeCoinEventHandler.ClickFreeTweet");
-    card(e, "FreeCoinEventHandler.pebblewingBtn", cols[0], rows[2], "Play Pebblewing", "+700",
+    card(e, "FreeCoinEventHandler.pebblewingBtn", cols[0], rows[2], Config::tr("free.pebblewing"), "+700",
          "FreeCoinEventHandler.ClickFreePebblewing");
-    card(e, "FreeCoinEventHandler.gridmothBtn", cols[1], rows[2], "Play Gridmoth", "+700",
+    card(e, "FreeCoinEventHandler.gridmothBtn", cols[1], rows[2], Config::tr("free.gridmoth"), "+700",
          "FreeCoinEventHandler.ClickFreeGridmoth");
     GameObject& watch =
         card(e, "FreeCoinEventHandler.watchBtn", cols[2], rows[2], "", "+30", "FreeCoinEventHandler.ClickFreeWatch");
     watch.widget().color = {0.6f, 0.95f, 1.0f, 1};
     f->watchBtn = &watch;
     f->watchTxt = watch.findChild("FreeCoinEventHandler.watchBtn.caption");
-    f->watchTxt->widget().text = "View Ads";
+    f->watchTxt->widget().text = Config::tr("free.view_ads");
 
-    goldButton(e, "FreeCoinEventHandler.buyCoinBtn", nullptr, -150, 100, 260, 72, "BUY COINS",
+    goldButton(e, "FreeCoinEventHandler.buyCoinBtn", nullptr, -150, 100, 260, 72, Config::tr("free.buy_coins"),
                "FreeCoinEventHandler.ClickBuyCoin");
-    goldButton(e, "FreeCoinEventHandler.accountBtn", nullptr, 150, 100, 260, 72, "BACKUP",
+    goldButton(e, "FreeCoinEventHandler.accountBtn", nullptr, 150, 100, 260, 72, Config::tr("free.backup"),
                "FreeCoinEventHandler.ClickAccount");
 
     f->messageBoxOb = &buildMessageBox(e, "FreeCoinEventHandler.ClickRate");

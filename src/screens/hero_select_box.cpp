@@ -47,7 +47,8 @@ void HeroSelectBox::start() { updateUI(); }
 
 void HeroSelectBox::updateUI() {
     if (isComingSoon) return;
-    setText(levelTxt, "LEVEL: " + std::to_string(Config::getSuperSaiyanLevelByIndex(characterIndex)));
+    setText(levelTxt, Config::tr("market.level_now",
+                                 {{"level", std::to_string(Config::getSuperSaiyanLevelByIndex(characterIndex))}}));
     if (characterIndex == Config::getCharacterIndex())
         setSelected(false);
     else
@@ -58,7 +59,7 @@ void HeroSelectBox::updateUI() {
 void HeroSelectBox::setSelected(bool setRef) {
     show(bg, false);
     show(bgSelected, true);
-    setText(selectTxt, "SELECTED");
+    setText(selectTxt, Config::tr("market.selected"));
     setInteractable(selectButton, false);
     if (setRef) Config::setCharacterIndex(characterIndex);
     show(unlockBtn, false);
@@ -69,7 +70,7 @@ void HeroSelectBox::setSelected(bool setRef) {
 void HeroSelectBox::setNormal() {
     show(bg, true);
     show(bgSelected, false);
-    setText(selectTxt, "SELECT !");
+    setText(selectTxt, Config::tr("market.select"));
     setInteractable(selectButton, true);
     const bool unlocked = Config::isCharacterUnlocked(characterIndex);
     show(selectButton, unlocked);

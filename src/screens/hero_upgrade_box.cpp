@@ -41,7 +41,7 @@ void HeroUpgradeBox::_updatePrice() {
     if (!t) return;
     const bool free = saleOffLevel == 2 || (saleOffLevel != 0 && saleOffLevel != 1 && price_ == 0);
     if (free)
-        t->widget().text = "FREE";
+        t->widget().text = Config::tr("market.free");
     else
         formatNumberInto(t->widget().text, price_, "### ###");
 }

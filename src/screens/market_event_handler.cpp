@@ -91,7 +91,7 @@ MessageBox* MarketEventHandler::messageBox() const {
 }
 
 void MarketEventHandler::say(const std::string& text) {
-    if (MessageBox* box = messageBox()) box->showInfoBox(text, "OK");
+    if (MessageBox* box = messageBox()) box->showInfoBox(text, Config::tr("common.ok"));
 }
 
 // --- Navigation ------------------------------------------------------------------
@@ -183,7 +183,7 @@ void MarketEventHandler::updateHeroBoxSelectUI(int heroBoxIndex) {
 
 bool MarketEventHandler::decreaseCoin(int numberOfCoins) {
     if (totalCoin < numberOfCoins) {
-        say("You need " + std::to_string(numberOfCoins) + " coins! ");
+        say(Config::tr("market.need_coins", {{"coins", std::to_string(numberOfCoins)}}));
         return false;
     }
     totalCoin = sat::addCoins(totalCoin, -int64_t(numberOfCoins));
@@ -205,17 +205,18 @@ void MarketEventHandler::buySSJGoku(int level, int price, int cIndex) {
                                                Config::getMaxSuperSaiyanLevelByIndex(1) < level);
     playTouchSound();
     if (fusionBlocked) {
-        say("Zor.O and Duzav.E level " + std::to_string(level) + " are required to upgrade");
+        say(Config::tr("market.fusion_needs", {{"level", std::to_string(level)}}));
     } else if (owned < level - 1) {
-        say("Level " + std::to_string(level - 1) + " is required to upgrade to level " + std::to_string(level));
+        say(Config::tr("market.level_needed",
+                       {{"previous", std::to_string(level - 1)}, {"level", std::to_string(level)}}));
     } else if (totalCoin < price) {
-        say("Not enough Coin!");
+        say(Config::tr("market.not_enough"));
     } else {
         totalCoin = sat::addCoins(totalCoin, -int64_t(price));
         saveTotalCoinToRef();
         Config::setMaxSuperSaiyanLevel(level, cIndex);
         if (level == 21) MyGamePlayService::reportArchivement(12);
-        say("Cool! You are SUPER SAIYAN " + levelCaption(level));
+        say(Config::tr("market.bought", {{"level", levelCaption(level)}}));
         playEffect(newLevelSound);
     }
     updateUICoinAndLevel();

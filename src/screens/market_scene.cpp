@@ -5,6 +5,7 @@
 // and its buttons name that object as their target.
 #include <string>
 
+#include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "screens/hero_select_box.h"
@@ -49,17 +50,19 @@ void fighterBox(sv::Engine& e, MarketEventHandler& m, GameObject& view, int i, c
     // The fighter in flight: drawn black, it is the silhouette of a locked fighter.
     const std::string look = "heroes/hero" + std::to_string(i) + "/lv0";
     box->heroImg = &image(e, name + ".heroImg", &o, 0, 92, 170, 170, look.c_str());
-    box->levelTxt = &label(e, name + ".levelTxt", &o, 0, -4, kBoxW - 10, 24, kGold, "LEVEL: 1");
+    box->levelTxt = &label(e, name + ".levelTxt", &o, 0, -4, kBoxW - 10, 24, kGold,
+                           Config::tr("market.level_now", {{"level", "1"}}));
     GameObject& select = goldButton(e, name + ".selectButton", &o, 0, -76, 166, 60, "", "HeroSelectBox.ClickSelect");
     select.widget().target = name;
     box->selectButton = &select;
-    box->selectTxt = &label(e, name + ".selectTxt", &select, 0, 3, 150, 22, kInk, "SELECT !");
-    GameObject& upgrade =
-        goldButton(e, name + ".upgradeButton", &o, 0, -150, 166, 60, "UPGRADE", "HeroSelectBox.ClickUpgrade");
+    box->selectTxt = &label(e, name + ".selectTxt", &select, 0, 3, 150, 22, kInk, Config::tr("market.select"));
+    GameObject& upgrade = goldButton(e, name + ".upgradeButton", &o, 0, -150, 166, 60, Config::tr("market.upgrade"),
+                                     "HeroSelectBox.ClickUpgrade");
     upgrade.widget().target = name;
     upgrade.widget().color = {0.55f, 0.95f, 1.0f, 1};
     box->upgradeButton = &upgrade;
-    GameObject& unlock = goldButton(e, name + ".unlockBtn", &o, 0, -90, 166, 62, "UNLOCK", "HeroSelectBox.ClickUnlock");
+    GameObject& unlock = goldButton(e, name + ".unlockBtn", &o, 0, -90, 166, 62, Config::tr("market.unlock"),
+                                    "HeroSelectBox.ClickUnlock");
     unlock.widget().target = name;
     box->unlockBtn = &unlock;
     GameObject& price = group(e, name + ".unlockPriceTxt", &o, 0, -160, 170, 44);
@@ -67,7 +70,7 @@ void fighterBox(sv::Engine& e, MarketEventHandler& m, GameObject& view, int i, c
     box->unlockPriceTxt = &price;
     box->unlockPriceNumber = &label(e, name + ".unlockPriceNumber", &price, 18, 0, 120, 28, kGold, "0");
     if (f.comingSoon) {
-        label(e, name + ".comingSoon", &o, 0, -110, kBoxW - 10, 24, kSoftWhite, "COMING SOON");
+        label(e, name + ".comingSoon", &o, 0, -110, kBoxW - 10, 24, kSoftWhite, Config::tr("market.coming_soon"));
         select.setActive(false);
         upgrade.setActive(false);
         unlock.setActive(false);
@@ -88,25 +91,27 @@ void levelBox(sv::Engine& e, GameObject& view, int fighter, const LevelOffer& lv
     box->customLevelString = lv.caption;
     box->isComingSoon = lv.comingSoon;
     fill(e, name + ".bg", &o, kLevelW, kLevelH, kBoxColor);
-    label(e, name + ".caption", &o, 0, 128, kLevelW - 10, 18, kSoftWhite, "LEVEL");
+    label(e, name + ".caption", &o, 0, 128, kLevelW - 10, 18, kSoftWhite, Config::tr("market.level"));
     box->levelTxt = &label(e, name + ".levelTxt", &o, 0, 98, kLevelW - 10, 32, kGold);
     const std::string look = "heroes/hero" + std::to_string(fighter) + "/lv" + std::to_string(lv.level);
     image(e, name + ".look", &o, 0, 14, 136, 136, look.c_str());
     image(e, name + ".coin", &o, -52, -72, 30, 30, "ui/icon_coin");
     box->priceTxt = &label(e, name + ".priceTxt", &o, 14, -72, 110, 26, kGold);
-    GameObject& buy = goldButton(e, name + ".buyBtn", &o, 0, -128, 130, 54, "BUY", "HeroUpgradeBox.ClickBuySSJ");
+    GameObject& buy =
+        goldButton(e, name + ".buyBtn", &o, 0, -128, 130, 54, Config::tr("market.buy"), "HeroUpgradeBox.ClickBuySSJ");
     buy.widget().target = name;
     box->buyBtn = &buy;
-    if (lv.comingSoon) label(e, name + ".soon", &o, 0, -100, kLevelW - 10, 18, kSoftWhite, "COMING SOON");
+    if (lv.comingSoon)
+        label(e, name + ".soon", &o, 0, -100, kLevelW - 10, 18, kSoftWhite, Config::tr("market.coming_soon"));
     // The sale marks: half price, 30 % of the price, free.
     const struct {
         const char* text;
         sv::Color color;
     } marks[3] = {
-        {"-50%", {0.9f, 0.25f, 0.32f, 1}}, {"-70%", {0.9f, 0.25f, 0.32f, 1}}, {"FREE", {0.3f, 0.72f, 0.36f, 1}}};
+        {"-50%", {0.9f, 0.25f, 0.32f, 1}}, {"-70%", {0.9f, 0.25f, 0.32f, 1}}, {"market.free", {0.3f, 0.72f, 0.36f, 1}}};
     for (int k = 0; k < 3; ++k) {
-        GameObject& mark =
-            label(e, name + ".saleSigns[" + std::to_string(k) + "]", &o, 0, 156, kLevelW, 16, kWhite, marks[k].text);
+        GameObject& mark = label(e, name + ".saleSigns[" + std::to_string(k) + "]", &o, 0, 156, kLevelW, 16, kWhite,
+                                 k == 2 ? Config::tr(marks[k].text) : std::string(marks[k].text));
         mark.widget().h = 26;
         mark.widget().fill = true;
         mark.widget().color = marks[k].color;
@@ -121,7 +126,7 @@ GameObject& upgradePage(sv::Engine& e, int i, const FighterOffer& f) {
     GameObject& page = group(e, name, nullptr, 0, 340, 1240, 520);
     image(e, name + ".portrait", &page, -560, 222, 84, 84, ("fightavatars/hero" + std::to_string(i)).c_str());
     label(e, name + ".name", &page, -160, 238, 700, 34, kWhite, f.name, sv::TextAlign::Left);
-    label(e, name + ".hint", &page, -160, 204, 700, 20, kSoftWhite, "Transformation levels: each one in turn",
+    label(e, name + ".hint", &page, -160, 204, 700, 20, kSoftWhite, Config::tr("market.levels_hint"),
           sv::TextAlign::Left);
     GameObject& view =
         scenekit::widget(e, name + ".view", sv::WidgetKind::ScrollView, 0, -20, 1220, 360, sv::HAnchor::Center, &page);
@@ -144,17 +149,16 @@ GameObject& offerBox(sv::Engine& e) {
     shade.widget().fill = true;
     shade.widget().color = {0.02f, 0.01f, 0.06f, 0.55f};
     GameObject& p = panel(e, "SpecialOfferBox.panel", &root, 0, 10, 680, 420);
-    label(e, "SpecialOfferBox.title", &p, 0, 150, 600, 36, kGold, "SPECIAL OFFER");
-    offer->infoTxt =
-        &label(e, "SpecialOfferBox.infoTxt", &p, 0, 60, 600, 28, kWhite, "Try our game Pebblewing and get 1000 coins!");
+    label(e, "SpecialOfferBox.title", &p, 0, 150, 600, 36, kGold, Config::tr("offer.title"));
+    offer->infoTxt = &label(e, "SpecialOfferBox.infoTxt", &p, 0, 60, 600, 28, kWhite, Config::tr("offer.text"));
     offer->infoTxt->widget().h = 110;
     image(e, "SpecialOfferBox.coinIcon", &p, -60, -30, 44, 44, "ui/icon_coin");
     offer->coinTxt = &label(e, "SpecialOfferBox.coinTxt", &p, 40, -30, 200, 30, kGold, "+1 000", sv::TextAlign::Left);
-    offer->installBtn =
-        &goldButton(e, "SpecialOfferBox.installBtn", &p, -120, -130, 250, 72, "GET IT", "SpecialOfferBox.ClickInstall");
+    offer->installBtn = &goldButton(e, "SpecialOfferBox.installBtn", &p, -120, -130, 250, 72, Config::tr("offer.get"),
+                                    "SpecialOfferBox.ClickInstall");
     offer->installBtn->widget().target = "SpecialOfferBox";
-    offer->closeBtn =
-        &goldButton(e, "SpecialOfferBox.closeBtn", &p, 150, -130, 200, 72, "CLOSE", "SpecialOfferBox.ClickClose");
+    offer->closeBtn = &goldButton(e, "SpecialOfferBox.closeBtn", &p, 150, -130, 200, 72, Config::tr("offer.close"),
+                                  "SpecialOfferBox.ClickClose");
     offer->closeBtn->widget().target = "SpecialOfferBox";
     offer->touchSound = sound(e, root, "touchSound", "button_touch");
     offer->refillSound = sound(e, root, "refillSound", "power_refill", 1.0f);
@@ -177,12 +181,13 @@ void buildMarket(sv::Engine& e) {
     GameObject& back = roundButton(e, "MarketEventHandler.backBtn", nullptr, 60, 664, 76, "ui/icon_home", "",
                                    "MarketEventHandler.ClickBack");
     back.widget().anchor = sv::HAnchor::Left;
-    label(e, "Market.title", nullptr, 0, 668, 500, 46, kGold, "MARKET");
+    label(e, "Market.title", nullptr, 0, 668, 500, 46, kGold, Config::tr("market.title"));
     m->txtCoin = &coinCounter(e, "MarketEventHandler.txtCoin", -60, 672);
     GameObject& plus = roundButton(e, "MarketEventHandler.buyCoinBtn", nullptr, -36, 672, 56, nullptr, "+",
                                    "MarketEventHandler.ClickBuyCoin");
     plus.widget().anchor = sv::HAnchor::Right;
-    GameObject& expCap = label(e, "Market.expCaption", nullptr, -250, 626, 80, 22, kSoftWhite, "EXP");
+    GameObject& expCap =
+        label(e, "Market.expCaption", nullptr, -250, 626, 80, 22, kSoftWhite, Config::tr("market.exp"));
     expCap.widget().anchor = sv::HAnchor::Right;
     m->expTxt = &label(e, "MarketEventHandler.expTxt", nullptr, -110, 626, 200, 24, kCyan, "0", sv::TextAlign::Right);
     m->expTxt->widget().anchor = sv::HAnchor::Right;
@@ -190,7 +195,7 @@ void buildMarket(sv::Engine& e) {
     // The fighter list.
     GameObject& list = group(e, "MarketEventHandler.heroRect", nullptr, 0, 340, 1240, 520);
     m->heroRect = &list;
-    label(e, "Market.listTitle", &list, 0, 240, 700, 26, kSoftWhite, "Choose your fighter");
+    label(e, "Market.listTitle", &list, 0, 240, 700, 26, kSoftWhite, Config::tr("market.choose"));
     const int n = int(prices.fighters.size());
     const float content = float(n) * kBoxStep + 12;
     GameObject& view = scenekit::widget(e, "MarketEventHandler.heroRect.view", sv::WidgetKind::ScrollView, 0, -16, 1230,
@@ -201,9 +206,9 @@ void buildMarket(sv::Engine& e) {
     for (int i = 0; i < n; ++i) m->characterScrollRects.push_back(&upgradePage(e, i, prices.fighters[size_t(i)]));
 
     // Bottom bar: the ways to more coins, then rating, sharing and the leaderboard.
-    goldButton(e, "MarketEventHandler.freeCoinBtn", nullptr, -330, 52, 250, 70, "FREE COINS",
+    goldButton(e, "MarketEventHandler.freeCoinBtn", nullptr, -330, 52, 250, 70, Config::tr("market.free_coins"),
                "MarketEventHandler.ClickFreeCoin");
-    goldButton(e, "MarketEventHandler.shopBtn", nullptr, -60, 52, 250, 70, "BUY COINS",
+    goldButton(e, "MarketEventHandler.shopBtn", nullptr, -60, 52, 250, 70, Config::tr("market.buy_coins"),
                "MarketEventHandler.ClickBuyCoin");
     roundButton(e, "MarketEventHandler.rateBtn", nullptr, 200, 52, 76, "ui/star", "", "MarketEventHandler.ClickToRate");
     roundButton(e, "MarketEventHandler.shareBtn", nullptr, 300, 52, 76, nullptr, "f",

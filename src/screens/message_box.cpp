@@ -1,5 +1,6 @@
 #include "screens/message_box.h"
 
+#include "core/config.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/screen_kit.h"
 
@@ -36,7 +37,7 @@ void MessageBox::awake() { sv::claimInstance(instance, this); }
 
 void MessageBox::start() {
     if (instance.get() != this) return;
-    showInfoBox("Init message box...", "OK");
+    showInfoBox(Config::tr("box.init"), Config::tr("common.ok"));
     gameObject().setActive(false);
 }
 
@@ -99,7 +100,7 @@ sv::GameObject& buildMessageBox(sv::Engine& e, const std::string& rateOp) {
     sv::GameObject& p = panel(e, "MessageBox.panel", &root, 0, 20, 640, 340);
     box->infoTxt = &label(e, "MessageBox.infoTxt", &p, 0, 50, 560, 30, kWhite);
     box->infoTxt->widget().h = 170;
-    auto answer = [&](const char* name, float x, const char* caption, const std::string& op) {
+    auto answer = [&](const char* name, float x, const std::string& caption, const std::string& op) {
         sv::GameObject& b = goldButton(e, std::string("MessageBox.") + name, &p, x, -105, 220, 70, caption, op);
         b.setActive(false);
         return sv::ObjectRef(&b);
@@ -108,9 +109,9 @@ sv::GameObject& buildMessageBox(sv::Engine& e, const std::string& rateOp) {
     // The OK caption twice: a dark drop shadow under the ink text.
     box->okTxt1 = &label(e, "MessageBox.okTxt1", box->okBtn.get(), 2, 1, 200, 28, {1, 1, 1, 0.35f});
     box->okTxt = &label(e, "MessageBox.okTxt", box->okBtn.get(), 0, 3, 200, 28, kInk);
-    box->noBtn = answer("noBtn", -130, "NO", "MessageBox.ClickOK");
-    box->yesBtn = answer("yesBtn", 130, "BUY COINS", "MessageBox.ClickBuyCoin");
-    if (!rateOp.empty()) box->rateBtn = answer("rateBtn", 130, "RATE US", rateOp);
+    box->noBtn = answer("noBtn", -130, Config::tr("common.no"), "MessageBox.ClickOK");
+    box->yesBtn = answer("yesBtn", 130, Config::tr("box.buy_coins"), "MessageBox.ClickBuyCoin");
+    if (!rateOp.empty()) box->rateBtn = answer("rateBtn", 130, Config::tr("box.rate_us"), rateOp);
     root.setActive(false);
     return root;
 }

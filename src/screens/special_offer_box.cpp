@@ -69,7 +69,7 @@ void SpecialOfferBox::ClickInstall() {
 }
 
 void SpecialOfferBox::showGot1000coins() {
-    if (sv::GameObject* t = infoTxt.get()) t->widget().text = "YOU GOT 1000 COINS!";
+    if (sv::GameObject* t = infoTxt.get()) t->widget().text = Config::tr("offer.got");
     bool held = false;
     int total = sat::addCoins(engine().prefs().getInt("total_coin", 0), kReward, &held);
     if (held) engine().log().info("Coin total held at its limit: " + std::to_string(total));

@@ -34,9 +34,9 @@ struct FighterName {
     const char* name;
     const char* role;
 };
-const FighterName kNames[kFighters] = {{"ZOR.O", "the storm runner"}, {"DUZAV.E", "the rival"},
-                                       {"ZORDU.X", "the fusion"},     {"RYVEL.K", "the blade"},
-                                       {"PIKO.M", "the kid"},         {"GORRUM.B", "the brute"}};
+const FighterName kNames[kFighters] = {{"ZOR.O", "fighter.0.role"},   {"DUZAV.E", "fighter.1.role"},
+                                       {"ZORDU.X", "fighter.2.role"}, {"RYVEL.K", "fighter.3.role"},
+                                       {"PIKO.M", "fighter.4.role"},  {"GORRUM.B", "fighter.5.role"}};
 
 const char* const kBossNames[15] = {"PUFFGRUB",  "SCRAPJAW",    "ROCKMAW",    "CAPTAIN GALE", "WARDEN-7",
                                     "THUNDROX",  "SANDSCOURGE", "FROSTVEIL",  "MAGMOR",       "KUROGANE",
@@ -95,7 +95,8 @@ void buildDisplays(sv::Engine& e, StageCanvasHandler& h) {
         h.bossTemplates.push_back(&t);
     }
     for (int i = 0; i < kStages; ++i)
-        h.stageNames.push_back("STAGE " + std::to_string(i + 1) + ": " + kBossNames[finalBoss(i) % 15]);
+        h.stageNames.push_back(
+            Config::tr("stage.name", {{"number", std::to_string(i + 1)}, {"boss", kBossNames[finalBoss(i) % 15]}}));
     GameObject& caption = menukit::label(e, kS + "stageTxt", nullptr, 330, 424, 400, 26, menukit::kGold, "");
     caption.widget().fill = true;  // a dark backing: the caption reads over sky and clouds alike
     caption.widget().color = {0.07f, 0.06f, 0.14f, 0.78f};
@@ -128,34 +129,35 @@ void buildBox(sv::Engine& e, StageCanvasHandler& h, GameObject& panel, int i) {
         &menukit::image(e, name + ".heroImg", &box, -170, 10, 260, 260, "heroes/hero" + std::to_string(i) + "/lv1");
     menukit::label(e, name + ".name", &box, 130, 140, 330, 40, menukit::kGold, kNames[i].name, sv::TextAlign::Left,
                    HAnchor::Center, true);
-    menukit::label(e, name + ".role", &box, 130, 102, 330, 22, menukit::kSoft, kNames[i].role, sv::TextAlign::Left);
+    menukit::label(e, name + ".role", &box, 130, 102, 330, 22, menukit::kSoft, Config::tr(kNames[i].role),
+                   sv::TextAlign::Left);
     struct Row {
         const char* caption;
         const char* field;
         sv::ObjectRef PlayerSelectionBox::*ref;
         sv::Color color;
     };
-    const Row rows[3] = {{"Level", "levelTxt", &PlayerSelectionBox::levelTxt, menukit::kGold},
-                         {"Life", "healtTxt", &PlayerSelectionBox::healtTxt, {1.0f, 0.45f, 0.5f, 1}},
-                         {"Power", "powerTxt", &PlayerSelectionBox::powerTxt, menukit::kCyan}};
+    const Row rows[3] = {{"stage.level", "levelTxt", &PlayerSelectionBox::levelTxt, menukit::kGold},
+                         {"stage.life", "healtTxt", &PlayerSelectionBox::healtTxt, {1.0f, 0.45f, 0.5f, 1}},
+                         {"stage.power", "powerTxt", &PlayerSelectionBox::powerTxt, menukit::kCyan}};
     for (const Row& r : rows) {
         const float y = 50 - 44.0f * float(&r - rows);
-        menukit::label(e, name + "." + r.field + ".caption", &box, 60, y, 180, 26, menukit::kSoft, r.caption,
-                       sv::TextAlign::Left);
+        menukit::label(e, name + "." + r.field + ".caption", &box, 60, y, 180, 26, menukit::kSoft,
+                       Config::tr(r.caption), sv::TextAlign::Left);
         b->*r.ref = &menukit::label(e, name + "." + r.field, &box, 200, y, 180, 30, r.color, "?", sv::TextAlign::Left);
     }
     const std::string op = "PlayerSelectionBox.";
-    GameObject& select =
-        menukit::button(e, name + ".selectBtn", op + "ClickSelect", "SELECT", 130, -118, 250, 76, &box);
+    GameObject& select = menukit::button(e, name + ".selectBtn", op + "ClickSelect", Config::tr("stage.select"), 130,
+                                         -118, 250, 76, &box);
     select.widget().target = name;
     b->selectBtn = &select;
-    GameObject& unlock =
-        menukit::button(e, name + ".unlockBtn", op + "ClickUnlock", "    UNLOCK", 130, -118, 250, 76, &box);
+    GameObject& unlock = menukit::button(e, name + ".unlockBtn", op + "ClickUnlock",
+                                         "    " + Config::tr("stage.unlock"), 130, -118, 250, 76, &box);
     unlock.widget().target = name;
     menukit::image(e, name + ".unlockBtn.icon", &unlock, -86, 4, 44, 44, "ui/icon_lock");
     b->unlockBtn = &unlock;
-    b->selectedMark = &menukit::label(e, name + ".selectedMark", &box, 130, -118, 250, 32, menukit::kGold, "SELECTED",
-                                      sv::TextAlign::Center, HAnchor::Center, true);
+    b->selectedMark = &menukit::label(e, name + ".selectedMark", &box, 130, -118, 250, 32, menukit::kGold,
+                                      Config::tr("stage.selected"), sv::TextAlign::Center, HAnchor::Center, true);
     // The box's start picks the button that shows; until then none does.
     for (GameObject* o : {&select, &unlock, b->selectedMark.get()}) o->setActive(false);
     box.setActive(false);
@@ -165,8 +167,8 @@ void buildBox(sv::Engine& e, StageCanvasHandler& h, GameObject& panel, int i) {
 void buildPlayerPanel(sv::Engine& e, StageCanvasHandler& h) {
     GameObject& panel = menukit::modalPanel(e, kS + "playerSelectPanel", 820, 540, 350);
     h.playerSelectPanel = &panel;
-    menukit::label(e, kS + "panelTitle", &panel, 0, 228, 500, 38, menukit::kGold, "FIGHTERS", sv::TextAlign::Center,
-                   HAnchor::Center, true);
+    menukit::label(e, kS + "panelTitle", &panel, 0, 228, 500, 38, menukit::kGold, Config::tr("stage.fighters"),
+                   sv::TextAlign::Center, HAnchor::Center, true);
     for (int i = 0; i < kFighters; ++i) buildBox(e, h, panel, i);
     h.prevBoxBtn = &menukit::roundButton(e, kS + "prevBoxBtn", kS + "ClickActivatePlayerBox", "ui/icon_left", -360, -10,
                                          76, &panel);
@@ -186,7 +188,7 @@ void buildStage(sv::Engine& e) {
 
     menukit::roundButton(e, kS + "homeBtn", kS + "ClickHome", "ui/icon_home", 56, 672, 76, nullptr, HAnchor::Left);
     menukit::roundButton(e, kS + "helpBtn", kS + "ClickHelp", "", 146, 672, 76, nullptr, HAnchor::Left, "?");
-    menukit::label(e, kS + "heading", nullptr, 0, 668, 600, 34, menukit::kWhite, "CHOOSE YOUR STAGE",
+    menukit::label(e, kS + "heading", nullptr, 0, 668, 600, 34, menukit::kWhite, Config::tr("stage.heading"),
                    sv::TextAlign::Center, HAnchor::Center, true);
     GameObject& coins =
         scenekit::widget(e, kS + "coinBacking", sv::WidgetKind::Label, -210, 672, 210, 54, HAnchor::Right);
@@ -206,9 +208,9 @@ void buildStage(sv::Engine& e) {
     GameObject& avatar =
         menukit::image(e, kS + "playerAvatar", nullptr, 92, 168, 120, 120, "fightavatars/hero0", HAnchor::Left);
     h->playerAvatar = &avatar;
-    menukit::button(e, kS + "fightersBtn", kS + "ClickShowPlayerSelect", "FIGHTERS", 150, 62, 250, 76, nullptr,
-                    HAnchor::Left);
-    GameObject& play = menukit::button(e, kS + "playBtn", kS + "ClickPlay", "PLAY", 0, 70, 320, 100);
+    menukit::button(e, kS + "fightersBtn", kS + "ClickShowPlayerSelect", Config::tr("stage.fighters"), 150, 62, 250, 76,
+                    nullptr, HAnchor::Left);
+    GameObject& play = menukit::button(e, kS + "playBtn", kS + "ClickPlay", Config::tr("common.play"), 0, 70, 320, 100);
     play.widget().fontSize = 44;
 
     buildPlayerPanel(e, *h);
