@@ -20,7 +20,7 @@ void buildAutoPlayer(sv::Engine& e) {
     sv::GameObject& caption =
         scenekit::widget(e, "AttractDemo.caption", sv::WidgetKind::Label, 250, hud::kPadY, 440, 40, sv::HAnchor::Left);
     sv::Widget& w = caption.widget();
-    w.text = touch ? "DEMO  -  tap to play" : "DEMO  -  click or press a key to play";
+    w.text = Config::tr(touch ? "demo.touch" : "demo.mouse");
     w.fontSize = 24;
     w.textColor = {1.0f, 0.82f, 0.25f, 1};
     w.fill = true;

@@ -227,7 +227,7 @@ void GameManager::levelText(int level, std::string& out) {
 void GameManager::updateUILevel() {
     sv::GameObject* label = levelUItxt.get();
     if (!label) return;
-    label_ = "Level: ";
+    label_ = Config::tr("run.level");
     levelText(currentSuperSaiyanLevel, label_);
     label->widget().text = label_;
     if (shownPortraitLevel_ != currentSuperSaiyanLevel) {

@@ -256,7 +256,7 @@ void buildMatchCore(sv::Engine& e) {
     gm->dragonRecallBtn = &sBtn;
     GameObject& label = scenekit::widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, hud::kLevelX, hud::kPadY,
                                          hud::kLevelW, hud::kLevelH, sv::HAnchor::Right, &pad);
-    label.widget().text = "Level: 0";
+    label.widget().text = Config::tr("run.level") + "0";
     label.widget().fontSize = 24;
     label.widget().textColor = kGold;
     label.widget().align = sv::TextAlign::Center;

@@ -4,6 +4,7 @@
 // through the pad's exits (a fresh run, the stage select, the market).
 #include <string>
 
+#include "core/config.h"
 #include "core/hud_layout.h"
 #include "core/scenes.h"
 #include "match/score_manager.h"
@@ -157,15 +158,15 @@ void buildResultPanel(sv::Engine& e) {
         sv::Color color;
     };
     const Row rows[] = {
-        {"Stage bonus", "ScoreManager.txtLevelBonusCoin", &ScoreManager::txtLevelBonusCoin, 178, kGold},
-        {"Coins collected", "ScoreManager.txtPanelCoin", &ScoreManager::txtPanelCoin, 136, kGold},
-        {"Boss bonus", "ScoreManager.txtBossBonusCoin", &ScoreManager::txtBossBonusCoin, 94, kGold},
-        {"Experience", "ScoreManager.expTxt", &ScoreManager::expTxt, -86, kSoftWhite},
-        {"Coin total", "ScoreManager.txtTotalCoin", &ScoreManager::txtTotalCoin, -128, kGold},
+        {"result.stage_bonus", "ScoreManager.txtLevelBonusCoin", &ScoreManager::txtLevelBonusCoin, 178, kGold},
+        {"result.coins", "ScoreManager.txtPanelCoin", &ScoreManager::txtPanelCoin, 136, kGold},
+        {"result.boss_bonus", "ScoreManager.txtBossBonusCoin", &ScoreManager::txtBossBonusCoin, 94, kGold},
+        {"result.exp", "ScoreManager.expTxt", &ScoreManager::expTxt, -86, kSoftWhite},
+        {"result.total", "ScoreManager.txtTotalCoin", &ScoreManager::txtTotalCoin, -128, kGold},
     };
     for (const Row& r : rows) {
         label(e, std::string(r.name) + ".caption", &panel, kCaptionX, r.y, kCaptionW, 26, kWhite, sv::TextAlign::Left,
-              r.caption);
+              Config::tr(r.caption));
         sm->*r.field = &label(e, r.name, &panel, kValueX, r.y, kValueW, 30, r.color, sv::TextAlign::Right);
     }
 
@@ -180,7 +181,7 @@ void buildResultPanel(sv::Engine& e) {
     rw.fill = true;
     rw.color = {1, 1, 1, 0.22f};
     label(e, "ScoreManager.txtCurrentCoin1.caption", &panel, 0, 34, 400, 24, kSoftWhite, sv::TextAlign::Center,
-          "Reward");
+          Config::tr("result.reward"));
     sm->txtCurrentCoin1 =
         &label(e, "ScoreManager.txtCurrentCoin1", &panel, 0, -18, 400, 60, kCyan, sv::TextAlign::Center);
 
@@ -194,10 +195,11 @@ void buildResultPanel(sv::Engine& e) {
         &label(e, "ScoreManager.txtCurrentCoin", &panel, 0, -18, 400, 30, kCyan, sv::TextAlign::Center);
     sm->txtCurrentCoin->setActive(false);
 
-    sm->btnPlay = &button(e, "ScoreManager.btnPlay", panel, -168, -222, "Play", "ui/icon_replay",
+    sm->btnPlay = &button(e, "ScoreManager.btnPlay", panel, -168, -222, Config::tr("result.play"), "ui/icon_replay",
                           "GamePadEventHandler.ClickRePlay");
-    button(e, "ScoreManager.btnStages", panel, 0, -222, "Stages", "ui/icon_home", "GamePadEventHandler.ClickPlayGame");
-    sm->btnStore = &button(e, "ScoreManager.btnStore", panel, 168, -222, "Market", "ui/icon_coin",
+    button(e, "ScoreManager.btnStages", panel, 0, -222, Config::tr("result.stages"), "ui/icon_home",
+           "GamePadEventHandler.ClickPlayGame");
+    sm->btnStore = &button(e, "ScoreManager.btnStore", panel, 168, -222, Config::tr("result.market"), "ui/icon_coin",
                            "GamePadEventHandler.ClickToMarket");
 }
 

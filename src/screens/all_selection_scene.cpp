@@ -29,7 +29,7 @@ void buildAllSelection(sv::Engine& e) {
     menukit::backdrop(e, 6);
     menukit::roundButton(e, "AllSelectionHandler.backBtn", "AllSelectionHandler.ClickBack", "ui/icon_left", 56, 672, 76,
                          nullptr, HAnchor::Left);
-    menukit::label(e, "AllSelection.heading", nullptr, 0, 668, 700, 34, menukit::kWhite, "EVERY FIGHTER AND BOSS",
+    menukit::label(e, "AllSelection.heading", nullptr, 0, 668, 700, 34, menukit::kWhite, Config::tr("gallery.heading"),
                    sv::TextAlign::Center, HAnchor::Center, true);
 
     const float viewW = e.ui().canvasWidth() - 40;

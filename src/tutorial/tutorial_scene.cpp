@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
@@ -36,27 +37,18 @@ bool isPhone(const sv::Engine& e) {
 
 // The instructions of steps 0 to 9, in the words of the platform: a finger taps, a mouse clicks.
 std::vector<std::string> instructions(const sv::Engine& e) {
-    const bool phone = isPhone(e);
-    const std::string v = phone ? "Tap" : "Click";
-    return {
-        phone ? "Touch the screen and slide your finger: your fighter flies after it"
-              : "Hold the mouse button down and move: your fighter flies after the pointer",
-        v + " the pulsing button at the bottom right to fire a ki blast",
-        v + " the new button for a burst of seven shots",
-        v + " the beam button for a kamehameha. You hold still while it fires",
-        v + " the transform button to power up: both gauges grow and refill",
-        v + " the dragon button to summon the ghost dragon",
-        "Skills cost power. Read this, then " + std::string(phone ? "tap" : "click") + " OK",
-        "A bean! Fly into it to refill life and power",
-        "A golden bean! Catch it for five seconds of free skills",
-        "You are ready for a real fight!",
-    };
+    const std::string way = isPhone(e) ? ".phone" : ".mouse";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 7; ++i) lines.push_back(Config::tr("tutorial." + std::to_string(i) + way));
+    for (int i = 7; i < 10; ++i) lines.push_back(Config::tr("tutorial." + std::to_string(i)));
+    return lines;
 }
 
 // Praise n for step n.
 std::vector<std::string> praise() {
-    return {"Nice flying!", "Great shot!", "What a burst!", "Awesome beam!", "Powered up!",
-            "Dragon away!", "Got it!",     "Refilled!",     "Unstoppable!"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 9; ++i) lines.push_back(Config::tr("tutorial.praise." + std::to_string(i)));
+    return lines;
 }
 
 GameObject& label(sv::Engine& e, const std::string& name, GameObject* parent, float x, float y, float w, float h,
@@ -120,15 +112,12 @@ void buildTutorialTexts(sv::Engine& e) {
     tm->coolText = &cool;
 
     const bool phone = isPhone(e);
-    tm->powerSavedPanel = &dialog(e, "TutorialManager.powerSavedPanel", "POWER",
-                                  "Every skill spends power from the blue gauge. It refills a little every second, "
-                                  "and beans refill it at once.",
-                                  "OK", "TutorialManager.ClickOK");
-    tm->fightPanel = &dialog(e, "TutorialManager.fightPanel", "READY TO FIGHT!",
-                             std::string(phone ? "Tap" : "Click") +
-                                 " FIGHT for a real run: beat the bosses, grab coins and beans, transform when it "
-                                 "gets tough.",
-                             "FIGHT!", "TutorialManager.ClickNext");
+    tm->powerSavedPanel =
+        &dialog(e, "TutorialManager.powerSavedPanel", Config::tr("tutorial.power.title"),
+                Config::tr("tutorial.power.text"), Config::tr("common.ok"), "TutorialManager.ClickOK");
+    tm->fightPanel = &dialog(e, "TutorialManager.fightPanel", Config::tr("tutorial.fight.title"),
+                             Config::tr(phone ? "tutorial.fight.phone" : "tutorial.fight.mouse"),
+                             Config::tr("tutorial.fight.button"), "TutorialManager.ClickNext");
 }
 
 // Gives a pad button its pulse and its input hook: a press always runs the

@@ -292,7 +292,7 @@ void GamePadEventHandler::ClickPause() {
         if (sv::GameObject* p = gamePausePanel.get()) p->setActive(true);
         engine().setTimeScale(0);
     }
-    std::string caption = "Mission " + std::to_string(Config::getCurrentStage() + 1);
+    std::string caption = Config::tr("pause.mission", {{"number", std::to_string(Config::getCurrentStage() + 1)}});
     if (sv::GameObject* t = missionTxt0.get()) t->widget().text = caption;
     if (sv::GameObject* t = missionTxt1.get()) t->widget().text = caption;
     playButtonTouch();

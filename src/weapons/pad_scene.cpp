@@ -8,6 +8,7 @@
 // game; speeds and sizes are the templates' own scene values.
 #include <string>
 
+#include "core/config.h"
 #include "core/hud_layout.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
@@ -429,7 +430,7 @@ constexpr float kIdleAlpha = 0.6f;
 constexpr float kPauseAlpha = 0.85f;
 
 GameObject& button(sv::Engine& e, const std::string& name, const char* op, const char* sprite, float x, float y,
-                   float w, float h, sv::HAnchor anchor, GameObject* parent, float alpha, const char* text = "") {
+                   float w, float h, sv::HAnchor anchor, GameObject* parent, float alpha, const std::string& text = {}) {
     GameObject& b = scenekit::widget(e, name, sv::WidgetKind::Button, x, y, w, h, anchor, parent);
     sv::Widget& wd = b.widget();
     wd.operation = std::string("GamePadEventHandler.") + op;
@@ -561,7 +562,7 @@ void buildPad(sv::Engine& e) {
     pad->gamePausePanel = &panel;
     GameObject& title = scenekit::widget(e, "GamePadEventHandler.pauseTitle", sv::WidgetKind::Label, 0, 170, 500, 60,
                                          sv::HAnchor::Center, &panel);
-    title.widget().text = "PAUSED";
+    title.widget().text = Config::tr("pause.title");
     title.widget().fontSize = 46;
     title.widget().textColor = kGold;
     // The caption twice: a dark drop shadow under the bright text.
@@ -578,14 +579,14 @@ void buildPad(sv::Engine& e) {
 
     // Dark ink on the golden buttons.
     constexpr Color kInk{0.16f, 0.09f, 0.3f, 1};
-    auto big = [&](const char* name, const char* op, float x, float y, float w, float h, const char* text) {
+    auto big = [&](const char* name, const char* op, float x, float y, float w, float h, const std::string& text) {
         GameObject& b = button(e, std::string("GamePadEventHandler.") + name, op, "ui/button", x, y, w, h,
                                sv::HAnchor::Center, &panel, 1, text);
         b.widget().textColor = kInk;
     };
-    big("continueBtn", "ClickContinueGame", 0, 30, 320, 92, "CONTINUE");
-    big("replayBtn", "ClickRePlay", -150, -80, 270, 84, "REPLAY");
-    big("stagesBtn", "ClickPlayGame", 150, -80, 270, 84, "STAGES");
+    big("continueBtn", "ClickContinueGame", 0, 30, 320, 92, Config::tr("pause.continue"));
+    big("replayBtn", "ClickRePlay", -150, -80, 270, 84, Config::tr("pause.replay"));
+    big("stagesBtn", "ClickPlayGame", 150, -80, 270, 84, Config::tr("pause.stages"));
 
     // The row of exits: round buttons alike, each with its own picture or sign.
     struct Small {
