@@ -430,7 +430,8 @@ constexpr float kIdleAlpha = 0.6f;
 constexpr float kPauseAlpha = 0.85f;
 
 GameObject& button(sv::Engine& e, const std::string& name, const char* op, const char* sprite, float x, float y,
-                   float w, float h, sv::HAnchor anchor, GameObject* parent, float alpha, const std::string& text = {}) {
+                   float w, float h, sv::HAnchor anchor, GameObject* parent, float alpha,
+                   const std::string& text = {}) {
     GameObject& b = scenekit::widget(e, name, sv::WidgetKind::Button, x, y, w, h, anchor, parent);
     sv::Widget& wd = b.widget();
     wd.operation = std::string("GamePadEventHandler.") + op;
