@@ -30,39 +30,29 @@ struct Pending {
     FetchHttpClient* client;             // null once the client has let go of it
 };
 
-// The page's side: starts the fetch and calls _sv_fetch_done when it ends.
+// The page's side: starts the fetch and calls _sv_fetch_done when it ends. The body is
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, svFetchStart, (Pending * id, const char* url, const char* body, int timeoutMs), {
     const ctl = new AbortController();
     Module.svFetches = Module.svFetches || new Map();
     Module.svFetches.set(id, ctl);
     let timedOut = false;
-    const timer = setTimeout(() = >
-                                  {
-                                      timedOut = true;
-                                      ctl.abort();
-                                  },
-                             timeoutMs);
-    const done = (status, reason, text, error) = > {
+    const timer = setTimeout(() => { timedOut = true; ctl.abort(); }, timeoutMs);
+    const done = (status, reason, text, error) => {
         clearTimeout(timer);
         Module.svFetches.delete(id);
-        Module.ccall('sv_fetch_done', null, [ 'number', 'number', 'string', 'string', 'string' ],
-                     [ id, status, reason, text, error ]);
+        Module.ccall('sv_fetch_done', null, ['number', 'number', 'string', 'string', 'string'],
+                     [id, status, reason, text, error]);
     };
-    fetch(UTF8ToString(url), {
-        method : 'POST',
-        body : UTF8ToString(body),
-        signal : ctl.signal,
-        redirect : 'error',
-        credentials : 'omit',
-        cache : 'no-store',
-        headers : {'Content-Type' : 'application/x-www-form-urlencoded'}
-    })
-        .then(r = > r.text().then(t = > done(r.status, r.statusText, t, "")))
-        .catch(e = > done(0, "", "",
-                          timedOut             ? 'Timed out'
-                          : ctl.signal.aborted ? 'Request cancelled'
-                                               : 'Cannot reach the server (' + (e && e.message || e) + ')'));
+    fetch(UTF8ToString(url), {method: 'POST', body: UTF8ToString(body), signal: ctl.signal, redirect: 'error',
+                              credentials: 'omit', cache: 'no-store',
+                              headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
+        .then(r => r.text().then(t => done(r.status, r.statusText, t, "")))
+        .catch(e => done(0, "", "", timedOut ? 'Timed out' : ctl.signal.aborted ? 'Request cancelled'
+                                                : 'Cannot reach the server (' + (e && e.message || e) + ')'));
 });
+// clang-format on
 
 EM_JS(void, svFetchAbort, (Pending * id), {
     const ctl = Module.svFetches && Module.svFetches.get(id);
