@@ -7,6 +7,7 @@
 #include "match/game_helper.h"
 #include "match_fixture.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui.h"
 #include "world/effect_manager.h"
 #include "world/magic_bean.h"
 
@@ -160,6 +161,66 @@ TEST_F(RunTest, TouchesMoveTheFighterOnPhones) {
     frames(1);
     EXPECT_NEAR(hero().target.x, 0.7f, 1e-3);
     EXPECT_NEAR(hero().target.y, -2.0f, 1e-3);
+}
+
+// Two thumbs: one holds or taps the pad while the other steers, in either order; the
+// steering finger is followed until it lifts, and a finger on the pad never steers.
+TEST_F(RunTest, OneThumbSteersWhileTheOtherUsesThePad) {
+    sv::EngineOptions phone;
+    phone.platform = sv::Platform::Android;
+    make(phone);
+    load({"buildArsenal", "buildPad"});
+    sv::Engine& e = *engine;
+    sv::GameObject* kiBlast = e.ui().findBound("GamePadEventHandler.ClickKiBlast");
+    ASSERT_NE(kiBlast, nullptr);
+    sv::Rect r = e.ui().rectOf(*kiBlast);
+    const sv::Vec2 pad = e.ui().canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+    auto at = [&](float x, float y) {
+        sv::Vec3 s = e.camera().worldToScreen({x, y, 0});
+        return sv::Vec2{s.x, s.y};
+    };
+    auto finger = [&](int id, sv::Vec2 p, sv::Touch::Phase phase) {
+        for (sv::Touch& t : e.input().touches)
+            if (t.id == id) {
+                t.position = p;
+                t.phase = phase;
+                return;
+            }
+        e.input().touches.push_back({id, p, phase});
+    };
+    using Phase = sv::Touch::Phase;
+    for (bool padFirst : {true, false}) {
+        SCOPED_TRACE(padFirst ? "pad first" : "steering first");
+        pm().currentPower = pm().maxPower;
+        const int full = pm().currentPower;
+        if (padFirst) {
+            finger(1, pad, Phase::Began);  // the right thumb rests on the main skill
+            frames(2);
+        }
+        finger(2, at(-3, 1), Phase::Began);
+        frames(1);
+        EXPECT_NEAR(hero().target.x, -2.3f, 1e-3);
+        EXPECT_NEAR(hero().target.y, 1.0f, 1e-3);
+        if (!padFirst) {
+            finger(1, pad, Phase::Began);  // the pad is pressed while the left thumb steers
+            frames(1);
+        }
+        finger(2, at(-1, -2), Phase::Moved);
+        frames(1);
+        EXPECT_NEAR(hero().target.x, -0.3f, 1e-3);
+        EXPECT_NEAR(hero().target.y, -2.0f, 1e-3);
+        finger(1, pad, Phase::Ended);  // the tap on the skill fires
+        frames(1);
+        EXPECT_LT(pm().currentPower, full);
+        // The steering thumb lifts: a finger on the pad alone does not steer.
+        finger(2, at(-1, -2), Phase::Ended);
+        frames(1);
+        finger(3, pad, Phase::Began);
+        frames(2);
+        EXPECT_NEAR(hero().target.x, -0.3f, 1e-3);
+        finger(3, pad, Phase::Ended);
+        frames(2);
+    }
 }
 
 TEST_F(RunTest, HitLadderAtLevelZero) {

@@ -8,6 +8,7 @@
 #include "match/game_manager.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
+#include "platform/ui/ui.h"
 #include "tutorial/tutorial_manager.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"
@@ -26,6 +27,7 @@ const sv::ClassInfo& Hero::describe() {
                                           .field("unlimitedPowerEffect", &Hero::unlimitedPowerEffect)
                                           .field("unlimitedLifeEffect", &Hero::unlimitedLifeEffect)
                                           .field("isMoving", &Hero::isMoving)
+                                          .field("steeringTouch", &Hero::steeringTouch)
                                           .field("leftGamePadPos", &Hero::leftGamePadPos)
                                           .field("keyFlightSpeed", &Hero::keyFlightSpeed)
                                           .op("fireDragonRecall", &Hero::fireDragonRecall)
@@ -95,8 +97,8 @@ void Hero::fixedUpdate() {
         isMoving = false;
         if (steer(flightDirection(in), float(sv::Engine::kFrameSeconds))) reportFlight();
     } else if (platform == sv::Platform::Android || platform == sv::Platform::IPhone) {
-        if (in.touchCount() > 0) {
-            processMove(in.touch(0).position, "");
+        if (const sv::Touch* finger = steeringFinger(in)) {
+            processMove(finger->position, "");
             reportFlight();
         }
     } else {
@@ -107,6 +109,27 @@ void Hero::fixedUpdate() {
         if (isMoving) processMove(in.mousePosition, "");
         if (in.getMouseButtonUp(0)) isMoving = false;
     }
+}
+
+const sv::Touch* Hero::steeringFinger(const sv::Input& in) {
+    // A finger that is down anew under the old number is another finger: it is judged afresh.
+    for (const sv::Touch& t : in.touches)
+        if (t.id == steeringTouch && t.phase != sv::Touch::Phase::Began) return &t;
+    steeringTouch = -1;
+    for (const sv::Touch& t : in.touches) {
+        if (onPad(t.position)) continue;
+        steeringTouch = t.id;
+        return &t;
+    }
+    return nullptr;
+}
+
+bool Hero::onPad(const sv::Vec2& screen) {
+    sv::Camera& cam = engine().camera();
+    sv::Vec3 world = cam.screenToWorld({screen.x, screen.y, cam.nearClip});
+    if (world.x > leftGamePadPos.x - 2 && world.y < leftGamePadPos.y + 2) return true;
+    sv::UiSystem& ui = engine().ui();
+    return ui.hit(ui.screenToCanvas(screen)) != nullptr;
 }
 
 void Hero::reportFlight() { TutorialManager::reportStep(0); }

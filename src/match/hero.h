@@ -19,6 +19,7 @@ public:
     sv::ObjectRef unlimitedPowerEffect;  // while unlimited power lasts
     sv::ObjectRef unlimitedLifeEffect;   // while unlimited life lasts
     bool isMoving = false;               // the mouse button is held (desktop)
+    int steeringTouch = -1;              // the finger that steers (touch id), -1 for none
     sv::Vec3 leftGamePadPos;             // world position of the pad's left button
     float keyFlightSpeed = 8;            // keys or a full stick move the target this fast, units per second
 
@@ -68,6 +69,12 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // The finger that steers on a touch screen: the one already steering while it stays down,
+    // else the first finger not on a pad button or in the pad's corner, whatever order the
+    // fingers came down in (one thumb holds the pad while the other flies); nullptr for none.
+    const sv::Touch* steeringFinger(const sv::Input& in);
+    // Whether a screen point is on the pad: in its corner or on a button that takes the press.
+    bool onPad(const sv::Vec2& screen);
     // Where the keys, d-pad or stick want to fly this step: the stick when it is pushed, else the held directions.
     static sv::Vec2 flightDirection(const sv::Input& in);
     // Applies the bean's mode (refills, dragon, coins, magnet, unlimited life or power) and sends it off.
