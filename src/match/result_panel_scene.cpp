@@ -50,20 +50,359 @@ sv::GameObject& image(sv::Engine& e, const std::string& name, sv::GameObject& pa
 }
 
 // A yellow button with an icon on its left and dark text beside it.
-sv::GameObject& button(sv::Engine& e, const std::string& name, sv::GameObject& parent, float x, float y,
-                       const std::string& caption, const char* icon, const std::string& op) {
+sv::GameObject& button(sv::Engine& e, const std::string& name, sv::GameObject& parent, float x, float y, float w,
+                       float h, const std::string& caption, const char* icon, const std::string& op) {
     sv::GameObject& o = e.create(name);
     o.setParent(&parent);
     auto& wd = o.widget();
     wd.kind = sv::WidgetKind::Button;
     wd.x = x;
     wd.y = y;
-    wd.w = 156;
-    wd.h = 60;
+    wd.w = w;
+    wd.h = h;
     wd.sprite = e.assets().spriteId("ui/button");
     wd.operation = op;
     image(e, name + ".icon", o, -52, 3, 32, 32, icon);
     label(e, name + ".text", &o, 16, 3, 100, 21, kInk, sv::TextAlign::Center, caption);
+    return o;
+}
+
+// Where a piece of the panel sits.
+enum class Place {
+    Canvas,       // on the canvas, from its anchor
+    Panel,        // a child of the result panel, from its centre
+    BeneathPanel  // made just before the panel (so drawn beneath it), then its child
+};
+
+// One widget of the coin counter or the result panel, in the order they are made
+// (which is the order they are drawn). Labels are as tall as their text (+12).
+struct Piece {
+    const char* name;  // after "ScoreManager."
+    sv::WidgetKind kind;
+    Place place;
+    float x, y, w, h;  // a label's h is its font size
+    sv::HAnchor anchor = sv::HAnchor::Center;
+    sv::Color textColor{};  // labels
+    sv::TextAlign align = sv::TextAlign::Center;
+    const char* caption = nullptr;  // a label's or button's text: its key in the string table
+    const char* text = "";          // a label's text as it is (a figure)
+    const char* sprite = nullptr;   // an image's or panel's picture, a button's icon
+    const char* operation = "";     // buttons
+    bool filled = false;            // drawn as a block of `color` (a panel: when its picture is missing)
+    sv::Color color{};
+    bool active = true;
+    sv::ObjectRef ScoreManager::*field = nullptr;  // where ScoreManager keeps it
+};
+
+using sv::HAnchor;
+using sv::TextAlign;
+using sv::WidgetKind;
+using K = WidgetKind;
+
+// The coin counter of the run sits in the top band after the gauges, on a dark rounded
+// backing (a label: it stops no finger) so it reads over clouds and the sun.
+constexpr float kCoinLeft = hud::kCoinIcon.x - hud::kCoinIcon.size / 2;
+constexpr float kCoinRight = hud::kCoinTextX + hud::kCoinTextW / 2;
+// The result panel: a solid dialog a little below the middle of the screen, so its banner
+// clears the boss bar and the boss's portrait at the top, and narrow enough to keep clear
+// of the level plate on the right. The panel's picture is translucent; an opaque body made
+// before it (so drawn beneath it) and shown with it keeps the fight from showing through.
+constexpr float kPanelW = 520, kPanelH = 560;
+// The list: a caption on the left, its figure right-aligned in one column (the grouped
+// pattern's leading space falls to the left, out of sight).
+constexpr float kCaptionX = -90, kCaptionW = 240;  // spans -210 .. 30
+constexpr float kValueX = 130, kValueW = 160;      // spans 50 .. 210
+
+// clang-format off: one row a piece reads better than one field a line
+const Piece kPieces[] = {
+    {.name = "coinBacking",
+     .kind = K::Label,
+     .place = Place::Canvas,
+     .x = (kCoinLeft + kCoinRight) / 2 - 4,
+     .y = hud::kTopY,
+     .w = kCoinRight - kCoinLeft + 8,
+     .h = 44,
+     .anchor = HAnchor::Left,
+     .filled = true,
+     .color = {0.07f, 0.05f, 0.15f, 0.62f}},
+    {.name = "coinIcon",
+     .kind = K::Image,
+     .place = Place::Canvas,
+     .x = hud::kCoinIcon.x,
+     .y = hud::kCoinIcon.y,
+     .w = hud::kCoinIcon.size,
+     .h = hud::kCoinIcon.size,
+     .anchor = HAnchor::Left,
+     .sprite = "ui/icon_coin"},
+    {.name = "txtCoin",
+     .kind = K::Label,
+     .place = Place::Canvas,
+     .x = hud::kCoinTextX,
+     .y = hud::kTopY,
+     .w = hud::kCoinTextW,
+     .h = 30,
+     .anchor = HAnchor::Left,
+     .textColor = kGold,
+     .align = TextAlign::Left,
+     .text = "0",
+     .field = &ScoreManager::txtCoin},
+    // A dimming layer over the whole canvas (wider than any), under the panel and over the
+    // pad, so the finished run's pad and pause button cannot be pressed.
+    {.name = "panelShade",
+     .kind = K::Panel,
+     .place = Place::Canvas,
+     .x = 0,
+     .y = 360,
+     .w = 4000,
+     .h = 720,
+     .filled = true,
+     .color = {0.02f, 0.02f, 0.07f, 0.45f},
+     .active = false,
+     .field = &ScoreManager::panelShade},
+    // The body is a label: it stops no finger of its own.
+    {.name = "panelBody",
+     .kind = K::Label,
+     .place = Place::BeneathPanel,
+     .x = 0,
+     .y = 0,
+     .w = kPanelW - 34,
+     .h = kPanelH - 34,
+     .filled = true,
+     .color = {0.07f, 0.06f, 0.14f, 1}},
+    {.name = "gameScorePanel",
+     .kind = K::Panel,
+     .place = Place::Canvas,
+     .x = 0,
+     .y = 318,
+     .w = kPanelW,
+     .h = kPanelH,
+     .sprite = "ui/panel",
+     .filled = true,
+     .color = {0.10f, 0.08f, 0.19f, 1},
+     .active = false,
+     .field = &ScoreManager::gameScorePanel},
+    // Banner across the top edge: victory or defeat, chosen when the panel opens.
+    {.name = "banner",
+     .kind = K::Image,
+     .place = Place::Panel,
+     .x = 0,
+     .y = 262,
+     .w = 380,
+     .h = 87,
+     .sprite = "ui/result_win",
+     .field = &ScoreManager::resultBanner},
+    // The list of figures, each under its caption's name.
+    {.name = "txtLevelBonusCoin.caption",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kCaptionX,
+     .y = 178,
+     .w = kCaptionW,
+     .h = 26,
+     .textColor = kWhite,
+     .align = TextAlign::Left,
+     .caption = "result.stage_bonus"},
+    {.name = "txtLevelBonusCoin",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kValueX,
+     .y = 178,
+     .w = kValueW,
+     .h = 30,
+     .textColor = kGold,
+     .align = TextAlign::Right,
+     .field = &ScoreManager::txtLevelBonusCoin},
+    {.name = "txtPanelCoin.caption",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kCaptionX,
+     .y = 136,
+     .w = kCaptionW,
+     .h = 26,
+     .textColor = kWhite,
+     .align = TextAlign::Left,
+     .caption = "result.coins"},
+    {.name = "txtPanelCoin",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kValueX,
+     .y = 136,
+     .w = kValueW,
+     .h = 30,
+     .textColor = kGold,
+     .align = TextAlign::Right,
+     .field = &ScoreManager::txtPanelCoin},
+    {.name = "txtBossBonusCoin.caption",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kCaptionX,
+     .y = 94,
+     .w = kCaptionW,
+     .h = 26,
+     .textColor = kWhite,
+     .align = TextAlign::Left,
+     .caption = "result.boss_bonus"},
+    {.name = "txtBossBonusCoin",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kValueX,
+     .y = 94,
+     .w = kValueW,
+     .h = 30,
+     .textColor = kGold,
+     .align = TextAlign::Right,
+     .field = &ScoreManager::txtBossBonusCoin},
+    {.name = "expTxt.caption",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kCaptionX,
+     .y = -86,
+     .w = kCaptionW,
+     .h = 26,
+     .textColor = kWhite,
+     .align = TextAlign::Left,
+     .caption = "result.exp"},
+    {.name = "expTxt",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kValueX,
+     .y = -86,
+     .w = kValueW,
+     .h = 30,
+     .textColor = kSoftWhite,
+     .align = TextAlign::Right,
+     .field = &ScoreManager::expTxt},
+    {.name = "txtTotalCoin.caption",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kCaptionX,
+     .y = -128,
+     .w = kCaptionW,
+     .h = 26,
+     .textColor = kWhite,
+     .align = TextAlign::Left,
+     .caption = "result.total"},
+    {.name = "txtTotalCoin",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kValueX,
+     .y = -128,
+     .w = kValueW,
+     .h = 30,
+     .textColor = kGold,
+     .align = TextAlign::Right,
+     .field = &ScoreManager::txtTotalCoin},
+    // The run's reward, large, under a rule and its own caption.
+    {.name = "rule",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = 0,
+     .y = 62,
+     .w = 420,
+     .h = 3,
+     .filled = true,
+     .color = {1, 1, 1, 0.22f}},
+    {.name = "txtCurrentCoin1.caption",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = 0,
+     .y = 34,
+     .w = 400,
+     .h = 24,
+     .textColor = kSoftWhite,
+     .caption = "result.reward"},
+    {.name = "txtCurrentCoin1",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = 0,
+     .y = -18,
+     .w = 400,
+     .h = 60,
+     .textColor = kCyan,
+     .field = &ScoreManager::txtCurrentCoin1},
+    // The second stage-bonus label and the second reward label carry the same figures as the
+    // ones shown; they stay in the scene, out of sight, so each figure appears once.
+    {.name = "txtLevelBonusCoin1",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = kValueX,
+     .y = 178,
+     .w = kValueW,
+     .h = 30,
+     .textColor = kGold,
+     .align = TextAlign::Right,
+     .active = false,
+     .field = &ScoreManager::txtLevelBonusCoin1},
+    {.name = "txtCurrentCoin",
+     .kind = K::Label,
+     .place = Place::Panel,
+     .x = 0,
+     .y = -18,
+     .w = 400,
+     .h = 30,
+     .textColor = kCyan,
+     .active = false,
+     .field = &ScoreManager::txtCurrentCoin},
+    // The panel's ways out, through the pad's exits (a button is 156 x 60, its icon on the left).
+    {.name = "btnPlay",
+     .kind = K::Button,
+     .place = Place::Panel,
+     .x = -168,
+     .y = -222,
+     .w = 156,
+     .h = 60,
+     .caption = "result.play",
+     .sprite = "ui/icon_replay",
+     .operation = "GamePadEventHandler.ClickRePlay",
+     .field = &ScoreManager::btnPlay},
+    {.name = "btnStages",
+     .kind = K::Button,
+     .place = Place::Panel,
+     .x = 0,
+     .y = -222,
+     .w = 156,
+     .h = 60,
+     .caption = "result.stages",
+     .sprite = "ui/icon_home",
+     .operation = "GamePadEventHandler.ClickPlayGame"},
+    {.name = "btnStore",
+     .kind = K::Button,
+     .place = Place::Panel,
+     .x = 168,
+     .y = -222,
+     .w = 156,
+     .h = 60,
+     .caption = "result.market",
+     .sprite = "ui/icon_coin",
+     .operation = "GamePadEventHandler.ClickToMarket",
+     .field = &ScoreManager::btnStore},
+};
+// clang-format on
+
+// Makes one piece under `parent` (nullptr: on the canvas).
+sv::GameObject& makePiece(sv::Engine& e, const Piece& p, sv::GameObject* parent) {
+    const std::string name = std::string("ScoreManager.") + p.name;
+    const std::string text = p.caption ? Config::tr(p.caption) : std::string(p.text);
+    if (p.kind == K::Button) return button(e, name, *parent, p.x, p.y, p.w, p.h, text, p.sprite, p.operation);
+    if (p.kind == K::Label && !p.filled) {
+        sv::GameObject& o = label(e, name, parent, p.x, p.y, p.w, int(p.h), p.textColor, p.align, text);
+        o.widget().anchor = p.anchor;
+        return o;
+    }
+    sv::GameObject& o = e.create(name);
+    if (parent) o.setParent(parent);
+    auto& wd = o.widget();
+    wd.kind = p.kind;
+    wd.anchor = p.anchor;
+    wd.x = p.x;
+    wd.y = p.y;
+    wd.w = p.w;
+    wd.h = p.h;
+    if (p.sprite) wd.sprite = e.assets().spriteId(p.sprite);
+    if (p.filled) {
+        wd.fill = !p.sprite || wd.sprite < 0;
+        wd.color = p.color;
+    }
     return o;
 }
 
@@ -72,135 +411,20 @@ sv::GameObject& button(sv::Engine& e, const std::string& name, sv::GameObject& p
 void buildResultPanel(sv::Engine& e) {
     sv::GameObject& smObj = e.create("ScoreManager");
     auto* sm = smObj.add<ScoreManager>();
-
-    // Coin counter of the run, in the top band after the gauges, on a dark
-    // rounded backing so it reads over clouds and the sun.
-    // The backing is a label: it stops no finger.
-    sv::GameObject& backing = e.create("ScoreManager.coinBacking");
-    auto& bw = backing.widget();
-    bw.kind = sv::WidgetKind::Label;
-    bw.anchor = sv::HAnchor::Left;
-    bw.x = (hud::kCoinIcon.x - hud::kCoinIcon.size / 2 + hud::kCoinTextX + hud::kCoinTextW / 2) / 2 - 4;
-    bw.y = hud::kTopY;
-    bw.w = hud::kCoinTextX + hud::kCoinTextW / 2 - (hud::kCoinIcon.x - hud::kCoinIcon.size / 2) + 8;
-    bw.h = 44;
-    bw.fill = true;
-    bw.color = {0.07f, 0.05f, 0.15f, 0.62f};
-    sv::GameObject& icon = e.create("ScoreManager.coinIcon");
-    auto& iw = icon.widget();
-    iw.kind = sv::WidgetKind::Image;
-    iw.anchor = sv::HAnchor::Left;
-    iw.x = hud::kCoinIcon.x;
-    iw.y = hud::kCoinIcon.y;
-    iw.w = hud::kCoinIcon.size;
-    iw.h = hud::kCoinIcon.size;
-    iw.sprite = e.assets().spriteId("ui/icon_coin");
-    sm->txtCoin = &label(e, "ScoreManager.txtCoin", nullptr, hud::kCoinTextX, hud::kTopY, hud::kCoinTextW, 30, kGold,
-                         sv::TextAlign::Left, "0");
-    sm->txtCoin->widget().anchor = sv::HAnchor::Left;
-
-    // A dimming layer over the whole canvas, under the panel and over the pad,
-    // so the finished run's pad and pause button cannot be pressed.
-    sv::GameObject& shade = e.create("ScoreManager.panelShade");
-    auto& sw = shade.widget();
-    sw.kind = sv::WidgetKind::Panel;
-    sw.x = 0;
-    sw.y = 360;
-    sw.w = 4000;  // wider than any canvas
-    sw.h = 720;
-    sw.fill = true;
-    sw.color = {0.02f, 0.02f, 0.07f, 0.45f};
-    shade.setActive(false);
-    sm->panelShade = &shade;
-
-    // The result panel: a solid dialog a little below the middle of the screen,
-    // so its banner clears the boss bar and the boss's portrait at the top, and
-    // narrow enough to keep clear of the level plate on the right. The panel's
-    // picture is translucent; an opaque body made before it (so drawn beneath
-    // it) and shown with it keeps the fight from showing through the figures.
-    constexpr float kPanelW = 520, kPanelH = 560;
-    sv::GameObject& body = e.create("ScoreManager.panelBody");
-    auto& bodyW = body.widget();
-    bodyW.kind = sv::WidgetKind::Label;  // a label: it stops no finger of its own
-    bodyW.w = kPanelW - 34;
-    bodyW.h = kPanelH - 34;
-    bodyW.fill = true;
-    bodyW.color = {0.07f, 0.06f, 0.14f, 1};
-    sv::GameObject& panel = e.create("ScoreManager.gameScorePanel");
-    body.setParent(&panel);
-    auto& pw = panel.widget();
-    pw.kind = sv::WidgetKind::Panel;
-    pw.x = 0;
-    pw.y = 318;
-    pw.w = kPanelW;
-    pw.h = kPanelH;
-    pw.sprite = e.assets().spriteId("ui/panel");
-    pw.fill = pw.sprite < 0;
-    pw.color = {0.10f, 0.08f, 0.19f, 1};
-    panel.setActive(false);
-    sm->gameScorePanel = &panel;
-
-    // Banner across the top edge: victory or defeat, chosen when the panel opens.
-    sv::GameObject& banner = image(e, "ScoreManager.banner", panel, 0, 262, 380, 87, "ui/result_win");
-    sm->resultBanner = &banner;
+    sv::GameObject* panel = nullptr;
+    sv::GameObject* beneath = nullptr;
+    for (const Piece& p : kPieces) {
+        sv::GameObject& o = makePiece(e, p, p.place == Place::Panel ? panel : nullptr);
+        if (p.place == Place::BeneathPanel) beneath = &o;
+        if (p.field == &ScoreManager::gameScorePanel) {
+            panel = &o;
+            beneath->setParent(panel);
+        }
+        if (!p.active) o.setActive(false);
+        if (p.field) sm->*p.field = &o;
+    }
     sm->winBannerSprite = e.assets().spriteId("ui/result_win");
     sm->loseBannerSprite = e.assets().spriteId("ui/result_lose");
-
-    // The list: a caption on the left, its figure right-aligned in one column
-    // (the grouped pattern's leading space falls to the left, out of sight).
-    constexpr float kCaptionX = -90, kCaptionW = 240;  // spans -210 .. 30
-    constexpr float kValueX = 130, kValueW = 160;      // spans 50 .. 210
-    struct Row {
-        const char* caption;
-        const char* name;
-        sv::ObjectRef ScoreManager::*field;
-        float y;
-        sv::Color color;
-    };
-    const Row rows[] = {
-        {"result.stage_bonus", "ScoreManager.txtLevelBonusCoin", &ScoreManager::txtLevelBonusCoin, 178, kGold},
-        {"result.coins", "ScoreManager.txtPanelCoin", &ScoreManager::txtPanelCoin, 136, kGold},
-        {"result.boss_bonus", "ScoreManager.txtBossBonusCoin", &ScoreManager::txtBossBonusCoin, 94, kGold},
-        {"result.exp", "ScoreManager.expTxt", &ScoreManager::expTxt, -86, kSoftWhite},
-        {"result.total", "ScoreManager.txtTotalCoin", &ScoreManager::txtTotalCoin, -128, kGold},
-    };
-    for (const Row& r : rows) {
-        label(e, std::string(r.name) + ".caption", &panel, kCaptionX, r.y, kCaptionW, 26, kWhite, sv::TextAlign::Left,
-              Config::tr(r.caption));
-        sm->*r.field = &label(e, r.name, &panel, kValueX, r.y, kValueW, 30, r.color, sv::TextAlign::Right);
-    }
-
-    // The run's reward, large, under a rule and its own caption.
-    sv::GameObject& rule = e.create("ScoreManager.rule");
-    rule.setParent(&panel);
-    auto& rw = rule.widget();
-    rw.kind = sv::WidgetKind::Label;
-    rw.y = 62;
-    rw.w = 420;
-    rw.h = 3;
-    rw.fill = true;
-    rw.color = {1, 1, 1, 0.22f};
-    label(e, "ScoreManager.txtCurrentCoin1.caption", &panel, 0, 34, 400, 24, kSoftWhite, sv::TextAlign::Center,
-          Config::tr("result.reward"));
-    sm->txtCurrentCoin1 =
-        &label(e, "ScoreManager.txtCurrentCoin1", &panel, 0, -18, 400, 60, kCyan, sv::TextAlign::Center);
-
-    // The second stage-bonus label and the second reward label carry the same
-    // figures as the ones shown; they stay in the scene, out of sight, so
-    // each figure appears once.
-    sm->txtLevelBonusCoin1 =
-        &label(e, "ScoreManager.txtLevelBonusCoin1", &panel, kValueX, 178, kValueW, 30, kGold, sv::TextAlign::Right);
-    sm->txtLevelBonusCoin1->setActive(false);
-    sm->txtCurrentCoin =
-        &label(e, "ScoreManager.txtCurrentCoin", &panel, 0, -18, 400, 30, kCyan, sv::TextAlign::Center);
-    sm->txtCurrentCoin->setActive(false);
-
-    sm->btnPlay = &button(e, "ScoreManager.btnPlay", panel, -168, -222, Config::tr("result.play"), "ui/icon_replay",
-                          "GamePadEventHandler.ClickRePlay");
-    button(e, "ScoreManager.btnStages", panel, 0, -222, Config::tr("result.stages"), "ui/icon_home",
-           "GamePadEventHandler.ClickPlayGame");
-    sm->btnStore = &button(e, "ScoreManager.btnStore", panel, 168, -222, Config::tr("result.market"), "ui/icon_coin",
-                           "GamePadEventHandler.ClickToMarket");
 }
 
 SV_SCENE_PART(Main, 65, buildResultPanel)
