@@ -20,7 +20,8 @@ list(REMOVE_ITEM SV_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/net/http_c
 add_library(svplatform OBJECT ${SV_PLATFORM_SOURCES})
 target_include_directories(svplatform PUBLIC src ${SV_WEB_PREFIX}/include)
 target_include_directories(svplatform PRIVATE ${SV_WEB_PREFIX}/include/SDL2)
-# Inside the page the game's files live under /game (the bundle) and the progress under /data.
+# Inside the page the game's files live under /game (the bundle) and the progress under /data;
+# the SV_THREADS option is always off here (one thread, see above).
 target_compile_definitions(svplatform PUBLIC SV_VERSION="${PROJECT_VERSION}" SV_SOURCE_DIR="/game" SV_THREADS=0)
 
 file(GLOB_RECURSE SV_GAME_SOURCES CONFIGURE_DEPENDS

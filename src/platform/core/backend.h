@@ -42,8 +42,9 @@ public:
     // Called once a scene has loaded and started: a chance to prepare the
     // pictures it will show, so the first frames do not stall.
     virtual void prepareScene(Engine& /*engine*/) {}
-    // Called between the steps of building a scene: a chance to show the loading screen again.
-    virtual void keepLoading(Engine& /*engine*/) {}
+    // The one load-progress call: a step of building a scene is done, a chance to
+    // show the loading screen again.
+    virtual void loadProgress(Engine& /*engine*/) {}
     // Called when a change to this scene is asked for: a chance to start on
     // its pictures while the current scene (or the loading screen) still draws.
     virtual void sceneAsked(Engine& /*engine*/, const std::string& /*scene*/) {}

@@ -190,34 +190,48 @@ void Engine::applyPendingLoad() {
     pendingScene_.clear();
     const SceneDef* def = findScene(name);
     if (!def) return;
-    unloadScene();
-    video_->keepLoading(*this);
-    sceneName_ = name;
-    // Each scene frames its own view; one that says nothing gets the default framing.
-    camera_.position = Camera{}.position;
-    camera_.orthoSize = Camera{}.orthoSize;
-    size_t first = objects_.size();
-    inSceneBuild_ = true;
-    def->build(*this);
-    inSceneBuild_ = false;
-    tuneBuffer_.clear();
-    for (size_t i = first; i < objects_.size(); ++i) tuneBuffer_.push_back(objects_[i].get());
-    tuning_->apply(sceneName_, tuneBuffer_, log_);
-    video_->keepLoading(*this);  // the loading screen moves between the steps of a long load
-    audio_->prepareScene(*this);
-    video_->keepLoading(*this);
-    // Wake every object in scene order, then start them in scene order.
-    size_t end = objects_.size();
-    for (size_t i = first; i < end; ++i)
-        if (!objects_[i]->isTemplate_) startQueue_.push_back(ObjectRef(objects_[i].get()));
-    sceneWaking_ = true;
-    for (size_t i = first; i < end; ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->isTemplate_ && !o->destroyPending_ && o->activeInHierarchy()) wakeOne(*o);
+    // What one load carries from step to step.
+    struct Build {
+        const SceneDef& def;
+        std::string name;
+        size_t first = 0, end = 0;
+    } build{*def, std::move(name)};
+    using Step = void (*)(Engine&, Build&);
+    static constexpr Step kSteps[] = {
+        [](Engine& e, Build&) { e.unloadScene(); },
+        [](Engine& e, Build& b) {
+            e.sceneName_ = b.name;
+            // Each scene frames its own view; one that says nothing gets the default framing.
+            e.camera_.position = Camera{}.position;
+            e.camera_.orthoSize = Camera{}.orthoSize;
+            b.first = e.objects_.size();
+            e.inSceneBuild_ = true;
+            b.def.build(e);
+            e.inSceneBuild_ = false;
+            e.tuneBuffer_.clear();
+            for (size_t i = b.first; i < e.objects_.size(); ++i) e.tuneBuffer_.push_back(e.objects_[i].get());
+            e.tuning_->apply(e.sceneName_, e.tuneBuffer_, e.log_);
+        },
+        [](Engine& e, Build&) { e.audio_->prepareScene(e); },
+        [](Engine& e, Build& b) {
+            // Wake every object in scene order, then start them in scene order.
+            b.end = e.objects_.size();
+            for (size_t i = b.first; i < b.end; ++i)
+                if (!e.objects_[i]->isTemplate_) e.startQueue_.push_back(ObjectRef(e.objects_[i].get()));
+            e.sceneWaking_ = true;
+            for (size_t i = b.first; i < b.end; ++i) {
+                GameObject* o = e.objects_[i].get();
+                if (!o->isTemplate_ && !o->destroyPending_ && o->activeInHierarchy()) e.wakeOne(*o);
+            }
+            e.sceneWaking_ = false;
+        },
+        [](Engine& e, Build&) { e.runStarts(); },
+    };
+    // Between the steps the loading screen moves (one back-end call, after every step but the last).
+    for (size_t i = 0; i < std::size(kSteps); ++i) {
+        kSteps[i](*this, build);
+        if (i + 1 < std::size(kSteps)) video_->loadProgress(*this);
     }
-    sceneWaking_ = false;
-    video_->keepLoading(*this);
-    runStarts();
     video_->prepareScene(*this);
 }
 

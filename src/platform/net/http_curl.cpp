@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <thread>
 
+#include "platform/core/task_pool.h"
 #include "platform/net/http.h"
 #include "platform/services/shared_library.h"
 
@@ -170,7 +170,7 @@ public:
         requests_.clear();
         if (multi_) curl().multi_cleanup(multi_);
         // Never left opening the library while the process ends.
-        if (opener_.joinable()) opener_.join();
+        tasks_.waitAll();
     }
 
     std::shared_ptr<HttpResult> postForm(const std::string& url,
@@ -278,12 +278,10 @@ public:
     int inFlight() const override { return static_cast<int>(requests_.size()); }
 
     void prepare() override {
-        if (opener_.joinable()) return;
-        try {
-            opener_ = std::thread([] { curl(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the first request opens the library itself.
-        }
+        // Once; with no thread to be had, the first request opens the library itself.
+        if (opening_) return;
+        opening_ = true;
+        tasks_.start(TaskPool::Priority::AsFrames, [](const TaskPool::Stop&) { curl(); });
     }
 
 private:
@@ -352,7 +350,8 @@ private:
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Request>> requests_;
-    std::thread opener_;  // opens libcurl ahead of the first request (see prepare)
+    TaskPool tasks_;        // opens libcurl ahead of the first request (see prepare)
+    bool opening_ = false;  // and was asked to
 };
 
 }  // namespace

@@ -8,17 +8,6 @@
 
 #include "platform/media/picture_cache.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
-#ifndef SV_THREADS
-#define SV_THREADS 1
-#endif
-
 namespace sv {
 
 namespace {
@@ -32,14 +21,6 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
 }
 
 }  // namespace
-
-// Helpers do work that is not needed yet: they give way to the frame loop
-// (and the sound) when both want the same core.
-void giveWay() {
-#if defined(__linux__)
-    (void)setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
-#endif
-}
 
 // The entry of `key` read back from the disk cache; nullptr for a miss (or a damaged entry).
 static SDL_Surface* loadSvgPicture(PictureCache* disk, uint64_t key, bool& opaque) {
@@ -189,34 +170,22 @@ void MadeBytes::leave(size_t bytes) {
     room_.notify_all();
 }
 
-int pictureHelpers(int cap) {
-    int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-#if defined(__linux__)
-    // A process pinned to some cores (taskset) counts only those.
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = std::max(1, CPU_COUNT(&set));
-#endif
-    return std::clamp(cores - 1, 1, std::max(1, cap));
-}
-
 // --- The helpers ---------------------------------------------------------------------
 
 PictureJobs::PictureJobs(int helpers, std::shared_ptr<PictureCache> disk, size_t keptBytes)
     : st_(std::make_shared<Shared>()) {
     st_->disk = std::move(disk);
     st_->keptBytes = keptBytes;
-#if SV_THREADS
-    try {
-        for (int i = 0; i < helpers; ++i) {
-            std::thread(work, st_).detach();
-            ++helpers_;
-        }
-    } catch (const std::system_error&) {
-        // No more threads to be had: those started (or the takers) do it all.
+    // Helpers do work that is not needed yet: they give way to the frame loop
+    // (and the sound) when both want the same core. When no more threads are
+    // to be had, those started (or the takers) do it all.
+    for (int i = 0; i < helpers; ++i) {
+        auto st = st_;
+        if (!pool_.start(
+                TaskPool::Priority::GiveWay, [st](const TaskPool::Stop&) { work(st); }, TaskPool::Ending::LetGo))
+            break;
+        ++helpers_;
     }
-#else
-    (void)helpers;
-#endif
 }
 
 PictureJobs::~PictureJobs() {
@@ -235,7 +204,6 @@ PictureJobs::~PictureJobs() {
 }
 
 void PictureJobs::work(std::shared_ptr<Shared> st) {
-    giveWay();
     std::unique_lock<std::mutex> lock(st->mutex);
     for (;;) {
         st->wake.wait(lock, [&] { return st->stop || (!st->queue.empty() && st->roomForNext()); });

@@ -13,8 +13,10 @@
 // (one picture at a time when it alone is larger), so the memory they hold
 // never runs far ahead of the frames turning their pictures into textures.
 //
-// Builds without threads (SV_THREADS=0) have no helpers: jobs wait in the
-// queue until a frame takes them or `runQueued` does them on the caller.
+// The helpers are TaskPool tasks that give way to the frame loop and are let
+// go at the end (they hold only the shared state). Builds without threads have
+// no helpers: jobs wait in the queue until a frame takes them or `runQueued`
+// does them on the caller.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -24,10 +26,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/task_pool.h"
 #include "platform/media/row_bands.h"
 
 namespace sv {
@@ -156,6 +158,7 @@ private:
 
     std::shared_ptr<Shared> st_;
     int helpers_ = 0;
+    TaskPool pool_;  // the helpers, let go at the end
 };
 
 // Bounds the bytes of pictures made and not yet turned into textures while a
@@ -185,11 +188,5 @@ private:
 size_t expectedBytes(const PictureJob& job);
 // What a made surface takes (0 for none).
 size_t surfaceBytes(const SDL_Surface* s);
-
-// Helper threads for this machine: the cores this process may run on, less
-// the frame loop's own, at most `cap` and at least one.
-int pictureHelpers(int cap);
-// Lowers the calling helper thread below the frame loop (a helper doing work not needed yet).
-void giveWay();
 
 }  // namespace sv

@@ -18,20 +18,14 @@
 
 #include <algorithm>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/task_pool.h"
 #include "platform/media/limiter.h"
-#include "platform/sdl/picture_jobs.h"
-
-#ifndef SV_THREADS
-#define SV_THREADS 1
-#endif
 
 namespace sv {
 
@@ -285,27 +279,17 @@ private:
     void startOpening() {
         if (opening_.empty()) return;
         opened_ = true;
-        auto open = [this] {
+        opener_ = tasks_.startOrRun(TaskPool::Priority::GiveWay, [this](const TaskPool::Stop&) {
             for (Opening& o : opening_) o.music = Mix_LoadMUS(o.file.c_str());
-        };
-#if SV_THREADS
-        try {
-            opener_ = std::thread([open] {
-                giveWay();
-                open();
-            });
-            return;
-        } catch (const std::system_error&) {
-        }
-#endif
-        open();
+        });
     }
 
     // Waits for the streams being opened and keeps them (a missing one is logged once, when `engine` is known).
     void takeOpened(Engine* engine) {
         if (!opened_) return;  // none started yet (the scene's streams are still being listed)
         opened_ = false;
-        if (opener_.joinable()) opener_.join();
+        tasks_.wait(opener_);
+        opener_ = 0;
         for (Opening& o : opening_) {
             if (!o.music && engine) engine->log().error(o.missingText);
             streams_.emplace(o.clip, o.music);
@@ -366,7 +350,8 @@ private:
         Mix_Music* music = nullptr;
     };
     std::vector<Opening> opening_;  // filled before the helper starts, read after it is joined
-    std::thread opener_;
+    TaskPool tasks_;                // the opener's home
+    TaskPool::Id opener_ = 0;
     bool opened_ = false;          // opening_ is being opened, or was
     Engine* openedFor_ = nullptr;  // the engine of the scene whose streams are opened
     Mix_Music* playingMusic_ = nullptr;

@@ -39,14 +39,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/task_pool.h"
 #include "platform/media/picture_cache.h"
 #include "platform/media/row_bands.h"
 #include "platform/sdl/layer_composer.h"
@@ -60,11 +59,6 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#endif
-
-// Builds without threads (a browser build without workers) set this to 0.
-#ifndef SV_THREADS
-#define SV_THREADS 1
 #endif
 
 namespace sv {
@@ -397,7 +391,7 @@ public:
 
     void prepareScene(Engine& engine) override;
     void sceneAsked(Engine& engine, const std::string& scene) override;
-    void keepLoading(Engine& engine) override;
+    void loadProgress(Engine& engine) override;
 
     // Benchmark and test hooks.
     void setRecording(bool on) { recording_ = on; }
@@ -651,6 +645,7 @@ private:
     std::unordered_map<std::string, std::vector<PlanItem>> plans_;  // by scene name
     std::vector<PlanItem> plan_;                                    // the scene being prepared
     ShotWriter shots_;
+    TaskPool tasks_;  // the disk cache's trim (let go)
     // Turns a prepared picture into its texture (and caches it), on the renderer's thread.
     SDL_Texture* finishJob(Engine& engine, PictureJob& j);
     // Asks a helper to compose the picture of `key` (sprite `id`, size step `step`) at w x h.
@@ -879,16 +874,11 @@ PictureCache* SdlVideo::diskCache(Engine& engine) {
         if (!folder.empty()) {
             disk_ = std::make_shared<PictureCache>(folder);
             // Looking through a full folder takes a while: off the start-up's path
-            // (trimming only ever removes whole entries, so it may run beside loads).
-#if SV_THREADS
-            try {
-                std::thread([disk = disk_] { disk->trim(); }).detach();
-            } catch (const std::system_error&) {
-                disk_->trim();
-            }
-#else
-            disk_->trim();
-#endif
+            // (trimming only ever removes whole entries, so it may run beside loads),
+            // never waited for (the cache is shared with the task).
+            tasks_.startOrRun(
+                TaskPool::Priority::AsFrames, [disk = disk_](const TaskPool::Stop&) { disk->trim(); },
+                TaskPool::Ending::LetGo);
         }
     }
     return disk_.get();
@@ -1742,7 +1732,7 @@ PictureJobs* SdlVideo::laterJobs(Engine& engine) {
     if (!laterChecked_) {
         laterChecked_ = true;
         diskCache(engine);
-        later_ = std::make_unique<PictureJobs>(pictureHelpers(kPrepareThreads), disk_, kAheadBytes);
+        later_ = std::make_unique<PictureJobs>(TaskPool::helpers(kPrepareThreads), disk_, kAheadBytes);
         if (!later_->threaded()) later_.reset();  // one thread: everything is made while preparing
     }
     return later_.get();
@@ -1821,7 +1811,8 @@ void SdlVideo::chooseJobs(Engine& engine, bool loading) {
         }
 }
 
-void SdlVideo::keepLoading(Engine& engine) {
+void SdlVideo::loadProgress(Engine& engine) {
+    // The bar holds at nine tenths while the scene is built; its pictures fill the rest.
     if (renderer_ && loadingShown_ && engine.frameCount() <= loadingFrame_ + 1) showLoading(engine, 0.9f);
 }
 
@@ -1922,18 +1913,12 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
         if (jobFrom_[i] == 0) held.leave(expectedBytes(jobs_[i]));  // another thread took job i
         return jobs_.size();
     };
-    const size_t helpers = std::min<size_t>(size_t(pictureHelpers(kPrepareThreads)), jobs_.size());
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-#if SV_THREADS
-    try {
-        for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one do it all.
-    }
-#else
-    (void)work;  // one thread: this one makes every picture below
-#endif
+    const size_t helpers = std::min<size_t>(size_t(TaskPool::helpers(kPrepareThreads)), jobs_.size());
+    // Waited for below; when no (more) threads are to be had, the ones started and this one do it all.
+    TaskPool load;
+    size_t started = 0;
+    for (size_t t = 0; t < helpers; ++t, ++started)
+        if (!load.start(TaskPool::Priority::AsFrames, [&work](const TaskPool::Stop&) { work(); })) break;
     // Made pictures are turned into textures as they come, so few wait as surfaces at once.
     jobTurned_.assign(jobs_.size(), 0);
     size_t turned = 0;
@@ -1962,7 +1947,7 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
             shownAt = SDL_GetTicks64();
         }
     };
-    if (threads.empty()) {
+    if (started == 0) {
         // One thread: a picture at a time between loading frames.
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             if (jobFrom_[i] == 0) held.hold(expectedBytes(jobs_[i]));
@@ -1983,7 +1968,7 @@ void SdlVideo::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
                 SDL_Delay(1);
         }
     }
-    for (std::thread& t : threads) t.join();
+    load.waitAll();
     finishReady();
     jobs_.clear();
 }

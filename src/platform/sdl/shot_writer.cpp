@@ -3,21 +3,14 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <system_error>
 
 #include "platform/core/log.h"
-
-#ifndef SV_THREADS
-#define SV_THREADS 1
-#endif
 
 namespace sv {
 
 ShotWriter::~ShotWriter() {
-    for (Job* j : jobs_) {
-        if (j->thread.joinable()) j->thread.join();
-        delete j;
-    }
+    pool_.waitAll();
+    for (Job* j : jobs_) delete j;
 }
 
 std::string ShotWriter::save(SDL_Surface* shot, const std::string& file) {
@@ -39,21 +32,15 @@ void ShotWriter::write(SDL_Surface* shot, const std::string& file) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(job);
     }
-#if SV_THREADS
-    try {
-        job->thread = std::thread([this, job, shot] {
-            std::string error = save(shot, job->file);
-            std::lock_guard<std::mutex> lock(mutex_);
-            job->error = std::move(error);
-            job->done = true;
-        });
-        return;
-    } catch (const std::system_error&) {
-        // No thread to be had: written here and now.
-    }
-#endif
-    job->error = save(shot, file);
-    job->done = true;
+    // Written as the frames go (here and now when no thread can be had).
+    const TaskPool::Id task = pool_.startOrRun(TaskPool::Priority::AsFrames, [this, job, shot](const TaskPool::Stop&) {
+        std::string error = save(shot, job->file);
+        std::lock_guard<std::mutex> lock(mutex_);
+        job->error = std::move(error);
+        job->done = true;
+    });
+    std::lock_guard<std::mutex> lock(mutex_);
+    job->task = task;
 }
 
 void ShotWriter::poll(Log& log) {
@@ -70,7 +57,7 @@ void ShotWriter::poll(Log& log) {
         }
     }
     for (Job* j : finished) {
-        if (j->thread.joinable()) j->thread.join();
+        pool_.wait(j->task);
         if (j->error.empty())
             log.info("screenshot saved: " + j->file);
         else
@@ -79,15 +66,7 @@ void ShotWriter::poll(Log& log) {
     }
 }
 
-void ShotWriter::join() {
-    std::vector<Job*> all;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        all = jobs_;
-    }
-    for (Job* j : all)
-        if (j->thread.joinable()) j->thread.join();
-}
+void ShotWriter::join() { pool_.waitAll(); }
 
 void ShotWriter::finish(Log& log) {
     join();

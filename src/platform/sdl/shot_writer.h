@@ -4,13 +4,15 @@
 // its pixels and goes on; a thread of the shot's own encodes them into a
 // temporary file that is renamed at the end, so a file under the asked name is
 // always complete. How each shot went is told on the frame's thread, in the
-// next poll. Builds without threads write at once.
+// next poll. Each shot is a TaskPool task of the writer's own pool, waited
+// for when the writer goes. Builds without threads write at once.
 #include <SDL.h>
 
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/core/task_pool.h"
 
 namespace sv {
 
@@ -39,12 +41,13 @@ public:
 
 private:
     struct Job {
-        std::thread thread;
+        TaskPool::Id task = 0;
         std::string file, error;
         bool done = false;
     };
     std::mutex mutex_;
-    std::vector<Job*> jobs_;  // owned; a job's thread sets done under the mutex
+    std::vector<Job*> jobs_;  // owned; a job's task sets done under the mutex
+    TaskPool pool_;           // last: its end waits for the tasks before the jobs go
 };
 
 }  // namespace sv
