@@ -27,23 +27,49 @@ namespace {
 constexpr int kClients = 50;
 constexpr int kRequestsPerClient = 80;  // 4,000 requests a run
 
-// A server on a free loopback port, run on its own thread until the object goes.
+// The backup server's listener on a free loopback port, run on its own thread until the object goes.
 class Listening {
 public:
-    explicit Listening(std::function<void(httplib::Server&)> setup) {
+    explicit Listening(std::function<void(httplib::Server&)> setup) : server_(listenerOptions()) {
         setup(server_);
         port_ = server_.bindTo("127.0.0.1", 0);
+        thread_ = std::thread([this] { server_.serve(); });
+        while (!server_.serving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Listening() {
+        server_.stopServing();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    static backup::ListenerOptions listenerOptions() {
+        backup::ListenerOptions o;
+        o.maxPerAddress = 1 << 20;  // every client is 127.0.0.1
+        return o;
+    }
+    backup::HttpListener server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A bare cpp-httplib server (its own listener and thread pool) on a free loopback port.
+class BareListening {
+public:
+    explicit BareListening(std::function<void(httplib::Server&)> setup) {
+        setup(server_);
+        port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~Listening() {
+    ~BareListening() {
         server_.stop();
         thread_.join();
     }
     int port() const { return port_; }
 
 private:
-    backup::HttpListener server_;
+    httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -99,12 +125,12 @@ void runLoad(benchmark::State& state, int port) {
 backup::ServiceOptions benchOptions() {
     backup::ServiceOptions o;
     o.requestsPerMinute = 0;  // every client is 127.0.0.1
-    o.threads = kClients + 14;
+    o.writesPerCodePerMinute = 0;
     return o;
 }
 
 void BM_BareHttplibHandler(benchmark::State& state) {
-    Listening srv([](httplib::Server& s) {
+    BareListening srv([](httplib::Server& s) {
         s.new_task_queue = [] { return new httplib::ThreadPool(kClients + 14); };
         s.set_keep_alive_max_count(1000);
         s.set_tcp_nodelay(true);
@@ -118,8 +144,8 @@ void BM_BackupServerSqlite(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     {
         auto store = backup::openSqliteStore((dir / "backups.sqlite").string());
-        backup::BackupService service(*store, backup::IdHasher(store->keyOrStore(backup::IdHasher::freshKey())),
-                                      benchOptions());
+        backup::BackupService service(
+            *store, backup::IdHasher(backup::IdHasher::settleKey(*store, (dir / "key").string())), benchOptions());
         Listening srv([&](httplib::Server& s) { service.install(s); });
         runLoad(state, srv.port());
     }
@@ -134,8 +160,10 @@ void BM_BackupServerPostgres(benchmark::State& state) {
         }
         return;
     }
-    auto store = backup::openPostgresStore(pg.conninfo(), kClients + 14);
-    backup::BackupService service(*store, backup::IdHasher(store->keyOrStore(backup::IdHasher::freshKey())),
+    auto store = backup::openPostgresStore(pg.conninfo(), 64);
+    auto dir = std::filesystem::temp_directory_path() / ("sv-bench-pg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    backup::BackupService service(*store, backup::IdHasher(backup::IdHasher::settleKey(*store, (dir / "key").string())),
                                   benchOptions());
     Listening srv([&](httplib::Server& s) { service.install(s); });
     runLoad(state, srv.port());

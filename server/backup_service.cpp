@@ -1,7 +1,6 @@
 #include "server/backup_service.h"
 
 #include <cstdio>
-#include <iostream>
 
 namespace backup {
 
@@ -18,12 +17,15 @@ bool single(const httplib::Request& req, const char* name, std::string& out) {
 
 }  // namespace
 
-BackupService::BackupService(BackupStore& store, IdHasher hasher, ServiceOptions opts)
+BackupService::BackupService(BackupStore& store, IdHasher hasher, ServiceOptions opts, ServerLog* log)
     : store_(store),
       hasher_(std::move(hasher)),
       opts_(std::move(opts)),
+      log_(log),
       requests_(opts_.requestsPerMinute),
-      failedRestores_(opts_.failedRestoresPerMinute) {}
+      failedRestores_(opts_.failedRestoresPerMinute),
+      codeWrites_(opts_.writesPerCodePerMinute),
+      codeFailedRestores_(opts_.failedRestoresPerCodePerMinute) {}
 
 bool BackupService::validId(const std::string& id) {
     if (id.size() < 4 || id.size() > 64) return false;
@@ -49,15 +51,16 @@ bool BackupService::parseInt32(const std::string& text, int32_t& out) {
 }
 
 void BackupService::install(httplib::Server& server) {
-    int threads = opts_.threads < 1 ? 1 : opts_.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     server.set_payload_max_length(opts_.maxBodyBytes);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    // An idle kept-alive connection holds a thread: let it go soon.
-    server.set_keep_alive_timeout(2);
-    server.set_keep_alive_max_count(1000);
-    server.set_tcp_nodelay(true);  // an answer is one small write: no waiting for more
+    server.set_default_headers({{kMarkHeader, "1"}});
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        std::optional<Answer> refusal = screen(req);
+        if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = refusal->status;
+        res.set_content(refusal->body, refusal->type.c_str());
+        res.set_header("Connection", "close");  // its body was never read
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Answer a = post(req);
         allowCors(req, res);
@@ -68,7 +71,13 @@ void BackupService::install(httplib::Server& server) {
         allowCors(req, res);
         res.status = 204;
     });
-    server.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+    server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/healthz") {
+            Answer a = health();
+            res.status = a.status;
+            res.set_content(a.body, a.type.c_str());
+            return;
+        }
         res.status = 405;
         res.set_header("Allow", "POST");
         res.set_content("This is a Stormvane backup server: the game posts its forms here.\n", "text/plain");
@@ -79,10 +88,31 @@ void BackupService::install(httplib::Server& server) {
     });
 }
 
+std::optional<BackupService::Answer> BackupService::screen(const httplib::Request& req) const {
+    // A body whose length is given twice over may be read one way here and another by a proxy.
+    if (req.has_header("Transfer-Encoding") && req.has_header("Content-Length"))
+        return bad("Transfer-Encoding and Content-Length together");
+    // The game itself sends no Origin; a browser always does, and only the allowed site's pages may post.
+    if (req.has_header("Origin") && (opts_.allowOrigin.empty() || req.get_header_value("Origin") != opts_.allowOrigin))
+        return Answer{403, "Forbidden: posts from other web sites are refused\n"};
+    return std::nullopt;
+}
+
+BackupService::Answer BackupService::health() {
+    try {
+        store_.check();
+        return {200, "ok\n"};
+    } catch (const StoreError& e) {
+        if (log_) log_->error(std::string("health check: storage failed: ") + e.what());
+        return {503, "Storage unavailable\n"};
+    }
+}
+
 void BackupService::allowCors(const httplib::Request& req, httplib::Response& res) const {
     if (opts_.allowOrigin.empty() || req.get_header_value("Origin") != opts_.allowOrigin) return;
     res.set_header("Access-Control-Allow-Origin", opts_.allowOrigin);
     res.set_header("Vary", "Origin");
+    res.set_header("Access-Control-Expose-Headers", kMarkHeader);
     if (req.method == "OPTIONS") {
         res.set_header("Access-Control-Allow-Methods", "POST");
         res.set_header("Access-Control-Allow-Headers", "Content-Type");
@@ -103,13 +133,16 @@ BackupService::Answer BackupService::post(const httplib::Request& req) {
     try {
         return act == "restore" ? restoreOf(req, id) : backupOf(req, id);
     } catch (const StoreError& e) {
-        std::cerr << "stormvane-backup-server: storage failed: " << e.what() << std::endl;
+        if (log_) log_->error(std::string("storage failed: ") + e.what());
         return {503, "Storage unavailable: try again later\n"};
     }
 }
 
 BackupService::Answer BackupService::backupOf(const httplib::Request& req, const std::string& id) {
     if (opts_.disabled) return {200, "disabled"};
+    if (id.size() < kMinWriteIdLength)
+        return bad("a backup needs an access code of at least " + std::to_string(kMinWriteIdLength) +
+                   " characters (a shorter one can still restore)");
     Backup b;
     const struct Field {
         const char* name;
@@ -129,15 +162,20 @@ BackupService::Answer BackupService::backupOf(const httplib::Request& req, const
                        std::to_string(f.hi));
         b.*f.to = v;
     }
-    store_.put(hasher_.hash(id), b);
+    const std::string key = hasher_.hash(id);
+    if (!codeWrites_.take(key)) return {429, "Too many backups under this code: try again in a minute\n"};
+    store_.put(key, b);
     return {200, "OK"};
 }
 
 BackupService::Answer BackupService::restoreOf(const httplib::Request& req, const std::string& id) {
     if (failedRestores_.exhausted(req.remote_addr)) return {429, "Too many failed restores: try again in a minute\n"};
-    std::optional<Backup> b = store_.get(hasher_.hash(id));
+    const std::string key = hasher_.hash(id);
+    if (codeFailedRestores_.exhausted(key)) return {429, "Too many failed restores: try again in a minute\n"};
+    std::optional<Backup> b = store_.get(key);
     if (!b) {
         failedRestores_.take(req.remote_addr);
+        codeFailedRestores_.take(key);
         return {200, "Data not found"};
     }
     char json[160];

@@ -33,14 +33,30 @@ public:
     virtual void put(const std::string& idHash, const Backup& b) = 0;
     // The backup under a hashed id, if there is one. Throws StoreError.
     virtual std::optional<Backup> get(const std::string& idHash) = 0;
-    // The hashing key kept with the data: stores `fresh` when there is none yet
-    // and returns the key in use, so every instance sharing the data hashes alike.
-    virtual std::string keyOrStore(const std::string& fresh) = 0;
+    // Whether the database answers (a trivial query); throws StoreError when it does not.
+    virtual void check() = 0;
+
+    // What the database says about the hashing key, which lives in a file of its own.
+    struct KeyRecord {
+        std::string fingerprint;  // of the key the backups were stored with; "" none recorded yet
+        std::string legacyKey;    // a key kept in the database by an older server (moved out on start)
+        bool hasBackups = false;
+    };
+    virtual KeyRecord keyRecord() = 0;
+    // Records the fingerprint of the key in use and forgets any key kept in the database.
+    virtual void recordKey(const std::string& fingerprint) = 0;
 };
 
-// The embedded default: one SQLite file (WAL, synced on every commit). Throws StoreError.
+// The version of the database layout this server writes; older layouts are
+// brought up to it on start, a newer one is refused.
+inline constexpr int kSchemaVersion = 2;
+
+// The embedded default: one SQLite file (WAL, synced on every commit), made
+// owner-only. Throws StoreError.
 std::unique_ptr<BackupStore> openSqliteStore(const std::string& path);
-// PostgreSQL through libpq, `connections` connections shared by the request threads. Throws StoreError.
-std::unique_ptr<BackupStore> openPostgresStore(const std::string& conninfo, int connections);
+// PostgreSQL through libpq, `connections` connections shared by the request
+// threads; a statement that takes longer than `timeoutMs` (or a database that
+// does not answer) fails with StoreError instead of holding the request. Throws StoreError.
+std::unique_ptr<BackupStore> openPostgresStore(const std::string& conninfo, int connections, int timeoutMs = 4000);
 
 }  // namespace backup

@@ -2,8 +2,10 @@
 // A fixed set of database connections lent to the request threads one at a
 // time. Connections are made up front, so a request never waits for a
 // connection to be set up, only for one to be free.
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -42,6 +44,16 @@ public:
         Conn* c = free_.back();
         free_.pop_back();
         return Lease(*this, c);
+    }
+
+    // Waits for a free connection until `deadline`; null when none came free in time.
+    template <class TimePoint>
+    std::unique_ptr<Lease> borrowUntil(TimePoint deadline) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!freed_.wait_until(lock, deadline, [this] { return !free_.empty(); })) return nullptr;
+        Conn* c = free_.back();
+        free_.pop_back();
+        return std::make_unique<Lease>(*this, c);
     }
 
 private:

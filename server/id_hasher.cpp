@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "server/backup_store.h"
 
 namespace backup {
 
@@ -77,25 +82,87 @@ bool IdHasher::validKey(const std::string& keyHex) {
     return true;
 }
 
-std::string IdHasher::keyFromFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        std::string key = freshKey() + "\n";
-        bool ok = ::write(fd, key.data(), key.size()) == ssize_t(key.size()) && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok) {
-            ::unlink(path.c_str());
-            throw std::runtime_error("cannot write the key file " + path);
-        }
-        return trimmed(key);
+std::string IdHasher::fingerprint(const std::string& keyHex) {
+    std::string raw = fromHex(keyHex);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!EVP_Digest(raw.data(), raw.size(), md, &len, EVP_sha256(), nullptr))
+        throw std::runtime_error("cannot fingerprint the key");
+    return "sha256:" + toHex(md, len);
+}
+
+namespace {
+
+// Writes a new key file: owner-only, synced, and put in place only if no file
+// of that name appeared meanwhile (link fails then), so no key is ever overwritten.
+void writeKeyFile(const std::string& path, const std::string& keyHex) {
+    std::string tmp = path + ".new";
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot write the key file " + path + ": " + std::strerror(errno));
+    std::string text = keyHex + "\n";
+    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::link(tmp.c_str(), path.c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        throw std::runtime_error("cannot write the key file " + path + ": " + why);
     }
+    ::unlink(tmp.c_str());
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::string readKeyFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read the key file " + path);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string key = trimmed(ss.str());
-    if (!validKey(key))
+    if (!IdHasher::validKey(key))
         throw std::runtime_error("the key file " + path + " does not hold a key of 64 or more hex digits");
+    return key;
+}
+
+}  // namespace
+
+std::string IdHasher::settleKey(BackupStore& store, const std::string& path) {
+    BackupStore::KeyRecord rec = store.keyRecord();
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    std::string key;
+    if (exists) {
+        key = readKeyFile(path);
+        if (!rec.fingerprint.empty() && fingerprint(key) != rec.fingerprint)
+            throw std::runtime_error("the key file " + path +
+                                     " is not the key the database's backups were stored with (the database "
+                                     "expects fingerprint " +
+                                     rec.fingerprint + ", the file has " + fingerprint(key) +
+                                     "); put the right key file back");
+        if (rec.fingerprint.empty() && !rec.legacyKey.empty() && rec.legacyKey != key)
+            throw std::runtime_error("the key file " + path + " differs from the key the database holds (fingerprint " +
+                                     fingerprint(rec.legacyKey) + "); move the file away to keep the database's key");
+    } else if (!rec.fingerprint.empty()) {
+        throw std::runtime_error("the key file " + path + " is missing: the database's backups were stored with the " +
+                                 "key of fingerprint " + rec.fingerprint +
+                                 "; restore that file (a new key would lose every backup)");
+    } else if (!rec.legacyKey.empty()) {
+        if (!validKey(rec.legacyKey)) throw std::runtime_error("the database holds a damaged key");
+        key = rec.legacyKey;  // an older server's key, moved into its own file
+        writeKeyFile(path, key);
+    } else if (rec.hasBackups) {
+        throw std::runtime_error("the key file " + path +
+                                 " is missing and the database holds backups but no key: start with the key "
+                                 "file they were stored with");
+    } else {
+        key = freshKey();
+        writeKeyFile(path, key);
+    }
+    if (rec.fingerprint.empty() || !rec.legacyKey.empty()) store.recordKey(fingerprint(key));
     return key;
 }
 

@@ -1,11 +1,19 @@
 // The embedded store: one SQLite file in WAL mode with a full sync on every
 // commit, so a backup that was acknowledged survives a crash or a power cut.
+// The file is made owner-only (its journal files take its permissions).
 // Writes go through one connection (SQLite has one writer at a time anyway)
-// and are committed in groups: the request that finds the writer idle
-// commits every backup queued meanwhile in one transaction, one sync for all,
-// and each request is answered once the group holding it is on the disk.
-// Reads use a few connections of their own and never wait for a sync.
+// and are committed in groups: backups that arrive while a commit is under
+// way gather in the next group, one transaction and one sync for all of
+// them. The request that committed a group is answered at once; it hands the
+// writer to one member of the next group, so no request ever waits on
+// groups other than its own and the one before it, and only the members of a
+// group are woken when it is on the disk. Reads use a few connections of
+// their own and never wait for a sync. The layout's version is the file's
+// user_version; an older server's file (which kept the hashing key inside)
+// is brought up to date once the key's fingerprint is recorded.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -29,9 +37,9 @@ const char* kSchema =
     " supersaiyanlevel_1 INTEGER NOT NULL,"
     " is_double_coin INTEGER NOT NULL,"
     " updated_at INTEGER NOT NULL) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS server_key ("
+    "CREATE TABLE IF NOT EXISTS key_fingerprint ("
     " id INTEGER PRIMARY KEY CHECK (id = 1),"
-    " key TEXT NOT NULL);";
+    " fingerprint TEXT NOT NULL);";
 
 const char* kPut =
     "INSERT INTO backups (id_hash, total_coin, supersaiyanlevel, supersaiyanlevel_1, is_double_coin, updated_at)"
@@ -70,14 +78,55 @@ void closeConn(Conn* c) {
     delete c;
 }
 
+// One integer a query answers (0 when it gives no row).
+int queryInt(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) fail(db, "prepare");
+    int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_finalize(s);
+    return v;
+}
+
+// One text a query answers ("" when it gives no row or NULL).
+std::string queryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) fail(db, "prepare");
+    std::string v;
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+        v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return v;
+}
+
+// Makes the layout current: a new file gets it whole; an older server's
+// (user_version 0 with a backups table: layout 1) gets the fingerprint table
+// now and loses its key table once the fingerprint is recorded; a newer one is refused.
+void settleLayout(sqlite3* db) {
+    int version = queryInt(db, "PRAGMA user_version");
+    bool old = version == 0 && queryInt(db, "SELECT count(*) FROM sqlite_master WHERE name = 'backups'") > 0;
+    if (version > kSchemaVersion)
+        throw StoreError("SQLite: the file's layout (version " + std::to_string(version) +
+                         ") is newer than this server's (" + std::to_string(kSchemaVersion) + ")");
+    exec(db, kSchema);
+    if (version == 0 && !old) exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    if (old) exec(db, "PRAGMA user_version = 1");
+}
+
+// Makes the file owner-only before SQLite first opens it (SQLite would make it readable by all).
+void createPrivate(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
 Conn* openConn(const std::string& path, bool writer) {
     auto* c = new Conn;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     try {
+        if (writer) createPrivate(path);
         if (sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr) != SQLITE_OK) fail(c->db, "cannot open " + path);
         sqlite3_busy_timeout(c->db, 5000);
         exec(c->db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
-        if (writer) exec(c->db, kSchema);
+        if (writer) settleLayout(c->db);
         if (sqlite3_prepare_v2(c->db, kPut, -1, &c->put, nullptr) != SQLITE_OK) fail(c->db, "prepare");
         if (sqlite3_prepare_v2(c->db, kGet, -1, &c->get, nullptr) != SQLITE_OK) fail(c->db, "prepare");
     } catch (...) {
@@ -107,21 +156,31 @@ public:
         std::shared_ptr<Group> mine = open_;
         mine->items.push_back({idHash, b});
         if (committing_) {
-            committed_.wait(lock, [&] { return mine->done; });
+            // Another group is being committed: this one waits for it, then one of its members commits it.
+            mine->committed.wait(lock, [&] { return mine->done || mine->lead; });
+            if (mine->done) {
+                if (!mine->error.empty()) throw StoreError(mine->error);
+                return;
+            }
+            mine->lead = false;
         } else {
             committing_ = true;
-            while (open_) {
-                std::shared_ptr<Group> g = std::move(open_);
-                open_.reset();
-                lock.unlock();
-                g->error = commit(g->items);
-                lock.lock();
-                g->done = true;
-                committed_.notify_all();
-            }
+        }
+        open_.reset();  // the group closes: later backups gather in the next
+        lock.unlock();
+        std::string error = commit(mine->items);
+        lock.lock();
+        mine->error = error;
+        mine->done = true;
+        mine->committed.notify_all();
+        if (open_) {
+            open_->lead = true;  // the next group's first member to wake commits it
+            open_->committed.notify_one();
+        } else {
             committing_ = false;
         }
-        if (!mine->error.empty()) throw StoreError(mine->error);
+        lock.unlock();
+        if (!error.empty()) throw StoreError(error);
     }
 
     std::optional<Backup> get(const std::string& idHash) override {
@@ -136,32 +195,55 @@ public:
                       sqlite3_column_int(s, 3)};
     }
 
-    std::string keyOrStore(const std::string& fresh) override {
+    void check() override {
+        auto lease = readers_.borrow();
+        queryInt(lease.get()->db, "SELECT 1");
+    }
+
+    KeyRecord keyRecord() override {
         std::lock_guard<std::mutex> lock(writeMutex_);
         sqlite3* db = writer_->db;
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO server_key (id, key) VALUES (1, ?1)", -1, &s, nullptr) !=
-            SQLITE_OK)
-            fail(db, "prepare");
-        sqlite3_bind_text(s, 1, fresh.data(), int(fresh.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) fail(db, "key");
-        if (sqlite3_prepare_v2(db, "SELECT key FROM server_key WHERE id = 1", -1, &s, nullptr) != SQLITE_OK)
-            fail(db, "prepare");
-        std::string key;
-        if (sqlite3_step(s) == SQLITE_ROW) key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        if (key.empty()) fail(db, "key");
-        return key;
+        KeyRecord r;
+        r.fingerprint = queryText(db, "SELECT fingerprint FROM key_fingerprint WHERE id = 1");
+        r.hasBackups = queryInt(db, "SELECT EXISTS (SELECT 1 FROM backups)") != 0;
+        if (queryInt(db, "SELECT count(*) FROM sqlite_master WHERE name = 'server_key'") > 0)
+            r.legacyKey = queryText(db, "SELECT key FROM server_key WHERE id = 1");
+        return r;
+    }
+
+    void recordKey(const std::string& fingerprint) override {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        try {
+            exec(db, "BEGIN IMMEDIATE");
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO key_fingerprint (id, fingerprint) VALUES (1, ?1)", -1, &s,
+                                   nullptr) != SQLITE_OK)
+                fail(db, "prepare");
+            sqlite3_bind_text(s, 1, fingerprint.data(), int(fingerprint.size()), SQLITE_STATIC);
+            int rc = sqlite3_step(s);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE) fail(db, "key fingerprint");
+            exec(db,
+                 ("DROP TABLE IF EXISTS server_key; PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+            exec(db, "COMMIT");
+        } catch (const StoreError&) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        std::string stored = queryText(db, "SELECT fingerprint FROM key_fingerprint WHERE id = 1");
+        if (stored != fingerprint)
+            throw StoreError("SQLite: the file records another key (fingerprint " + stored + ")");
     }
 
 private:
     // Backups queued for one transaction, and how it ended.
     struct Group {
         std::vector<std::pair<std::string, Backup>> items;
-        bool done = false;
+        bool done = false;  // committed (or failed)
+        bool lead = false;  // handed the writer: one member is to commit it
         std::string error;  // "" when committed
+        std::condition_variable committed;
     };
 
     // Writes a group in one transaction; the error text, or "" once it is committed and synced.
@@ -199,11 +281,10 @@ private:
         return out;
     }
     std::unique_ptr<Conn, void (*)(Conn*)> writer_;
-    std::mutex writeMutex_;  // the writer connection
-    std::mutex queueMutex_;  // the groups below
-    std::condition_variable committed_;
+    std::mutex writeMutex_;        // the writer connection
+    std::mutex queueMutex_;        // the groups below
     std::shared_ptr<Group> open_;  // the group new backups join
-    bool committing_ = false;      // a request is committing groups
+    bool committing_ = false;      // a request is committing a group
     ConnectionPool<Conn> readers_;
 };
 

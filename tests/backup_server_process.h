@@ -153,8 +153,9 @@ private:
 // The backup server program, running until stopped.
 class ServerProcess {
 public:
-    // Starts the program with these options (a "--listen 127.0.0.1:0" is added
-    // unless one is given) and waits until it listens; ok() tells whether it does.
+    // Starts the program with these options (a "--listen 127.0.0.1:0" and an
+    // empty configuration file are added unless given) and waits until it
+    // listens; ok() tells whether it does. Its output and errors are read alike.
 #ifdef SV_BACKUP_SERVER_BINARY
     explicit ServerProcess(std::vector<std::string> options, const std::string& binary = SV_BACKUP_SERVER_BINARY) {
 #else
@@ -164,11 +165,17 @@ public:
             options.push_back("--listen");
             options.push_back("127.0.0.1:0");
         }
+        // This machine's own configuration file plays no part in a test.
+        if (std::find(options.begin(), options.end(), "--config") == options.end()) {
+            options.push_back("--config");
+            options.push_back("/dev/null");
+        }
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
             std::vector<char*> args{const_cast<char*>(binary.c_str())};
             for (auto& o : options) args.push_back(const_cast<char*>(o.c_str()));
             args.push_back(nullptr);
