@@ -3,6 +3,8 @@
 // entry or another size is drawn afresh, never taken from the cache; and a
 // cache folder that cannot be written leaves the game drawing as before.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,15 +126,21 @@ TEST_F(DiskCacheFixture, DamagedEntriesAreRemovedAndRebuiltNeverDrawn) {
         if (de.path().extension() == ".px") entries.push_back(de.path());
     ASSERT_EQ(entries.size(), 3u);
     {
-        // One entry with a flipped pixel, the other cut short.
+        // One entry with a flipped pixel, one cut short, one with a flipped bit in its
+        // header's pixel format word (bytes 24-27: it would swap red and blue).
         std::fstream f(entries[0], std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(-10, std::ios::end);
         f.put('\x5a');
+        std::fstream g(entries[2], std::ios::in | std::ios::out | std::ios::binary);
+        g.seekg(25);
+        const char c = char(g.get() ^ 0x01);
+        g.seekp(25);
+        g.put(c);
     }
     fs::resize_file(entries[1], fs::file_size(entries[1]) / 2);
     auto again = start(dir / "cache");
-    EXPECT_EQ(again.first, 2);
-    EXPECT_EQ(again.second, 1);
+    EXPECT_EQ(again.first, 3);
+    EXPECT_EQ(again.second, 0);
     auto healed = start(dir / "cache");
     EXPECT_EQ(healed.first, 0) << "the rebuilt entries are good again";
 }
@@ -207,4 +215,32 @@ TEST(PictureCacheFile, PixelsComeBackAsStoredAndAMissReadsNothing) {
     EXPECT_EQ(cache.hits(), 1u);
     EXPECT_EQ(cache.misses(), 1u);
     fs::remove_all(dir);
+}
+
+// Temporary files of killed starts go at the next trim; one of a copy still
+// running stays, but counts towards the folder's cap like an entry.
+TEST_F(DiskCacheFixture, KilledStartsTemporaryFilesAreRemovedAndCounted) {
+    const fs::path cache = dir / "cache";
+    fs::create_directories(cache);
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto plant = [&](const std::string& name, size_t bytes) {
+        std::ofstream(cache / name) << std::string(bytes, 'x');
+        fs::last_write_time(cache / name, hourAgo);
+    };
+    plant("00000000000000aa.px.tmp-" + std::to_string(gone) + "-1", 50000);
+    plant("00000000000000bb.note.tmp-" + std::to_string(gone) + "-2", 100);
+    plant("00000000000000cc.px.tmp-1-1", 2500);  // init never ends: a running writer
+    PictureCache c(cache.string(), 3000);
+    const std::vector<uint32_t> px(100, 0xff336699u);
+    ASSERT_TRUE(c.store(1, {10, 10, 0, true}, px.data()));
+    ASSERT_TRUE(c.store(2, {10, 10, 0, true}, px.data()));
+    c.trim();
+    EXPECT_EQ(c.staleRemoved(), 2u);
+    EXPECT_FALSE(fs::exists(cache / ("00000000000000aa.px.tmp-" + std::to_string(gone) + "-1")));
+    EXPECT_TRUE(fs::exists(cache / "00000000000000cc.px.tmp-1-1")) << "a running copy's file is never removed";
+    EXPECT_FALSE(fs::exists(c.fileOf(1)) && fs::exists(c.fileOf(2))) << "its bytes count towards the cap";
 }

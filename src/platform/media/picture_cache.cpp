@@ -1,10 +1,15 @@
 // The picture cache on disk. An entry file is a fixed header followed by the
 // pixels as they are in memory:
 //   "SVPC", format version, key, width, height, pixel format, opaque flag,
-//   checksum of the pixels, then width * height 32-bit pixels.
+//   checksum, then width * height 32-bit pixels.
+// The checksum covers the header (its own field read as zero) as well as the
+// pixels, so a changed bit in the format word is caught like one in a pixel.
+// A temporary file ("<entry>.tmp-<process>-<n>") that a killed start left
+// behind is removed by the next trim; one of a copy still running is counted.
 #include "platform/media/picture_cache.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +22,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/store/game_files.h"
+
 namespace sv {
 
 namespace {
 
 constexpr char kMagic[4] = {'S', 'V', 'P', 'C'};
-constexpr uint32_t kVersion = 2;  // 2: the pixels' checksum is `checksum`
+constexpr uint32_t kVersion = 3;  // 2: the pixels' checksum is `checksum`; 3: it covers the header too
 constexpr int kMaxSide = 8192;
 constexpr long kMaxNote = 256 * 1024;  // a note is a list of picture names
 
@@ -45,6 +52,21 @@ uint64_t fmix(uint64_t k) {
     k *= 0xc4ceb9fe1a85ec53ULL;
     k ^= k >> 33;
     return k;
+}
+
+// The checksum stored in an entry: its header (checksum field zero) and its pixels.
+uint64_t entryChecksum(Header hd, const void* pixels, size_t bytes) {
+    hd.checksum = 0;
+    return fmix(PictureCache::checksum(pixels, bytes) ^ PictureCache::hash(&hd, sizeof hd, 0x5350564350ULL));
+}
+
+// The process that wrote a temporary file "NAME.tmp-PID-N", or 0 when the name is not one.
+long tempWriter(const std::string& name) {
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + at + 5, &end, 10);
+    return pid > 0 && end && *end == '-' ? pid : 0;
 }
 
 bool readAll(int fd, void* to, size_t n) {
@@ -73,18 +95,15 @@ bool writeAll(int fd, const void* from, size_t n) {
 
 }  // namespace
 
-PictureCache::PictureCache(std::string folder, uint64_t maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {
+PictureCache::PictureCache(std::string folder, uint64_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes), started_(std::filesystem::file_time_type::clock::now()) {
     if (folder_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     folderMade_ = !ec;
 }
 
-std::string PictureCache::defaultFolder() {
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/stormvane";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/stormvane";
-    return {};
-}
+std::string PictureCache::defaultFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 
 uint64_t PictureCache::hash(const void* data, size_t bytes, uint64_t seed) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -146,7 +165,8 @@ std::string PictureCache::fileOf(uint64_t key) const {
 bool PictureCache::load(uint64_t key, const Destination& into) {
     if (folder_.empty()) return false;
     const std::string file = fileOf(key);
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a named pipe planted at the name is refused below, never waited on.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         ++misses_;
         return false;
@@ -164,7 +184,7 @@ bool PictureCache::load(uint64_t key, const Destination& into) {
         ::close(fd);
         return false;
     }
-    if (ok) ok = readAll(fd, to, pixels * 4) && checksum(to, pixels * 4) == hd.checksum;
+    if (ok) ok = readAll(fd, to, pixels * 4) && entryChecksum(hd, to, pixels * 4) == hd.checksum;
     if (ok) ::futimens(fd, nullptr);  // recently used: kept longest when the folder is trimmed
     ::close(fd);
     if (!ok) {
@@ -192,7 +212,7 @@ bool PictureCache::store(uint64_t key, const Entry& e, const uint32_t* data) {
     hd.h = e.h;
     hd.format = e.format;
     hd.opaque = e.opaque ? 1 : 0;
-    hd.checksum = checksum(data, pixels * 4);
+    hd.checksum = entryChecksum(hd, data, pixels * 4);
     const std::string file = fileOf(key);
     const std::string tmp = file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -214,7 +234,7 @@ std::string PictureCache::loadNote(const std::string& name) const {
     if (folder_.empty()) return {};
     char file[40];
     std::snprintf(file, sizeof file, "/%016llx.note", static_cast<unsigned long long>(hash(name.data(), name.size())));
-    int fd = ::open((folder_ + file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open((folder_ + file).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return {};
     std::string text;
     struct stat st {};
@@ -248,23 +268,34 @@ void PictureCache::trim() {
         fs::file_time_type when;
         uint64_t bytes;
         fs::path path;
+        bool temp;  // a running copy's temporary file: counted, never removed
     };
     std::vector<Item> items;
     uint64_t total = 0;
     std::error_code ec;
     for (const auto& de : fs::directory_iterator(folder_, ec)) {
         std::error_code e2;
-        if (de.path().extension() != ".px" || !de.is_regular_file(e2)) continue;
+        if (!de.is_regular_file(e2)) continue;
+        const std::string name = de.path().filename().string();
+        const long writer = tempWriter(name);
+        if (de.path().extension() != ".px" && writer == 0) continue;
         uint64_t bytes = de.file_size(e2);
         if (e2) continue;
-        items.push_back({de.last_write_time(e2), bytes, de.path()});
+        const auto when = de.last_write_time(e2);
+        // A killed start's temporary file: older than this process and its writer gone.
+        if (writer != 0 && when < started_ && writer != long(::getpid()) && ::kill(pid_t(writer), 0) != 0 &&
+            errno == ESRCH) {
+            if (fs::remove(de.path(), e2)) ++staleRemoved_;
+            continue;
+        }
+        items.push_back({when, bytes, de.path(), writer != 0});
         total += bytes;
     }
     if (total <= maxBytes_) return;
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.when < b.when; });
     for (const Item& it : items) {
         if (total <= maxBytes_ * 3 / 4) break;
-        if (fs::remove(it.path, ec)) total -= it.bytes;
+        if (!it.temp && fs::remove(it.path, ec)) total -= it.bytes;
     }
 }
 

@@ -6,7 +6,7 @@
 // An entry is one file named by its key: a hash of the picture file's
 // content, the pixel size and the scale the renderer draws at, so an edited
 // picture or another window size simply misses. Each file carries its size,
-// pixel format and a checksum of its pixels; anything that does not match is
+// pixel format and a checksum of its header and pixels; anything that does not match is
 // removed and rebuilt, never drawn. Entries are written to a temporary file
 // and renamed, and a folder that cannot be written only means no cache: the
 // game draws as before. The folder is bounded: the least recently used
@@ -16,6 +16,7 @@
 // on its own file); they never log, they count what went wrong instead.
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ public:
 
     // `folder` empty: no disk cache at all.
     explicit PictureCache(std::string folder, uint64_t maxBytes = uint64_t(256) << 20);
-    // $XDG_CACHE_HOME/stormvane, else ~/.cache/stormvane ("" when neither is known).
+    // $XDG_CACHE_HOME/stormvane, else ~/.cache/stormvane ("" when no home folder is known).
     static std::string defaultFolder();
     // A 64-bit hash of bytes (content keys).
     static uint64_t hash(const void* data, size_t bytes, uint64_t seed = 0);
@@ -60,8 +61,12 @@ public:
     std::string loadNote(const std::string& name) const;
     // Writes a note through a temporary file; false when it could not be written.
     bool storeNote(const std::string& name, const std::string& text);
-    // Removes the least recently used entries until the folder is under its cap.
+    // Removes the temporary files of killed starts (older than this cache and
+    // their writer gone), then the least recently used entries until the folder,
+    // temporary files of running copies included, is under its cap.
     void trim();
+    // Temporary files of killed starts removed so far.
+    uint64_t staleRemoved() const { return staleRemoved_; }
     // What happened so far: hits, misses, damaged entries removed, failed writes.
     uint64_t hits() const { return hits_; }
     uint64_t misses() const { return misses_; }
@@ -73,7 +78,8 @@ public:
 private:
     std::string folder_;
     uint64_t maxBytes_;
-    std::atomic<uint64_t> hits_{0}, misses_{0}, damaged_{0}, failedWrites_{0}, serial_{0};
+    std::atomic<uint64_t> hits_{0}, misses_{0}, damaged_{0}, failedWrites_{0}, serial_{0}, staleRemoved_{0};
+    std::filesystem::file_time_type started_;  // when this cache was opened: older temporary files are stale
     bool folderMade_ = false;
 };
 
