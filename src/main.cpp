@@ -42,7 +42,8 @@ const char* kHelp =
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it; the choice is remembered)\n"
     "  --scene NAME          start in this scene instead of the first one\n"
     "  --script FILE|-       run an automation script (a line `help` lists its commands) and exit:\n"
-    "                        0 all lines ran, 1 an expectation failed, 2 a bad line\n"
+    "                        0 all lines ran, 1 an expectation failed or the game quit\n"
+    "                        before the last line, 2 a bad line\n"
     "  --frames N            run N logic frames, draw the last one and exit\n"
     "  --screenshot FILE     with --frames: write a PNG of the last frame\n"
     "  --autoplay            the game plays the stored stage by itself (with --seed it replays\n"
@@ -67,12 +68,6 @@ struct Args {
     bool seedGiven = false;
     bool autoplay = false;
 };
-
-std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/stormvane";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/stormvane";
-    return "stormvane-data";
-}
 
 // Parses the command line; returns -1 to go on, or an exit code.
 int parse(int argc, char** argv, Args& a) {
@@ -143,7 +138,17 @@ int parse(int argc, char** argv, Args& a) {
         }
     }
     if (!a.seedGiven) a.opts.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-    if (a.opts.dataDir.empty()) a.opts.dataDir = defaultDataDir();
+    if (a.opts.dataDir.empty()) {
+        // Never a folder relative to wherever the game was started.
+        bool fromAccount = false;
+        a.opts.dataDir = sv::userFolder("XDG_DATA_HOME", ".local/share", &fromAccount);
+        if (a.opts.dataDir.empty()) {
+            std::cerr << "stormvane: no home folder is known (HOME and XDG_DATA_HOME are not set to a full path "
+                         "and the account has none); use --data-dir DIR to say where progress is kept\n";
+            return 2;
+        }
+        if (fromAccount) std::cerr << "stormvane: HOME is not set; progress is kept in " << a.opts.dataDir << "\n";
+    }
     if (!a.script.empty()) a.opts.recordEvents = true;
     a.files = sv::GameFiles::locate(SV_SOURCE_DIR "/assets", SV_SOURCE_DIR "/data", SV_SOUND_DIR);
     a.opts.assetDir = a.files.assets;
@@ -153,15 +158,17 @@ int parse(int argc, char** argv, Args& a) {
     return -1;
 }
 
-// The end of a run that a stop signal cut short: the progress is on the disk and the log says why.
+// The end of a run that a stop signal cut short: the log says why and whether the progress is on the disk.
 int stoppedBySignal(sv::Engine& engine) {
     const int sig = sv::stopSignal();
-    engine.flushStores();
-    engine.log().info("Stopped by " + sv::signalName(sig) + "; progress is saved");
+    const bool saved = engine.flushStores();
+    engine.log().info("Stopped by " + sv::signalName(sig) +
+                      (saved ? "; progress is saved" : "; progress could NOT be saved (see above)"));
     return 128 + sig;
 }
 
-// One copy of the game per data folder: a second one is told so and ends with code 3.
+// One copy of the game per data folder: a second one is told so and ends with code 3,
+// as does a start where something other than a lock file sits at the lock's name.
 bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -172,6 +179,9 @@ bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
         case sv::FolderLock::Result::Busy:
             std::cerr << "stormvane: the game is already running on the data folder " << folder
                       << "; close it first or use another --data-dir\n";
+            return false;
+        case sv::FolderLock::Result::Refused:
+            std::cerr << "stormvane: " << why << "; remove it or use another --data-dir\n";
             return false;
         case sv::FolderLock::Result::Unavailable:
             // A read-only folder cannot hold a lock, nor any progress: the game still runs.
@@ -240,7 +250,9 @@ int main(int argc, char** argv) {
         sv::ScriptRunner runner(engine, std::cout, a.scene);
         int rc = 0;
         if (a.script == "-") {
-            rc = runner.run(std::cin);
+            sv::StopAwareReader reader(0);  // a stop signal ends the wait for the next line
+            std::istream in(&reader);
+            rc = runner.run(in);
         } else {
             std::ifstream in(a.script);
             if (!in) {

@@ -1,14 +1,16 @@
 #include "screens/price_list.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/store/data_file.h"
 
 namespace {
 
 using nlohmann::json;
+
+// A price list is a few kilobytes; a larger file is not one and is never read whole.
+constexpr size_t kMaxPriceListBytes = 256 * 1024;
 
 // A whole, non-negative number that fits 32 bits, or -1.
 long long countOf(const json& v) {
@@ -34,14 +36,19 @@ int saleClass(const json& v) {
 }  // namespace
 
 bool PriceList::load(const std::string& path, sv::Log& log) {
-    std::ifstream in(path);
-    if (!in) {
-        log.error("Price list not read from " + path + ": missing");
-        return false;
+    // Only a regular file of a sane size: a pipe or a device at the path is never waited on.
+    std::string text, why;
+    switch (sv::readRegularFile(path, kMaxPriceListBytes, text, why)) {
+        case sv::FileRead::Missing:
+            log.error("Price list not read from " + path + ": missing");
+            return false;
+        case sv::FileRead::Refused:
+            log.error("Price list not read from " + path + ": " + why);
+            return false;
+        case sv::FileRead::Ok:
+            break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, log);
+    return parse(text, path, log);
 }
 
 bool PriceList::parse(const std::string& text, const std::string& where, sv::Log& log) {

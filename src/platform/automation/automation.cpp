@@ -162,6 +162,20 @@ int ScriptRunner::run(std::istream& in) {
         if (rc != 0) return rc;
         if (engine_.quitRequested()) break;
     }
+    // The game quit on its own with lines still to run: their checks never ran, so the script failed.
+    // (A stop signal ends the run with its own code; its input is not read any further.)
+    if (engine_.quitRequested() && !stopSignal()) {
+        const int quitAt = no;
+        while (std::getline(in, line)) {
+            ++no;
+            const size_t a = line.find_first_not_of(" \t\r");
+            if (a == std::string::npos || line[a] == '#') continue;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out_ << "script line " << no << " did not run: the game quit at line " << quitAt << ": " << line
+                 << std::endl;
+            return 1;
+        }
+    }
     return failures_ > 0 ? 1 : 0;
 }
 

@@ -7,8 +7,9 @@
 // in automation.cpp (ScriptCommands::kRows): a name, its handler and its help
 // text, which a script's `help` line prints and which is the runner's
 // documentation. To add a command, add a row and its handler there.
-// Exit codes: 0 every line ran, 1 an expectation failed, 2 a malformed line or
-// a name that does not exist (the message names the line). Failed expectations
+// Exit codes: 0 every line ran, 1 an expectation failed or the game quit before
+// the last line (the message names the first line that did not run), 2 a
+// malformed line or a name that does not exist (the message names the line). Failed expectations
 // do not stop the script; each prints its FAIL line.
 #include <iosfwd>
 #include <memory>

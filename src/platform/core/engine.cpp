@@ -713,9 +713,10 @@ void Engine::stepLogic() {
     realTime_ += kFrameSeconds;
 }
 
-void Engine::flushStores() {
-    prefs_->flush();
-    settings_->flush();
+bool Engine::flushStores() {
+    const bool progress = prefs_->flush();
+    const bool settings = settings_->flush();
+    return progress && settings;
 }
 
 void Engine::runFrame() {

@@ -134,8 +134,9 @@ public:
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
     // Draws the current state with the video back end.
     void render();
-    // Writes the progress and settings changed since the last flush (the frame does it at its end).
-    void flushStores();
+    // Writes the progress and settings changed since the last flush (the frame does it at its end);
+    // false when either is not on the disk.
+    bool flushStores();
     // Whether the game or a stop signal (SIGTERM, SIGINT) asked the loops to stop.
     bool quitRequested() const { return quit_ || stopSignal() != 0; }
 

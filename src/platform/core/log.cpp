@@ -3,12 +3,23 @@
 // grown past kKeepBytes is set aside as NAME.old (the one before it dropped)
 // when it is opened: the data folder (in a browser, copied with the progress
 // after every write) never holds more than two of them.
+//
+// Only a regular file is a log file: a named pipe, a folder, a device or a
+// link at its name is refused with one line (never waited on, never written
+// through), and the lines go on to stderr alone. A stderr whose reader went
+// away (a closed pipe) is dropped quietly; the file goes on.
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/store/data_file.h"
 
 namespace sv {
 
@@ -25,11 +36,31 @@ void Log::openFile(const std::string& path) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kKeepBytes)
-        std::filesystem::rename(path, path + ".old", ec);  // when it cannot be, the log simply goes on
-    file_ = std::fopen(path.c_str(), "ae");                // append, close on exec
-    if (!file_) error("Cannot open log file " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    const bool there = ::lstat(path.c_str(), &st) == 0;
+    if (there && !S_ISREG(st.st_mode)) {
+        error("Log file " + path + " is " + kindOfFile(st.st_mode) + ", not a file; the log goes to stderr only");
+        return;
+    }
+    if (there && static_cast<std::uintmax_t>(st.st_size) > kKeepBytes)
+        std::rename(path.c_str(), (path + ".old").c_str());  // when it cannot be, the log simply goes on
+    // Append, never through a link, never waiting on a pipe put there after the check.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error("Cannot open log file " + path + ": " + std::strerror(errno));
+        return;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error("Log file " + path + " is " + kindOfFile(st.st_mode) + ", not a file; the log goes to stderr only");
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        ::close(fd);
+        error("Cannot open log file " + path + ": " + std::strerror(errno));
+    }
 }
 
 void Log::info(std::string_view line) { write({}, line); }
@@ -43,7 +74,11 @@ void Log::write(std::string_view prefix, std::string_view line) {
         std::fputc('\n', f);
         std::fflush(f);
     };
-    if (!quiet_) put(stderr);
+    if (!quiet_ && !stderrGone_) {
+        put(stderr);
+        // Its reader went away (EPIPE): the log file keeps every line, stderr is left alone.
+        if (std::ferror(stderr)) stderrGone_ = true;
+    }
     if (file_) put(file_);
     if (recording_) {
         std::string& kept = recorded_.emplace_back();

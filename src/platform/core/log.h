@@ -1,5 +1,5 @@
 #pragma once
-// The debug log: plain lines on stderr and in a log file in the data folder.
+// The debug log: plain lines on stderr and in a log file (a regular file only).
 // Errors are marked "ERROR: ". While automation records events, every line is
 // also kept for the next state dump.
 #include <cstdio>
@@ -32,6 +32,7 @@ private:
     void write(std::string_view prefix, std::string_view line);
     std::FILE* file_ = nullptr;
     bool quiet_ = false;
+    bool stderrGone_ = false;  // a write to stderr failed (a closed pipe): it is not written again
     bool recording_ = false;
     std::vector<std::string> recorded_;
 };

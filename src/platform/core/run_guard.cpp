@@ -1,12 +1,15 @@
 #include "platform/core/run_guard.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/store/data_file.h"
 
 namespace sv {
 
@@ -23,16 +26,30 @@ FolderLock::~FolderLock() {
 FolderLock::Result FolderLock::acquire(const std::string& folder, std::string& why) {
     const std::string path = folder + "/stormvane.lock";
     // Never through a link and never waiting on whatever else sits at that name.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        const int err = errno;
+        fd = ::open(path.c_str(), O_RDONLY | kFlags);  // a lock file already there locks read-only too
+        if (fd < 0 && (errno == ENOENT || errno == EROFS || errno == EACCES)) {
+            why = "cannot open " + path + ": " + std::strerror(err);
+            return Result::Unavailable;
+        }
+    }
     if (fd < 0) {
-        why = "cannot open " + path + ": " + std::strerror(errno);
-        return Result::Unavailable;
+        const int err = errno;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            why = path + " is " + kindOfFile(st.st_mode) + ", not a lock file";
+        else
+            why = "cannot open " + path + ": " + std::strerror(err);
+        return Result::Refused;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        why = path + " is not a regular file";
-        return Result::Unavailable;
+        why = path + " is " + kindOfFile(st.st_mode) + ", not a lock file";
+        return Result::Refused;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
@@ -40,20 +57,44 @@ FolderLock::Result FolderLock::acquire(const std::string& folder, std::string& w
         ::close(fd);
         if (err == EWOULDBLOCK) return Result::Busy;
         why = "cannot lock " + path + ": " + std::strerror(err);
-        return Result::Unavailable;
+        return Result::Refused;
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
     return Result::Held;
 }
 
+StopAwareReader::int_type StopAwareReader::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    for (;;) {
+        if (receivedSignal) return traits_type::eof();
+        // A signal that comes just before poll() is seen at the next slice at the latest.
+        struct pollfd p {
+            fd_, POLLIN, 0
+        };
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) return traits_type::eof();
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return traits_type::eof();
+        setg(buf_, buf_, buf_ + n);
+        return traits_type::to_int_type(*gptr());
+    }
+}
+
 void installStopSignals() {
+    // No SA_RESTART: a read blocked on a pipe or a terminal returns (EINTR) so the run can end.
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    sa.sa_flags = 0;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    // A closed pipe (the log's reader gone) makes a write fail with EPIPE instead of ending the game.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 int stopSignal() { return receivedSignal; }
@@ -61,6 +102,7 @@ int stopSignal() { return receivedSignal; }
 std::string signalName(int sig) {
     if (sig == SIGTERM) return "SIGTERM";
     if (sig == SIGINT) return "SIGINT";
+    if (sig == SIGHUP) return "SIGHUP";
     return "signal " + std::to_string(sig);
 }
 

@@ -21,6 +21,15 @@ struct Fd {
 };
 }  // namespace
 
+std::string kindOfFile(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
 FileRead readRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
     // O_NONBLOCK: opening a named pipe with no writer must not hang the game.
     Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};

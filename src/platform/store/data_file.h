@@ -13,6 +13,10 @@ namespace sv {
 
 enum class FileRead { Ok, Missing, Refused };
 
+// What a file's mode says it is when it is not a regular file ("a folder",
+// "a named pipe", "a symbolic link", "a device", "a socket"), for refusals.
+std::string kindOfFile(unsigned mode);
+
 // Reads a whole regular file of at most `maxBytes` into `out`. Missing when
 // nothing is there; Refused (with `why`) for anything that is not a regular
 // file, is too large or cannot be read. A pipe or device is never waited on.

@@ -21,4 +21,11 @@ struct GameFiles {
                                 const std::string& buildData, const std::string& buildSounds);
 };
 
+// A folder of the player's own, named after the game: $XDG_VAR/stormvane when
+// that variable holds an absolute path, else HOME/underHome/stormvane, with the
+// home folder taken from HOME or, when HOME is not set, from the account
+// database (`fromAccount` then says so). "" when no absolute folder is known:
+// the caller must never fall back to a folder relative to where it was started.
+std::string userFolder(const char* xdgVariable, const char* underHome, bool* fromAccount = nullptr);
+
 }  // namespace sv
