@@ -16,6 +16,15 @@ sv::GameObject& widget(sv::Engine& e, const std::string& name, sv::WidgetKind ki
     return o;
 }
 
+sv::ParticleEffect& particles(sv::GameObject& o, const sv::ParticleEffect& recipe, int sprite) {
+    sv::ParticleEffect& p = o.particles();
+    sv::GameObject* owner = p.owner;
+    p = recipe;
+    p.owner = owner;
+    p.sprite = sprite;
+    return p;
+}
+
 sv::ObjectRef audioSource(sv::Engine& e, sv::GameObject& owner, const std::string& field, const std::string& clip,
                           float volume, bool loop) {
     sv::GameObject& o = e.create(owner.name() + "." + field);

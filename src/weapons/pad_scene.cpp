@@ -137,116 +137,274 @@ GameObject& makeShot(sv::Engine& e, const ShotSpec& s) {
     return t;
 }
 
+// How a shot shows it flies: a trail behind it, a burst projectile's heart, or sparks.
+struct ShotLook {
+    enum Kind { Trail, Burst, Sparks } kind;
+    Color color;
+    float size;  // trail: particle size; burst: the heart's size; sparks: their radius
+    float rate;  // particles a second (burst: how far ahead of the picture the heart sits)
+    float life;  // trail: a particle's life
+};
+constexpr ShotLook trailOf(Color c, float size, float rate, float life) {
+    return {ShotLook::Trail, c, size, rate, life};
+}
+constexpr ShotLook burstOf(Color c, float core, float ahead) { return {ShotLook::Burst, c, core, ahead, 0}; }
+constexpr ShotLook sparksOf(Color c, float radius, float rate) { return {ShotLook::Sparks, c, radius, rate, 0}; }
+
+// One shot template of the arsenal: where WeaponManager keeps it, its flight behaviour, its scene values, its look.
+struct ShotRow {
+    sv::ObjectRef WeaponManager::*field;
+    GameObject& (*make)(sv::Engine&, const ShotSpec&);
+    ShotSpec spec;
+    ShotLook look;
+};
+
+using WM = WeaponManager;
+const ShotRow kShots[] = {
+    // Single shots and burst projectiles: fast, small, gone just past the edge.
+    {&WM::weaponKiBlast,
+     &makeShot<WeaponKiBlast>,
+     {"weaponKiBlast", "weapon_kiblast", "kiblast", {0.7f, 0.4f}, {0.26f, 0, 0}, {0.6f, 0.36f}, 0},
+     trailOf(kCyan, 0.28f, 40, 0.25f)},
+    {&WM::weaponBrolyKiBlast,
+     &makeShot<WeaponKiBlast>,
+     {"weaponBrolyKiBlast", "weapon_brolykiblast", "broly_kiblast", {1.0f, 0.7f}, {0.17f, 0, 0}, {0.9f, 0.62f}, 0},
+     trailOf(kGreen, 0.45f, 45, 0.3f)},
+    // Burst projectiles: many at once, so each is drawn large with a bright heart and a streak.
+    {&WM::weaponConKameha,
+     &makeShot<WeaponConKameha>,
+     {"weaponConKameha", "weapon_conkameha", "conkameha", {1.05f, 0.56f}, {0.3f, 0, 0}, {0.8f, 0.46f}, 0},
+     burstOf(kDeepCyan, 0.62f, 0.18f)},
+    {&WM::weaponConSword,
+     &makeShot<WeaponConKameha>,
+     {"weaponConSword", "weapon_consword", "consword", {1.3f, 0.46f}, {0.34f, 0, 0}, {1.1f, 0.4f}, 0},
+     burstOf(kDeepCyan, 0.5f, 0.3f)},
+    {&WM::weaponConBigKi,
+     &makeShot<WeaponConKameha>,
+     {"weaponConBigKi", "weapon_conbigki", "bigki", {0.9f, 0.9f}, {0.22f, 0, 0}, {0.75f, 0.75f}, 0},
+     burstOf(kDeepGold, 0.7f, 0)},
+    // Summons: no timer, they fly off and remove themselves well past the edge.
+    {&WM::weaponDragonRecall,
+     &makeShot<WeaponDragonRecall>,
+     {"weaponDragonRecall", "weapon_dragonrecall", "dragon", {4.2f, 2.0f}, {0.15f, 0, 0}, {3.8f, 1.5f}, 0},
+     trailOf(kGreen, 0.5f, 30, 0.6f)},
+    {&WM::weaponDragonGolden,
+     &makeShot<WeaponDragonRecall>,
+     {"weaponDragonGolden", "weapon_dragongolden", "dragon_golden", {4.4f, 2.1f}, {0.2f, 0, 0}, {4.0f, 1.6f}, 0},
+     trailOf(kGold, 0.55f, 40, 0.6f)},
+    {&WM::weaponMonkeyRecall,
+     &makeShot<WeaponMonkeyRecall>,
+     {"weaponMonkeyRecall", "weapon_monkeyrecall", "monkey", {2.2f, 2.2f}, {0.12f, 0, 0}, {1.8f, 2.0f}, 0},
+     trailOf(kGold, 0.4f, 20, 0.5f)},
+    {&WM::weaponCyberSword,
+     &makeShot<WeaponKiBlast>,
+     {"weaponCyberSword", "weapon_cybersword", "cybersword", {2.0f, 0.8f}, {0.3f, 0, 0}, {1.8f, 0.6f}, 0},
+     trailOf(kCyan, 0.3f, 50, 0.2f)},
+    {&WM::weaponCyberBigKi,
+     &makeShot<WeaponMonkeyRecall>,
+     {"weaponCyberBigKi", "weapon_cyberbigki", "bigki", {1.7f, 1.7f}, {0.14f, 0, 0}, {1.5f, 1.5f}, 0},
+     trailOf(kViolet, 0.6f, 40, 0.4f)},
+    // Big strikes: cloned at the hero and removed by their timers.
+    {&WM::weaponTrunkSword,
+     &makeShot<FinalFlashBomp>,
+     {"weaponTrunkSword", "weapon_sword", "sword", {2.6f, 1.1f}, {0.24f, 0, 0}, {2.4f, 1.0f}, 0},
+     sparksOf(kWhite, 0.6f, 30)},
+    {&WM::weaponBigKi,
+     &makeShot<FinalFlashBomp>,
+     {"weaponBigKi", "weapon_bigki", "bigki", {2.2f, 2.2f}, {0.08f, 0, 0}, {2.0f, 2.0f}, 0},
+     sparksOf(kGold, 1.0f, 40)},
+    {&WM::weaponFinalFlashBomp,
+     &makeShot<FinalFlashBomp>,
+     {"weaponFinalFlashBomp", "weapon_finalflash", "finalflash", {7.0f, 1.4f}, {0.04f, 0, 0}, {7.0f, 1.2f}, 7.0f},
+     sparksOf(kGold, 0.7f, 40)},
+    {&WM::weaponGogetaKameha,
+     &makeShot<FinalFlashBomp>,
+     {"weaponGogetaKameha", "weapon_gogetakameha", "gogeta_beam", {7.0f, 1.4f}, {0.03f, 0, 0}, {7.0f, 1.2f}, 7.0f},
+     sparksOf(kCyan, 0.7f, 40)},
+    {&WM::weaponGohanKameha,
+     &makeShot<FinalFlashBomp>,
+     {"weaponGohanKameha", "weapon_gohankameha", "gohan_beam", {6.4f, 1.3f}, {0.03f, 0, 0}, {6.4f, 1.1f}, 6.4f},
+     sparksOf(kCyan, 0.6f, 35)},
+};
+
+// Motes of energy swirling around the kamehameha's gathering orb.
+const sv::ParticleEffect kChargeMotes{.maxParticles = 40,
+                                      .rate = 50,
+                                      .loop = true,
+                                      .playOnAwake = true,
+                                      .lifetime = 0.35f,
+                                      .speed = 0.6f,
+                                      .speedSpread = 0.4f,
+                                      .radius = 0.9f,
+                                      .startColor = kCyan,
+                                      .endColor = fade(kWhite),
+                                      .startSize = 0.16f,
+                                      .endSize = 0.05f,
+                                      .layer = sv::SortingLayer::Default,
+                                      .worldSpace = false};
+
+// One piece of an explosion slot: a child object's name (nullptr: the slot itself), its
+// picture and its effect.
+struct BompPiece {
+    const char* name;
+    const char* sprite;
+    sv::ParticleEffect effect;
+};
+
+// The explosion pool's slot: a smoke puff with its fire, a flash, a spray of sparks, and a
+// flare and a shock ring that only go off in a death burst (their burst is set by the effect
+// manager then). Fire, sparks and smoke blend normally rather than add, so they keep their
+// orange and grey over a bright sky; only the flash adds light.
+const BompPiece kBompPieces[] = {
+    {nullptr,
+     "effects/glow",
+     {.maxParticles = 8,
+      .burst = 6,
+      .duration = 0.1f,
+      .lifetime = 0.6f,
+      .lifetimeSpread = 0.12f,
+      .speed = 0.9f,
+      .speedSpread = 0.4f,
+      .direction = 90,
+      .spread = 160,
+      .radius = 0.3f,
+      .drag = 2,
+      .startColor = {0.3f, 0.26f, 0.27f, 0.55f},
+      .endColor = {0.55f, 0.52f, 0.52f, 0},
+      .startSize = 0.7f,
+      .endSize = 1.6f,
+      .additive = false}},
+    {"fire",
+     "effects/glow",
+     {.maxParticles = 16,
+      .burst = 14,
+      .duration = 0.1f,
+      .lifetime = 0.5f,
+      .lifetimeSpread = 0.12f,
+      .speed = 2.6f,
+      .speedSpread = 1.0f,
+      .radius = 0.25f,
+      .drag = 5,
+      .startColor = {1.0f, 0.86f, 0.3f, 1},
+      .endColor = {0.95f, 0.3f, 0.08f, 0},
+      .startSize = 1.0f,
+      .endSize = 0.45f,
+      .additive = false}},
+    {"flash",
+     "effects/glow",
+     {.maxParticles = 2,
+      .burst = 1,
+      .duration = 0.1f,
+      .lifetime = 0.16f,
+      .speed = 0,
+      .startColor = {1.0f, 1.0f, 0.9f, 1},
+      .endColor = fade(kGold),
+      .startSize = 2.4f,
+      .endSize = 3.2f}},
+    {"sparks",
+     "effects/spark",
+     {.maxParticles = 20,
+      .burst = 18,
+      .duration = 0.1f,
+      .lifetime = 0.48f,
+      .lifetimeSpread = 0.15f,
+      .speed = 8,
+      .speedSpread = 3,
+      .gravity = 3,
+      .drag = 4,
+      .startColor = {1.0f, 0.92f, 0.4f, 1},
+      .endColor = {1.0f, 0.42f, 0.08f, 0},
+      .startSize = 0.32f,
+      .endSize = 0.06f,
+      .additive = false}},
+    {"flare",
+     "effects/glow",
+     {.maxParticles = 2,
+      .burst = 0,
+      .duration = 0.1f,
+      .lifetime = 0.32f,
+      .speed = 0,
+      .startColor = {1.0f, 0.93f, 0.55f, 0.9f},
+      .endColor = {1.0f, 0.45f, 0.1f, 0},
+      .startSize = 2.6f,
+      .endSize = 4.2f,
+      .additive = false}},
+    {"ring",
+     "effects/ring",
+     {.maxParticles = 2,
+      .burst = 0,
+      .duration = 0.1f,
+      .lifetime = 0.4f,
+      .speed = 0,
+      .startColor = {1.0f, 0.97f, 0.8f, 0.95f},
+      .endColor = {1.0f, 0.55f, 0.15f, 0},
+      .startSize = 1.0f,
+      .endSize = 5.5f,
+      .additive = false}},
+};
+constexpr int kBompSlots = 14;
+
+// The coin effect: gold sparks where a coin is taken.
+const sv::ParticleEffect kCoinSparks{.maxParticles = 16,
+                                     .burst = 14,
+                                     .duration = 0.1f,
+                                     .lifetime = 0.45f,
+                                     .lifetimeSpread = 0.15f,
+                                     .speed = 2.2f,
+                                     .speedSpread = 0.8f,
+                                     .drag = 2,
+                                     .startColor = kGold,
+                                     .endColor = fade(kWhite),
+                                     .startSize = 0.3f,
+                                     .endSize = 0.0f};
+// Hit sparks: a quick white-gold spray where a shot meets its target.
+const sv::ParticleEffect kHitSparks{.maxParticles = 10,
+                                    .burst = 8,
+                                    .duration = 0.05f,
+                                    .lifetime = 0.22f,
+                                    .lifetimeSpread = 0.08f,
+                                    .speed = 4.5f,
+                                    .speedSpread = 1.5f,
+                                    .drag = 6,
+                                    .startColor = kWhite,
+                                    .endColor = fade(kGold),
+                                    .startSize = 0.22f,
+                                    .endSize = 0.0f,
+                                    .layer = sv::SortingLayer::Foreground,
+                                    .additive = true};
+constexpr int kHitSparkSlots = 8;
+
 GameObject& shownPiece(sv::Engine& e, const char* name, const char* tag) {
     GameObject& o = e.create(name);
     o.setTag(tag);
     return o;
 }
 
-void buildArsenal(sv::Engine& e) {
-    GameObject& wmObj = e.create("WeaponManager");
-    WeaponManager* wm = wmObj.add<WeaponManager>();
-
-    // Single shots and burst projectiles: fast, small, gone just past the edge.
-    wm->weaponKiBlast = &makeShot<WeaponKiBlast>(
-        e, {"weaponKiBlast", "weapon_kiblast", "kiblast", {0.7f, 0.4f}, {0.26f, 0, 0}, {0.6f, 0.36f}, 0});
-    trail(e, *wm->weaponKiBlast, kCyan, 0.28f, 40, 0.25f);
-    wm->weaponBrolyKiBlast = &makeShot<WeaponKiBlast>(
-        e,
-        {"weaponBrolyKiBlast", "weapon_brolykiblast", "broly_kiblast", {1.0f, 0.7f}, {0.17f, 0, 0}, {0.9f, 0.62f}, 0});
-    trail(e, *wm->weaponBrolyKiBlast, kGreen, 0.45f, 45, 0.3f);
-    // Burst projectiles: many at once, so each is drawn large with a bright heart and a streak.
-    wm->weaponConKameha = &makeShot<WeaponConKameha>(
-        e, {"weaponConKameha", "weapon_conkameha", "conkameha", {1.05f, 0.56f}, {0.3f, 0, 0}, {0.8f, 0.46f}, 0});
-    burstLook(e, *wm->weaponConKameha, kDeepCyan, 0.62f, 0.18f);
-    wm->weaponConSword = &makeShot<WeaponConKameha>(
-        e, {"weaponConSword", "weapon_consword", "consword", {1.3f, 0.46f}, {0.34f, 0, 0}, {1.1f, 0.4f}, 0});
-    burstLook(e, *wm->weaponConSword, kDeepCyan, 0.5f, 0.3f);
-    wm->weaponConBigKi = &makeShot<WeaponConKameha>(
-        e, {"weaponConBigKi", "weapon_conbigki", "bigki", {0.9f, 0.9f}, {0.22f, 0, 0}, {0.75f, 0.75f}, 0});
-    burstLook(e, *wm->weaponConBigKi, kDeepGold, 0.7f, 0);
-
-    // Summons: no timer, they fly off and remove themselves well past the edge.
-    wm->weaponDragonRecall = &makeShot<WeaponDragonRecall>(
-        e, {"weaponDragonRecall", "weapon_dragonrecall", "dragon", {4.2f, 2.0f}, {0.15f, 0, 0}, {3.8f, 1.5f}, 0});
-    trail(e, *wm->weaponDragonRecall, kGreen, 0.5f, 30, 0.6f);
-    wm->weaponDragonGolden = &makeShot<WeaponDragonRecall>(
-        e, {"weaponDragonGolden", "weapon_dragongolden", "dragon_golden", {4.4f, 2.1f}, {0.2f, 0, 0}, {4.0f, 1.6f}, 0});
-    trail(e, *wm->weaponDragonGolden, kGold, 0.55f, 40, 0.6f);
-    wm->weaponMonkeyRecall = &makeShot<WeaponMonkeyRecall>(
-        e, {"weaponMonkeyRecall", "weapon_monkeyrecall", "monkey", {2.2f, 2.2f}, {0.12f, 0, 0}, {1.8f, 2.0f}, 0});
-    trail(e, *wm->weaponMonkeyRecall, kGold, 0.4f, 20, 0.5f);
-    wm->weaponCyberSword = &makeShot<WeaponKiBlast>(
-        e, {"weaponCyberSword", "weapon_cybersword", "cybersword", {2.0f, 0.8f}, {0.3f, 0, 0}, {1.8f, 0.6f}, 0});
-    trail(e, *wm->weaponCyberSword, kCyan, 0.3f, 50, 0.2f);
-    wm->weaponCyberBigKi = &makeShot<WeaponMonkeyRecall>(
-        e, {"weaponCyberBigKi", "weapon_cyberbigki", "bigki", {1.7f, 1.7f}, {0.14f, 0, 0}, {1.5f, 1.5f}, 0});
-    trail(e, *wm->weaponCyberBigKi, kViolet, 0.6f, 40, 0.4f);
-
-    // Big strikes: cloned at the hero and removed by their timers.
-    wm->weaponTrunkSword = &makeShot<FinalFlashBomp>(
-        e, {"weaponTrunkSword", "weapon_sword", "sword", {2.6f, 1.1f}, {0.24f, 0, 0}, {2.4f, 1.0f}, 0});
-    sparks(e, *wm->weaponTrunkSword, kWhite, 0.6f, 30);
-    wm->weaponBigKi = &makeShot<FinalFlashBomp>(
-        e, {"weaponBigKi", "weapon_bigki", "bigki", {2.2f, 2.2f}, {0.08f, 0, 0}, {2.0f, 2.0f}, 0});
-    sparks(e, *wm->weaponBigKi, kGold, 1.0f, 40);
-    wm->weaponFinalFlashBomp = &makeShot<FinalFlashBomp>(
-        e,
-        {"weaponFinalFlashBomp", "weapon_finalflash", "finalflash", {7.0f, 1.4f}, {0.04f, 0, 0}, {7.0f, 1.2f}, 7.0f});
-    sparks(e, *wm->weaponFinalFlashBomp, kGold, 0.7f, 40);
-    wm->weaponGogetaKameha = &makeShot<FinalFlashBomp>(
-        e,
-        {"weaponGogetaKameha", "weapon_gogetakameha", "gogeta_beam", {7.0f, 1.4f}, {0.03f, 0, 0}, {7.0f, 1.2f}, 7.0f});
-    sparks(e, *wm->weaponGogetaKameha, kCyan, 0.7f, 40);
-    wm->weaponGohanKameha = &makeShot<FinalFlashBomp>(
-        e, {"weaponGohanKameha", "weapon_gohankameha", "gohan_beam", {6.4f, 1.3f}, {0.03f, 0, 0}, {6.4f, 1.1f}, 6.4f});
-    sparks(e, *wm->weaponGohanKameha, kCyan, 0.6f, 35);
-
-    // The kamehameha: three long-lived pieces, shown and hidden by the firing code.
+// The kamehameha: three long-lived pieces, shown and hidden by the firing code.
+void buildKamehameha(sv::Engine& e, WeaponManager& wm) {
     GameObject& charge = shownPiece(e, "WeaponManager.weaponKamehamehaStart", "Untagged");
     charge.sprite().setSprite("weapons/kameha_start");
     charge.sprite().size = {1.5f, 1.5f};
-    {
-        sv::AnimClip clip;
-        clip.name = "kameha_charge";
-        clip.duration = 0.4f;
-        clip.loop = true;
-        clip.keys = {{0.0f, {}, {0.85f, 0.85f}, 0, 0.8f},
-                     {0.2f, {}, {1.2f, 1.2f}, 0, 1.0f},
-                     {0.4f, {}, {0.85f, 0.85f}, 0, 0.8f}};
-        charge.animation().clips.push_back(clip);
-        sv::ParticleEffect& p = charge.particles();
-        // Motes of energy swirling around the gathering orb.
-        p.maxParticles = 40;
-        p.rate = 50;
-        p.loop = true;
-        p.playOnAwake = true;
-        p.lifetime = 0.35f;
-        p.speed = 0.6f;
-        p.speedSpread = 0.4f;
-        p.radius = 0.9f;
-        p.startColor = kCyan;
-        p.endColor = fade(kWhite);
-        p.startSize = 0.16f;
-        p.endSize = 0.05f;
-        p.sprite = spriteId(e, "effects/glow");
-        p.worldSpace = false;
-        p.layer = sv::SortingLayer::Default;
-    }
-    wm->weaponKamehamehaStart = &charge;
+    sv::AnimClip clip;
+    clip.name = "kameha_charge";
+    clip.duration = 0.4f;
+    clip.loop = true;
+    clip.keys = {
+        {0.0f, {}, {0.85f, 0.85f}, 0, 0.8f}, {0.2f, {}, {1.2f, 1.2f}, 0, 1.0f}, {0.4f, {}, {0.85f, 0.85f}, 0, 0.8f}};
+    charge.animation().clips.push_back(clip);
+    scenekit::particles(charge, kChargeMotes, spriteId(e, "effects/glow"));
+    wm.weaponKamehamehaStart = &charge;
 
     GameObject& line = shownPiece(e, "WeaponManager.weaponKamehamehaLine", "weapon_kamehameha");
     // The body is stretched from its left end: its picture and box sit right of its origin.
     line.trigger().size = {2.54f, 0.6f};
     line.trigger().offset = {1.27f, 0};
-    {
-        GameObject& body = e.create("body");
-        body.setParent(&line);
-        body.transform().localPosition = {1.27f, 0, 0};
-        body.sprite().setSprite("weapons/kameha_body");
-        body.sprite().size = {2.54f, 0.7f};
-    }
-    wm->weaponKamehamehaLine = &line;
+    GameObject& body = e.create("body");
+    body.setParent(&line);
+    body.transform().localPosition = {1.27f, 0, 0};
+    body.sprite().setSprite("weapons/kameha_body");
+    body.sprite().size = {2.54f, 0.7f};
+    wm.weaponKamehamehaLine = &line;
 
     // The stretched body always ends 1.54 units past the head's x (2.54 long when the
     // head is 1 unit from the body's start), so the head's picture and box sit there.
@@ -257,168 +415,62 @@ void buildArsenal(sv::Engine& e) {
     KamehaBomp* kb = head.add<KamehaBomp>();
     kb->moveSpeed = {0.3f, 0, 0};
     kb->KamehaLine = &line;
-    {
-        GameObject& look = e.create("look");
-        look.setParent(&head);
-        look.transform().localPosition = {kTip, 0, 0};
-        look.sprite().setSprite("weapons/kameha_head");
-        look.sprite().size = {1.7f, 1.3f};
-        sparks(e, look, kCyan, 0.5f, 45);
-    }
-    wm->weaponKamehamehaBomp = &head;
+    GameObject& look = e.create("look");
+    look.setParent(&head);
+    look.transform().localPosition = {kTip, 0, 0};
+    look.sprite().setSprite("weapons/kameha_head");
+    look.sprite().size = {1.7f, 1.3f};
+    sparks(e, look, kCyan, 0.5f, 45);
+    wm.weaponKamehamehaBomp = &head;
+}
 
-    // The explosion pool. Each slot is a smoke puff with its fire, a flash, a
-    // spray of sparks, and a flare and a shock ring that only go off in a death
-    // burst. Fire, sparks and smoke blend normally rather than add, so they keep
-    // their orange and grey over a bright sky; only the flash adds light.
+// The effect manager's pools: explosion slots, the coin effect and the hit sparks, all parked off screen.
+void buildEffectPools(sv::Engine& e) {
     GameObject& emObj = e.create("EffectManager");
     EffectManager* em = emObj.add<EffectManager>();
-    constexpr int kPool = 14;
-    const int glow = spriteId(e, "effects/glow");
-    auto part = [&](GameObject& parent, const char* name) -> sv::ParticleEffect& {
-        GameObject& c = e.create(name);
-        c.setParent(&parent);
-        return c.particles();
-    };
-    for (int i = 0; i < kPool; ++i) {
+    for (int i = 0; i < kBompSlots; ++i) {
         GameObject& b = e.create("EffectManager.bomps[" + std::to_string(i) + "]");
         b.transform().localPosition = {-30, 0, -1};
         b.sprite();  // the slot's renderer, switched with the slot
-        sv::ParticleEffect& smoke = b.particles();
-        smoke.maxParticles = 8;
-        smoke.burst = 6;
-        smoke.duration = 0.1f;
-        smoke.lifetime = 0.6f;
-        smoke.lifetimeSpread = 0.12f;
-        smoke.speed = 0.9f;
-        smoke.speedSpread = 0.4f;
-        smoke.direction = 90;
-        smoke.spread = 160;
-        smoke.drag = 2;
-        smoke.radius = 0.3f;
-        smoke.startColor = {0.3f, 0.26f, 0.27f, 0.55f};
-        smoke.endColor = {0.55f, 0.52f, 0.52f, 0};
-        smoke.startSize = 0.7f;
-        smoke.endSize = 1.6f;
-        smoke.sprite = glow;
-        smoke.additive = false;
-
-        sv::ParticleEffect& fire = part(b, "fire");
-        fire.maxParticles = 16;
-        fire.burst = 14;
-        fire.duration = 0.1f;
-        fire.lifetime = 0.5f;
-        fire.lifetimeSpread = 0.12f;
-        fire.speed = 2.6f;
-        fire.speedSpread = 1.0f;
-        fire.drag = 5;
-        fire.radius = 0.25f;
-        fire.startColor = {1.0f, 0.86f, 0.3f, 1};
-        fire.endColor = {0.95f, 0.3f, 0.08f, 0};
-        fire.startSize = 1.0f;
-        fire.endSize = 0.45f;
-        fire.sprite = glow;
-        fire.additive = false;
-
-        sv::ParticleEffect& flash = part(b, "flash");
-        flash.maxParticles = 2;
-        flash.burst = 1;
-        flash.duration = 0.1f;
-        flash.lifetime = 0.16f;
-        flash.speed = 0;
-        flash.startColor = {1.0f, 1.0f, 0.9f, 1};
-        flash.endColor = fade(kGold);
-        flash.startSize = 2.4f;
-        flash.endSize = 3.2f;
-        flash.sprite = glow;
-
-        sv::ParticleEffect& sp = part(b, "sparks");
-        sp.maxParticles = 20;
-        sp.burst = 18;
-        sp.duration = 0.1f;
-        sp.lifetime = 0.48f;
-        sp.lifetimeSpread = 0.15f;
-        sp.speed = 8;
-        sp.speedSpread = 3;
-        sp.drag = 4;
-        sp.gravity = 3;
-        sp.startColor = {1.0f, 0.92f, 0.4f, 1};
-        sp.endColor = {1.0f, 0.42f, 0.08f, 0};
-        sp.startSize = 0.32f;
-        sp.endSize = 0.06f;
-        sp.sprite = spriteId(e, "effects/spark");
-        sp.additive = false;
-
-        // The burst-only pieces: a wide fireball flare and the shock ring.
-        sv::ParticleEffect& flare = part(b, "flare");
-        flare.maxParticles = 2;
-        flare.burst = 0;  // set by the effect manager for a burst
-        flare.duration = 0.1f;
-        flare.lifetime = 0.32f;
-        flare.speed = 0;
-        flare.startColor = {1.0f, 0.93f, 0.55f, 0.9f};
-        flare.endColor = {1.0f, 0.45f, 0.1f, 0};
-        flare.startSize = 2.6f;
-        flare.endSize = 4.2f;
-        flare.sprite = glow;
-        flare.additive = false;
-
-        sv::ParticleEffect& ring = part(b, "ring");
-        ring.maxParticles = 2;
-        ring.burst = 0;  // set by the effect manager for a burst
-        ring.duration = 0.1f;
-        ring.lifetime = 0.4f;
-        ring.speed = 0;
-        ring.startColor = {1.0f, 0.97f, 0.8f, 0.95f};
-        ring.endColor = {1.0f, 0.55f, 0.15f, 0};
-        ring.startSize = 1.0f;
-        ring.endSize = 5.5f;
-        ring.sprite = spriteId(e, "effects/ring");
-        ring.additive = false;
+        for (const BompPiece& piece : kBompPieces) {
+            GameObject* o = &b;
+            if (piece.name) {
+                o = &e.create(piece.name);
+                o->setParent(&b);
+            }
+            scenekit::particles(*o, piece.effect, spriteId(e, piece.sprite));
+        }
         em->bomps.push_back(&b);
     }
     GameObject& coin = e.create("EffectManager.coinEffect");
     coin.transform().localPosition = {-30, 0, -1};
     coin.sprite();
-    {
-        sv::ParticleEffect& p = coin.particles();
-        p.maxParticles = 16;
-        p.burst = 14;
-        p.duration = 0.1f;
-        p.lifetime = 0.45f;
-        p.lifetimeSpread = 0.15f;
-        p.speed = 2.2f;
-        p.speedSpread = 0.8f;
-        p.drag = 2;
-        p.startColor = kGold;
-        p.endColor = fade(kWhite);
-        p.startSize = 0.3f;
-        p.endSize = 0.0f;
-        p.sprite = spriteId(e, "effects/spark");
-    }
+    scenekit::particles(coin, kCoinSparks, spriteId(e, "effects/spark"));
     em->coinEffect = &coin;
-    // Hit sparks: a quick white-gold spray where a shot meets its target.
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kHitSparkSlots; ++i) {
         GameObject& spark = e.create("EffectManager.sparks[" + std::to_string(i) + "]");
         spark.transform().localPosition = {-30, 0, -1};
-        sv::ParticleEffect& p = spark.particles();
-        p.maxParticles = 10;
-        p.burst = 8;
-        p.duration = 0.05f;
-        p.lifetime = 0.22f;
-        p.lifetimeSpread = 0.08f;
-        p.speed = 4.5f;
-        p.speedSpread = 1.5f;
-        p.drag = 6;
-        p.startColor = kWhite;
-        p.endColor = fade(kGold);
-        p.startSize = 0.22f;
-        p.endSize = 0.0f;
-        p.additive = true;
-        p.layer = sv::SortingLayer::Foreground;
-        p.sprite = spriteId(e, "effects/spark");
+        scenekit::particles(spark, kHitSparks, spriteId(e, "effects/spark"));
         em->sparks.push_back(&spark);
     }
+}
+
+void buildArsenal(sv::Engine& e) {
+    GameObject& wmObj = e.create("WeaponManager");
+    WeaponManager* wm = wmObj.add<WeaponManager>();
+    for (const ShotRow& row : kShots) {
+        GameObject& t = row.make(e, row.spec);
+        wm->*row.field = &t;
+        const ShotLook& l = row.look;
+        if (l.kind == ShotLook::Trail)
+            trail(e, t, l.color, l.size, l.rate, l.life);
+        else if (l.kind == ShotLook::Burst)
+            burstLook(e, t, l.color, l.size, l.rate);
+        else
+            sparks(e, t, l.color, l.size, l.rate);
+    }
+    buildKamehameha(e, *wm);
+    buildEffectPools(e);
 }
 
 // --- The combat pad ---------------------------------------------------------------------
