@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     if (a.autoplay) {
         // A demo is not the player's run: it earns and stores nothing.
         engine.prefs().keepInMemory();
+        engine.holdLinks(true);  // nor does it open any page
         Config::autoPlay = Config::kBot;
         if (a.scene.empty()) a.scene = "Main";
     }

@@ -36,6 +36,7 @@ struct EconomyScreens : ::testing::Test {
     static void resetHandOver() {
         Config::isTutorial = false;
         Config::fromSceneToFree = "title";
+        Config::watchReadyAt = 0;
         Config::characterFromStageIndex = 100;
         MarketEventHandler::fromScene = "title";
         MarketEventHandler::offerShownThisRun = true;  // the offer stays out of the way unless a test wants it

@@ -41,38 +41,70 @@ TEST_F(EconomyScreens, OneShotRewardsPayOnceAndStayDisabled) {
     }
 }
 
-TEST_F(EconomyScreens, RatingAndTheInstallsPayOnEveryPress) {
+TEST_F(EconomyScreens, RatingAndTheInstallsPayOnceAndStayPressableForTheirPages) {
     struct Case {
         const char* what;
         Op op;
+        sv::ObjectRef FreeCoinEventHandler::*card;
         int reward;
-        const char* message;
+        const char* paid;   // the message a second after the paying press
+        const char* again;  // the message of a later press
         const char* link;
     };
     const Case cases[] = {
-        {"rate", &FreeCoinEventHandler::ClickFreeRate, 500, "You got 500 coins. \n Thanks", nullptr},
-        {"gridmoth", &FreeCoinEventHandler::ClickFreeGridmoth, 700, "You got 700 coins. \n Thanks", "gridmoth"},
-        {"pebblewing", &FreeCoinEventHandler::ClickFreePebblewing, 700, "You got 700 coins. \n Thanks", "pebblewing"},
+        {"rate", &FreeCoinEventHandler::ClickFreeRate, &FreeCoinEventHandler::rateBtn, 500,
+         "You got 500 coins. \n Thanks", "Thanks for rating us!", "stormvane"},
+        {"gridmoth", &FreeCoinEventHandler::ClickFreeGridmoth, &FreeCoinEventHandler::gridmothBtn, 700,
+         "You got 700 coins. \n Thanks", "You already got the coins for this game.\nEnjoy it!", "gridmoth"},
+        {"pebblewing", &FreeCoinEventHandler::ClickFreePebblewing, &FreeCoinEventHandler::pebblewingBtn, 700,
+         "You got 700 coins. \n Thanks", "You already got the coins for this game.\nEnjoy it!", "pebblewing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine.reset();
         storedBefore = {};
         open("FreeCoin");
-        for (int press = 1; press <= 2; ++press) {
+        sv::GameObject* card = (freeCoin().*c.card).get();
+        ASSERT_NE(card, nullptr);
+        (freeCoin().*c.op)();
+        (freeCoin().*c.op)();  // a second press in the same frame pays nothing more
+        EXPECT_EQ(stored("total_coin"), c.reward);
+        seconds(1.05);
+        EXPECT_EQ(message(), c.paid);
+        // Every later press, on this visit or the next, opens the page again and pays nothing.
+        for (int visit = 0; visit < 2; ++visit) {
+            if (visit) open("FreeCoin");
+            card = (freeCoin().*c.card).get();
+            EXPECT_TRUE(usable(freeCoin().*c.card));
+            EXPECT_EQ(card->findChild(card->name() + ".reward")->widget().text, "Reward taken");
+            EXPECT_FALSE(card->findChild(card->name() + ".coin")->activeSelf());
+            engine->events().clear();
             (freeCoin().*c.op)();
-            EXPECT_EQ(stored("total_coin"), press * c.reward);
             seconds(1.05);
-            EXPECT_EQ(message(), c.message);
-        }
-        if (c.link) {
-            ASSERT_FALSE(engine->events().links.empty());
+            EXPECT_EQ(stored("total_coin"), c.reward);
+            EXPECT_EQ(message(), c.again);
+            ASSERT_EQ(engine->events().links.size(), 1u);
             EXPECT_NE(engine->events().links.back().find(c.link), std::string::npos);
-            EXPECT_NE(engine->events().links.back().find("play.google.com"),
-                      std::string::npos);  // the desktop's web page
         }
     }
-    EXPECT_EQ(stored("is_install_pebblewing"), 1);
+    EXPECT_EQ(stored("is_install_pebblewing"), 1);  // the offer over the market is not shown again either
+}
+
+TEST_F(EconomyScreens, ALinkThatCannotOpenPaysNothingAndSaysSo) {
+    const std::pair<const char*, Op> cases[] = {{"rate", &FreeCoinEventHandler::ClickFreeRate},
+                                                {"share", &FreeCoinEventHandler::ClickFreeShare},
+                                                {"gridmoth", &FreeCoinEventHandler::ClickFreeGridmoth}};
+    for (const auto& [what, op] : cases) {
+        SCOPED_TRACE(what);
+        engine.reset();
+        open("FreeCoin");
+        engine->setLinkOpener([](const std::string&) { return false; });  // a desktop without a browser
+        (freeCoin().*op)();
+        seconds(1.05);
+        EXPECT_EQ(stored("total_coin"), 0);
+        EXPECT_EQ(message(), "Could not open the page.\nNo web browser was found.");
+        EXPECT_EQ(stored("is_rated") + stored("is_shared") + stored("is_install_gridmoth"), 0);
+    }
 }
 
 TEST_F(EconomyScreens, RatingShowsThanksAtOnceThenTheRewardAndLaterRewardsThankToo) {
@@ -160,9 +192,52 @@ TEST_F(EconomyScreens, TheWatchButtonShowsALoadedAdvertisementPaysWhenItClosesAn
     EXPECT_FALSE(f.isInvoking("waitAdsCountDown"));
 }
 
+TEST_F(EconomyScreens, TheWaitBetweenTwoAdvertisementsOutlastsLeavingTheScreen) {
+    open("FreeCoin");
+    engine->settings().setFloat("ads_load_delay", 0);
+    engine->settings().setFloat("ads_failure_rate", 0);
+    engine->ads().initialize();
+    frames(2);
+    engine->ads().request();
+    frames(2);
+    freeCoin().ClickFreeWatch();
+    seconds(1.2);
+    engine->input().keyDown[int(sv::Key::Back)] = true;  // closes the advertisement
+    frames(2);
+    ASSERT_EQ(stored("total_coin"), freeCoin().rewardFreeWatch);
+    seconds(5);
+    open("Title");
+    seconds(3);
+    open("FreeCoin");  // about 12 s of the 20 are left
+    FreeCoinEventHandler& f = freeCoin();
+    EXPECT_FALSE(usable(f.watchBtn));
+    EXPECT_EQ(text(f.watchTxt), "Wait 12s");
+    seconds(11.5);
+    EXPECT_FALSE(usable(f.watchBtn));
+    seconds(0.6);
+    EXPECT_TRUE(usable(f.watchBtn));
+    EXPECT_EQ(text(f.watchTxt), "View Ads");
+}
+
 TEST_F(EconomyScreens, TheOfferMeetsThePlayerOnceAnApplicationRunAndPaysOnce) {
+    // However fast the install button is tapped again (in the same frame, 150 ms later), it pays once.
+    for (int secondTapFrames : {0, 9}) {
+        SCOPED_TRACE(secondTapFrames);
+        MarketEventHandler::offerShownThisRun = false;
+        storedBefore = {{"total_coin", 200}};
+        engine.reset();
+        open("Market");
+        SpecialOfferBox& offer = *engine->findAny("SpecialOfferBox")->get<SpecialOfferBox>();
+        offer.ClickInstall();
+        frames(secondTapFrames);
+        offer.ClickInstall();
+        seconds(1);
+        EXPECT_EQ(stored("total_coin"), 1200);
+        EXPECT_EQ(engine->events().links.size(), 1u);
+    }
     MarketEventHandler::offerShownThisRun = false;
     storedBefore = {{"total_coin", 200}};
+    engine.reset();
     open("Market");
     sv::GameObject* offerObj = engine->findAny("SpecialOfferBox");
     SpecialOfferBox& offer = *offerObj->get<SpecialOfferBox>();

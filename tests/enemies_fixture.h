@@ -80,7 +80,7 @@ struct StageScene : ::testing::Test {
         return o && !o->destroyed() ? o->get<EnemyBoss>() : nullptr;
     }
 
-    // No flying or shooting enemies, no field coins, a hero that cannot die.
+    // No flying or shooting enemies, no field coins, a hero that cannot die (or one that can, at once).
     void calm(bool heroCanDie = false) {
         for (const auto& o : engine->objects()) {
             if (o->isTemplate()) continue;
@@ -89,7 +89,11 @@ struct StageScene : ::testing::Test {
                 o->setActive(false);
             }
         }
-        if (!heroCanDie && power()) power()->isUnlimitedLife = true;
+        if (!power()) return;
+        if (heroCanDie)
+            power()->stopUnlimitedLife();  // past the run's opening immunity
+        else
+            power()->isUnlimitedLife = true;
     }
 
     void frames(int n) {

@@ -53,6 +53,9 @@ protected:
         engine->applyPendingLoad();
     }
 
+    // Ends the run's opening immunity at once, for tests of what hits do.
+    void endGrace() { pm().stopUnlimitedLife(); }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->runFrame();
     }

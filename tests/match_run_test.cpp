@@ -223,9 +223,28 @@ TEST_F(RunTest, OneThumbSteersWhileTheOtherUsesThePad) {
     }
 }
 
+// A run opens with three seconds of the immunity a bean gives, shown the same way; then hits count.
+TEST_F(RunTest, TheFirstThreeSecondsCostNoLife) {
+    const std::pair<double, bool> cases[] = {{0, false}, {2.9, false}, {3.05, true}};  // when, hit costs life
+    for (const auto& [when, costs] : cases) {
+        SCOPED_TRACE(when);
+        make();
+        load();
+        seconds(when);
+        EXPECT_EQ(pm().isUnlimitedLife, !costs);
+        sv::GameObject* shield = hero().unlimitedLifeEffect.get();
+        ASSERT_NE(shield, nullptr);
+        EXPECT_EQ(shield->activeSelf(), !costs);
+        EXPECT_TRUE(pm().decreaseLife(10));
+        EXPECT_EQ(pm().currentLife, costs ? 40 : 50);
+        EXPECT_TRUE(Config::isPlayingGame());
+    }
+}
+
 TEST_F(RunTest, HitLadderAtLevelZero) {
     make();
     load();
+    endGrace();
     pm().currentLife = 10;
     EXPECT_TRUE(pm().decreaseLife(10));
     EXPECT_EQ(pm().currentLife, 0);
@@ -252,6 +271,7 @@ TEST_F(RunTest, HitLadderWhenTransformed) {
     make();
     engine->prefs().setInt("supersaiyanlevel", 3);
     load();
+    endGrace();
     ASSERT_TRUE(gm().transformSuperSaiyanUp());
     ASSERT_TRUE(gm().transformSuperSaiyanUp());
     EXPECT_EQ(pm().maxPower, 300);
@@ -279,6 +299,7 @@ TEST_F(RunTest, HitLadderWhenTransformed) {
 TEST_F(RunTest, ThrowBackThatStillCannotAbsorbKills) {
     make();
     load({"buildArsenal"});
+    endGrace();
     ASSERT_NE(EffectManager::instance.get(), nullptr);
     ASSERT_TRUE(gm().transformSuperSaiyanUp());
     pm().currentLife = 1;
@@ -444,6 +465,7 @@ TEST_F(RunTest, ContinueClimbsBackEveryHalfSecond) {
     make();
     engine->prefs().setInt("supersaiyanlevel", 3);
     load();
+    endGrace();
     gm().isActiveSavedMe = true;
     for (int i = 0; i < 3; ++i) gm().transformSuperSaiyanUp();
     pm().currentLife = 0;

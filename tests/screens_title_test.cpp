@@ -162,3 +162,34 @@ TEST_F(TitleScreen, TheWaysOutSetTheirHandOvers) {
 }
 
 }  // namespace
+
+// Neither the attract demo nor the built-in player opens a page in three minutes of play,
+// nor would a press that tried: links are held while the game plays itself.
+TEST_F(TitleScreen, TheGamePlayingItselfOpensNoLink) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        int autoPlay;
+    };
+    const Case cases[] = {{"attract demo", "Title", 0}, {"built-in player", "Main", Config::kBot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        SetUp();
+        engine->settings().setFloat("ads_failure_rate", 0);  // an advertisement is always at hand
+        prefs().setInt("NoOfPlay", 3);
+        Config::autoPlay = c.autoPlay;
+        open(c.scene);
+        seconds(180);
+        bool tried = false;
+        for (int i = 0; i < 60 * 60 && !tried; ++i) {  // while it plays (the demo comes back every minute)
+            if (Config::autoPlay != 0) tried = !engine->openURL("https://stormvane.example.org/");
+            frames(1);
+        }
+        EXPECT_TRUE(tried);
+        EXPECT_TRUE(engine->events().links.empty());
+        engine->events().links.clear();
+        Config::autoPlay = 0;
+        Config::resetRunState();
+    }
+}

@@ -358,6 +358,7 @@ TEST_F(TutorialRun, EveryWayOutEndsTutorialMode) {
         pressMouse();
         if (x.afterDeath) {
             // A tutorial whose fighter dies ends like any run.
+            power()->stopUnlimitedLife();  // past the opening immunity
             EXPECT_FALSE(power()->decreaseLife(1000000));
             seconds(2.6);
             EXPECT_TRUE(Config::isEndGame());

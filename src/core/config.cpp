@@ -30,6 +30,7 @@ std::string Config::fromSceneToFree = "title";
 int Config::characterFromStageIndex = 100;
 bool Config::isTutorial = false;
 int Config::autoPlay = 0;
+double Config::watchReadyAt = 0;
 
 sv::PrefsStore* Config::prefs = nullptr;
 sv::Engine* Config::engine = nullptr;
@@ -127,7 +128,10 @@ void Config::resetRunState() {
 }
 
 void Config::bind(sv::Engine& e) {
-    if (engine != &e) reportedOutOfRange.clear();
+    if (engine != &e) {
+        reportedOutOfRange.clear();
+        watchReadyAt = 0;  // another engine's clock
+    }
     engine = &e;
     prefs = &e.prefs();
     if (!linksLoaded) {

@@ -52,6 +52,9 @@ public:
     static bool isTutorial;              // a tutorial run is under way
     static int autoPlay;                 // who flies: 0 the player, kBot the built-in player, kDemo its attract demo
     static constexpr int kBot = 1, kDemo = 2;
+    // When the free-coin screen's watch button may pay again: the engine's real time in seconds
+    // (a steady clock of this process, never the wall clock), kept across visits of the screen.
+    static double watchReadyAt;
 
     // The store and the engine every operation uses (set by `bind`).
     static sv::PrefsStore* prefs;

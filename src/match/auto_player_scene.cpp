@@ -1,7 +1,8 @@
 // The built-in player joins a run when the game plays itself (the attract
 // demo, `--autoplay`, the balance tool); otherwise the run has no trace of it.
 // In the attract demo a caption says how to play for real, and a watcher
-// brings the title back on the player's first touch.
+// brings the title back on the player's first touch. While the game plays
+// itself, links are held: no page (an advertisement's, a rating) ever opens.
 #include "core/config.h"
 #include "core/hud_layout.h"
 #include "core/scene_kit.h"
@@ -12,6 +13,8 @@
 
 namespace {
 void buildAutoPlayer(sv::Engine& e) {
+    // A game playing itself opens no page, whatever is pressed on its screens.
+    e.holdLinks(Config::autoPlay != 0);
     if (!Config::autoPlay) return;
     e.create("AutoPlayer").add<AutoPlayer>();
     if (Config::autoPlay != Config::kDemo) return;

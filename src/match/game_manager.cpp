@@ -115,6 +115,8 @@ void GameManager::startGame() {
     if (sv::GameObject* pad = gamePadPanel.get()) pad->setActive(true);
     if (auto* enemies = EnemyWeaponManager::instance.get()) enemies->initEnemies();
     if (auto* bg = BackGround::instance.get()) bg->changeBackground();
+    // The first seconds cannot cost life: the player gets to see the field before it bites.
+    if (auto* power = PowerManager::instance.get()) power->startRunGrace();
     _isSavedMe = false;
     _lastSaiyanTransformLevel = 0;
 }

@@ -42,6 +42,7 @@ const sv::ClassInfo& PowerManager::describe() {
                                           .op("stopUnlimitedPower", &PowerManager::stopUnlimitedPower)
                                           .op("startUnlimitedLife", &PowerManager::startUnlimitedLife)
                                           .op("startUnlimitedLifeShort", &PowerManager::startUnlimitedLifeShort)
+                                          .op("startRunGrace", &PowerManager::startRunGrace)
                                           .op("stopUnlimitedLife", &PowerManager::stopUnlimitedLife)
                                           .op("prepareToDie", &PowerManager::prepareToDie)
                                           .op("decreaseLife", &PowerManager::decreaseLifeOp)
@@ -221,6 +222,7 @@ void PowerManager::startUnlimitedLifeFor(float seconds) {
 
 void PowerManager::startUnlimitedLife() { startUnlimitedLifeFor(kUnlimitedLifeTime); }
 void PowerManager::startUnlimitedLifeShort() { startUnlimitedLifeFor(kUnlimitedLifeShortTime); }
+void PowerManager::startRunGrace() { startUnlimitedLifeFor(kRunStartGraceTime); }
 
 void PowerManager::stopUnlimitedLife() {
     if (auto* h = Hero::instance.get()) h->endUnlimitedLifeEffect();

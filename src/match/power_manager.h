@@ -28,6 +28,8 @@ public:
 
     static constexpr float kDeathDelay = 2.5f;  // seconds of explosions before the run ends
     static constexpr float kUnlimitedPowerTime = 5, kUnlimitedLifeTime = 10, kUnlimitedLifeShortTime = 5;
+    // A run opens with this long of immunity, so no hit lands before the player can react.
+    static constexpr float kRunStartGraceTime = 3;
 
     // Claims the instance.
     void awake() override;
@@ -60,6 +62,8 @@ public:
     // Ten seconds of immunity (a bean), or five (after the continue).
     void startUnlimitedLife();
     void startUnlimitedLifeShort();
+    // The run's opening seconds of immunity (kRunStartGraceTime), shown as a bean's immunity is.
+    void startRunGrace();
     void stopUnlimitedLife();  // scheduled "stopUnlimitedLife"
     void prepareToDie();       // scheduled "prepareToDie": ends the run after the death
 

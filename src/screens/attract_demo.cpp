@@ -53,6 +53,7 @@ void AttractDemo::update() {
 void AttractDemo::startDemo() {
     idle = 0;
     engine().prefs().keepInMemory();
+    engine().holdLinks(true);  // the demo opens no page
     Config::autoPlay = Config::kDemo;
     engine().loadSceneWithScreen("Main");
 }
@@ -60,6 +61,7 @@ void AttractDemo::startDemo() {
 void AttractDemo::endDemo() {
     if (Config::autoPlay != Config::kDemo) return;
     Config::autoPlay = 0;
+    engine().holdLinks(false);
     Config::resetTimeScale();
     engine().prefs().returnToFile(engine().progressFile());
     engine().loadScene("Title");

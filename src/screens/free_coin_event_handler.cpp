@@ -1,5 +1,7 @@
 #include "screens/free_coin_event_handler.h"
 
+#include <cmath>
+
 #include "core/config.h"
 #include "core/number_format.h"
 #include "core/saturate.h"
@@ -16,6 +18,9 @@ const sv::ClassInfo& FreeCoinEventHandler::describe() {
                                           .field("gplusBtn", &F::gplusBtn)
                                           .field("tweetBtn", &F::tweetBtn)
                                           .field("gplusShareBtn", &F::gplusShareBtn)
+                                          .field("rateBtn", &F::rateBtn)
+                                          .field("pebblewingBtn", &F::pebblewingBtn)
+                                          .field("gridmothBtn", &F::gridmothBtn)
                                           .field("watchBtn", &F::watchBtn)
                                           .field("watchTxt", &F::watchTxt)
                                           .field("touchSound", &F::touchSound)
@@ -77,6 +82,7 @@ void FreeCoinEventHandler::start() {
     updateUI();
     engine().setTimeScale(1);
     engine().ads().on(sv::InterstitialAds::Event::Closed, sv::ObjectRef(&gameObject()), [this] { adClosed(); });
+    resumeWatchWait();
 }
 
 void FreeCoinEventHandler::onDestroy() { engine().ads().removeHandlers(sv::ObjectRef(&gameObject())); }
@@ -97,9 +103,15 @@ void FreeCoinEventHandler::playTouch() {
 
 // --- Rewards -----------------------------------------------------------------------
 
+bool FreeCoinEventHandler::openLink(const std::string& link) {
+    if (engine().openURL(link)) return true;
+    if (MessageBox* box = messageBox()) box->showInfoBox(Config::tr("free.no_browser"), Config::tr("common.ok"));
+    return false;
+}
+
 void FreeCoinEventHandler::reward(const std::string& link, void (FreeCoinEventHandler::*flag)(), const char* message,
                                   int coins) {
-    if (!link.empty()) engine().openURL(link);
+    if (!link.empty() && !openLink(link)) return;
     (this->*flag)();
     invoke(message, 1.0f);
     bool held = false;
@@ -108,21 +120,32 @@ void FreeCoinEventHandler::reward(const std::string& link, void (FreeCoinEventHa
     saveTotalCoinToRef();
 }
 
+void FreeCoinEventHandler::install(const std::string& link, const char* key, void (FreeCoinEventHandler::*flag)()) {
+    if (engine().prefs().getInt(key, 0) != 1) {
+        reward(link, flag, "messageGot700Coins", kRewardInstall);
+        return;
+    }
+    if (!openLink(link)) return;
+    if (MessageBox* box = messageBox()) box->showInfoBox(Config::tr("free.install_taken"), Config::tr("common.ok"));
+}
+
 void FreeCoinEventHandler::ClickFreeRate() {
-    ClickRate();
+    const bool paidBefore = isRated == 1;
+    if (!openRating() || paidBefore) return;  // rated before: the page and the thanks only
     reward({}, &FreeCoinEventHandler::setIsRated, "messageGot500Coins", kRewardAction);
 }
 
-void FreeCoinEventHandler::ClickRate() {
-    if (Config::isIOS())
-        engine().openURL(Config::rateiOSURL);
-    else if (Config::isAndroid())
-        engine().openURL(Config::rateAndroidURL);
-    else
-        engine().openURL(Config::rateWebURL);
+void FreeCoinEventHandler::ClickRate() { openRating(); }
+
+bool FreeCoinEventHandler::openRating() {
+    const std::string& link = Config::isIOS()       ? Config::rateiOSURL
+                              : Config::isAndroid() ? Config::rateAndroidURL
+                                                    : Config::rateWebURL;
+    if (!openLink(link)) return false;
     setIsRated();
     if (MessageBox* box = messageBox()) box->showInfoBox(Config::tr("free.thanks_rating"), Config::tr("common.ok"));
     updateUI();
+    return true;
 }
 
 void FreeCoinEventHandler::ClickFreeShare() {
@@ -147,12 +170,12 @@ void FreeCoinEventHandler::ClickFreeTweet() {
     reward(Config::facebookGroupURL, &FreeCoinEventHandler::setIsTweet, "messageGot500Coins", kRewardAction);
 }
 void FreeCoinEventHandler::ClickFreeGridmoth() {
-    reward(storeLink(Config::gridmothiOSURL, Config::gridmothAndroidURL, Config::gridmothWebURL),
-           &FreeCoinEventHandler::setIsInstallGridmoth, "messageGot700Coins", kRewardInstall);
+    install(storeLink(Config::gridmothiOSURL, Config::gridmothAndroidURL, Config::gridmothWebURL),
+            "is_install_gridmoth", &FreeCoinEventHandler::setIsInstallGridmoth);
 }
 void FreeCoinEventHandler::ClickFreePebblewing() {
-    reward(storeLink(Config::pebblewingiOSURL, Config::pebblewingAndroidURL, Config::pebblewingWebURL),
-           &FreeCoinEventHandler::setIsInstallPebblewing, "messageGot700Coins", kRewardInstall);
+    install(storeLink(Config::pebblewingiOSURL, Config::pebblewingAndroidURL, Config::pebblewingWebURL),
+            "is_install_pebblewing", &FreeCoinEventHandler::setIsInstallPebblewing);
 }
 
 void FreeCoinEventHandler::messageGot500Coins() {
@@ -201,8 +224,19 @@ void FreeCoinEventHandler::adClosed() {
         box->showInfoBox(Config::tr("free.got_coins", {{"coins", std::to_string(rewardFreeWatch)}}),
                          Config::tr("common.ok"));
     waitAdsCount = noOfSecondsWaitToWatchVideo;
+    Config::watchReadyAt = engine().realTime() + noOfSecondsWaitToWatchVideo;
     setText(watchTxt, Config::tr("free.wait", {{"seconds", std::to_string(waitAdsCount)}}));
     invokeRepeating("waitAdsCountDown", 1, 1);
+}
+
+void FreeCoinEventHandler::resumeWatchWait() {
+    const double left = std::min(Config::watchReadyAt - engine().realTime(), double(noOfSecondsWaitToWatchVideo));
+    if (left <= 0) return;
+    // Whole seconds on the caption, as a fresh countdown shows them; the first tick takes the part second.
+    waitAdsCount = int(std::ceil(left));
+    setInteractable(watchBtn, false);
+    setText(watchTxt, Config::tr("free.wait", {{"seconds", std::to_string(waitAdsCount)}}));
+    invokeRepeating("waitAdsCountDown", float(left - (waitAdsCount - 1)), 1);
 }
 
 void FreeCoinEventHandler::waitAdsCountDown() {
@@ -271,6 +305,28 @@ void FreeCoinEventHandler::updateUI() {
                                                              {&gplusShareBtn, isGplusShared}};
     for (const auto& [btn, flag] : oneShots)
         if (flag == 1) setInteractable(*btn, false);
+    // Every taken reward says so on its card; the rate and install cards stay pressable for their pages.
+    sv::PrefsStore& p = engine().prefs();
+    const std::pair<const sv::ObjectRef*, int> taken[] = {{&shareBtn, isShared},
+                                                          {&likeBtn, isLiked},
+                                                          {&gplusBtn, isGplus},
+                                                          {&tweetBtn, isTweet},
+                                                          {&gplusShareBtn, isGplusShared},
+                                                          {&rateBtn, isRated},
+                                                          {&pebblewingBtn, p.getInt("is_install_pebblewing", 0)},
+                                                          {&gridmothBtn, p.getInt("is_install_gridmoth", 0)}};
+    for (const auto& [btn, flag] : taken) {
+        sv::GameObject* card = btn->get();
+        if (flag != 1 || !card) continue;
+        if (sv::GameObject* r = card->findChild(card->name() + ".reward")) {
+            sv::Widget& w = r->widget();  // the whole row, centred, now that the coin is gone
+            w.text = Config::tr("free.reward_taken");
+            w.x = 0;
+            w.w = card->widget().w - 30;
+            w.align = sv::TextAlign::Center;
+        }
+        if (sv::GameObject* c = card->findChild(card->name() + ".coin")) c->setActive(false);
+    }
 }
 
 void FreeCoinEventHandler::setFlag(const char* key, int* field) {

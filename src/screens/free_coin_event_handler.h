@@ -2,10 +2,14 @@
 // The "FreeCoin" screen: one-tap rewards for rating, sharing and following the
 // game, and for installing the two sister games. Each action opens its link,
 // remembers that it was done, pays at once and announces the reward a second
-// later in the message box; the one-shot buttons stay disabled on every later
-// visit. The watch button shows a loaded interstitial and pays rewardFreeWatch
-// when it closes, then counts noOfSecondsWaitToWatchVideo down ("waitAdsCountDown"
-// once a second) before it can be pressed again; with none loaded it says so.
+// later in the message box; every reward is paid once per installation. The
+// sharing and following buttons stay disabled on every later visit; the rate
+// and install buttons stay pressable for their links and say that the reward
+// was taken. A link that cannot be opened pays nothing and says why. The watch
+// button shows a loaded interstitial and pays rewardFreeWatch when it closes,
+// then counts noOfSecondsWaitToWatchVideo down ("waitAdsCountDown" once a
+// second) before it can be pressed again, also after leaving and coming back;
+// with none loaded it says so.
 #include <string>
 
 #include "platform/core/engine.h"
@@ -17,6 +21,7 @@ public:
 
     sv::ObjectRef txtCoin;                                               // coin total, "### ### ###"
     sv::ObjectRef shareBtn, likeBtn, gplusBtn, tweetBtn, gplusShareBtn;  // one-shot actions
+    sv::ObjectRef rateBtn, pebblewingBtn, gridmothBtn;                   // paid once, pressable for their links
     sv::ObjectRef watchBtn;                                              // watch an advertisement
     sv::ObjectRef watchTxt;                                              // its caption
     sv::ObjectRef touchSound;                                            // any button
@@ -63,7 +68,7 @@ public:
     void saveTotalCoinToRef();  // totalCoin to the store
     void initSound();           // isSound from "sound_on"
     void initFreeStuffs();      // the six flags from the store
-    void updateUI();            // coin label; done one-shot buttons disabled
+    void updateUI();            // coin label; done one-shot buttons disabled; taken rewards marked
     // Flag setters: field (where there is one) and stored key.
     void setIsRated();
     void setIsShared();
@@ -79,7 +84,16 @@ public:
 private:
     bool watching_ = false;  // the advertisement on screen was shown by the watch button
     // The common steps of a reward: link, flag, message a second later, coins, store.
+    // Nothing but a note when the link cannot be opened.
     void reward(const std::string& link, void (FreeCoinEventHandler::*setFlag)(), const char* message, int coins);
+    // A sister game's store page; its reward once (the flag stored under `key`), later only the page.
+    void install(const std::string& link, const char* key, void (FreeCoinEventHandler::*setFlag)());
+    // Opens a link; when it cannot be opened the box says so. Returns whether it opened.
+    bool openLink(const std::string& link);
+    // The rating page: link, flag and thanks when it opened, else the box says why.
+    bool openRating();
+    // Resumes the wait between two advertisements that an earlier visit started.
+    void resumeWatchWait();
     // Stores 1 under a flag's key and mirrors it in the field.
     void setFlag(const char* key, int* field);
     void playTouch();

@@ -19,8 +19,9 @@ GameObject& card(sv::Engine& e, const std::string& name, float x, float y, const
                  const std::string& reward, const std::string& op) {
     GameObject& b = goldButton(e, name, nullptr, x, y, 330, 112, "", op);
     label(e, name + ".caption", &b, 0, 18, 300, 28, kInk, caption);
-    image(e, name + ".coin", &b, -40, -24, 30, 30, "ui/icon_coin");
-    label(e, name + ".reward", &b, 20, -24, 120, 24, {0.45f, 0.18f, 0.05f, 1}, reward, sv::TextAlign::Left);
+    // The coin beside the figure, never over its sign: the figure starts where the coin ends.
+    image(e, name + ".coin", &b, -52, -24, 30, 30, "ui/icon_coin");
+    label(e, name + ".reward", &b, 38, -24, 140, 24, {0.45f, 0.18f, 0.05f, 1}, reward, sv::TextAlign::Left);
     return b;
 }
 
@@ -38,8 +39,8 @@ void buildFreeCoin(sv::Engine& e) {
 
     const float cols[3] = {-350, 0, 350};
     const float rows[3] = {520, 385, 250};
-    card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], Config::tr("free.rate"), "+500",
-         "FreeCoinEventHandler.ClickFreeRate");
+    f->rateBtn = &card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], Config::tr("free.rate"), "+500",
+                       "FreeCoinEventHandler.ClickFreeRate");
     f->shareBtn = &card(e, "FreeCoinEventHandler.shareBtn", cols[1], rows[0], Config::tr("free.share"), "+500",
                         "FreeCoinEventHandler.ClickFreeShare");
     f->likeBtn = &card(e, "FreeCoinEventHandler.likeBtn", cols[2], rows[0], Config::tr("free.like"), "+500",
@@ -50,10 +51,10 @@ void buildFreeCoin(sv::Engine& e) {
                              "FreeCoinEventHandler.ClickFreeGplusShare");
     f->tweetBtn = &card(e, "FreeCoinEventHandler.tweetBtn", cols[2], rows[1], Config::tr("free.join"), "+500",
                         "FreeCoinEventHandler.ClickFreeTweet");
-    card(e, "FreeCoinEventHandler.pebblewingBtn", cols[0], rows[2], Config::tr("free.pebblewing"), "+700",
-         "FreeCoinEventHandler.ClickFreePebblewing");
-    card(e, "FreeCoinEventHandler.gridmothBtn", cols[1], rows[2], Config::tr("free.gridmoth"), "+700",
-         "FreeCoinEventHandler.ClickFreeGridmoth");
+    f->pebblewingBtn = &card(e, "FreeCoinEventHandler.pebblewingBtn", cols[0], rows[2], Config::tr("free.pebblewing"),
+                             "+700", "FreeCoinEventHandler.ClickFreePebblewing");
+    f->gridmothBtn = &card(e, "FreeCoinEventHandler.gridmothBtn", cols[1], rows[2], Config::tr("free.gridmoth"), "+700",
+                           "FreeCoinEventHandler.ClickFreeGridmoth");
     GameObject& watch =
         card(e, "FreeCoinEventHandler.watchBtn", cols[2], rows[2], "", "+30", "FreeCoinEventHandler.ClickFreeWatch");
     watch.widget().color = {0.6f, 0.95f, 1.0f, 1};
@@ -66,7 +67,8 @@ void buildFreeCoin(sv::Engine& e) {
     goldButton(e, "FreeCoinEventHandler.accountBtn", nullptr, 150, 100, 260, 72, Config::tr("free.backup"),
                "FreeCoinEventHandler.ClickAccount");
 
-    f->messageBoxOb = &buildMessageBox(e, "FreeCoinEventHandler.ClickRate");
+    // Rating from the box is the rating card's action: it pays the same once.
+    f->messageBoxOb = &buildMessageBox(e, "FreeCoinEventHandler.ClickFreeRate");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/saturate.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/hero_select_box.h"
+#include "screens/link_notice.h"
 #include "screens/message_box.h"
 #include "screens/special_offer_box.h"
 #include "services/game_play_service.h"
@@ -142,14 +143,14 @@ void MarketEventHandler::ClickFreeCoin() {
 
 void MarketEventHandler::ClickToRate() {
     if (Config::isIOS())
-        engine().openURL(Config::rateiOSURL);
+        openLinkForPlayer(engine(), Config::rateiOSURL);
     else if (Config::isAndroid())
-        engine().openURL(Config::rateAndroidURL);
+        openLinkForPlayer(engine(), Config::rateAndroidURL);
     else
-        engine().openURL(Config::rateWebURL);
+        openLinkForPlayer(engine(), Config::rateWebURL);
 }
 
-void MarketEventHandler::ClickShareFacebook() { engine().openURL(Config::facebookShareURL); }
+void MarketEventHandler::ClickShareFacebook() { openLinkForPlayer(engine(), Config::facebookShareURL); }
 void MarketEventHandler::ClickShowLeaderBoard() { MyGamePlayService::showLeaderBoard(); }
 
 // --- Pages and boxes ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "screens/privacy_open.h"
 
+#include "screens/link_notice.h"
+
 const sv::ClassInfo& PrivacyOpen::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("PrivacyOpen", &sv::Behaviour::describe())
                                           .field("privacyPolicyURL", &PrivacyOpen::privacyPolicyURL)
@@ -8,4 +10,4 @@ const sv::ClassInfo& PrivacyOpen::describe() {
 }
 SV_BEHAVIOUR(PrivacyOpen)
 
-void PrivacyOpen::OpenPP() { engine().openURL(privacyPolicyURL); }
+void PrivacyOpen::OpenPP() { openLinkForPlayer(engine(), privacyPolicyURL); }

@@ -58,13 +58,15 @@ void SpecialOfferBox::playPowerRefill() {
 }
 
 void SpecialOfferBox::ClickInstall() {
+    // Followed already (a second tap before the reward shows, or in the same frame): it pays once.
+    if (!isNeedToShow() || isInvoking("showGot1000coins")) return;
+    const std::string& link = Config::isAndroid() ? androidURL : Config::isIOS() ? iosURL : otherURL;
+    if (!engine().openURL(link)) {
+        if (sv::GameObject* t = infoTxt.get()) t->widget().text = Config::tr("offer.no_browser");
+        return;
+    }
     engine().prefs().setInt("is_install_pebblewing", 1);
-    if (Config::isAndroid())
-        engine().openURL(androidURL);
-    else if (Config::isIOS())
-        engine().openURL(iosURL);
-    else
-        engine().openURL(otherURL);
+    if (sv::GameObject* b = installBtn.get()) b->widget().interactable = false;
     invoke("showGot1000coins", 0.5f);
 }
 

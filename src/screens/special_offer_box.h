@@ -1,8 +1,9 @@
 #pragma once
 // A pop-up that offers the sister game Pebblewing and pays 1000 coins when the
-// player follows it. The box stays until closed; once the offer was followed
-// ("is_install_pebblewing"), show() no longer opens it. Its links are the link
-// settings of the sister game, by platform.
+// player follows it, once however fast the button is tapped. The box stays
+// until closed; once the offer was followed ("is_install_pebblewing"), show()
+// no longer opens it. A store page that cannot be opened pays nothing and the
+// box says why. Its links are the link settings of the sister game, by platform.
 #include <string>
 
 #include "platform/core/engine.h"

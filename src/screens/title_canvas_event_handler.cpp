@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "screens/hand_over.h"
+#include "screens/link_notice.h"
 #include "services/game_play_service.h"
 
 sv::Handle<TitleCanvasEventHandler> TitleCanvasEventHandler::instance;
@@ -157,7 +158,7 @@ void TitleCanvasEventHandler::ClickHideSettingPanel() {
     setActive(settingPanel, false);
 }
 
-void TitleCanvasEventHandler::OpenPP() { engine().openURL(privacyPolicyURL); }
+void TitleCanvasEventHandler::OpenPP() { openLinkForPlayer(engine(), privacyPolicyURL); }
 
 void TitleCanvasEventHandler::showQuitPanel() {
     playTouch();

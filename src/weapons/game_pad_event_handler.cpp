@@ -8,6 +8,7 @@
 #include "match/power_manager.h"
 #include "platform/ui/ui.h"
 #include "screens/hand_over.h"
+#include "screens/link_notice.h"
 #include "tutorial/tutorial_manager.h"
 #include "weapons/weapon_manager.h"
 
@@ -328,16 +329,16 @@ void GamePadEventHandler::ClickHelp() {
 void GamePadEventHandler::ClickToRate() {
     playButtonTouch();
     if (Config::isIOS())
-        engine().openURL(Config::rateiOSURL);
+        openLinkForPlayer(engine(), Config::rateiOSURL);
     else if (Config::isAndroid())
-        engine().openURL(Config::rateAndroidURL);
+        openLinkForPlayer(engine(), Config::rateAndroidURL);
     else
-        engine().openURL(Config::rateWebURL);
+        openLinkForPlayer(engine(), Config::rateWebURL);
 }
 
 void GamePadEventHandler::ClickShareFacebook() {
     playButtonTouch();
-    engine().openURL(Config::facebookShareURL);
+    openLinkForPlayer(engine(), Config::facebookShareURL);
 }
 
 void GamePadEventHandler::showSaveMePanel() {}

@@ -14,7 +14,7 @@
 namespace sv {
 
 // Opens a link in the platform's browser (sdl/links.cpp).
-void platformOpenURL(const std::string& url);
+bool platformOpenURL(const std::string& url);
 
 namespace {
 // Min-heap order on (due, seq): the earliest call on top.
@@ -118,10 +118,16 @@ void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); 
 void Engine::setGameService(std::unique_ptr<GameService> s) { gameService_ = std::move(s); }
 void Engine::setAds(std::unique_ptr<InterstitialAds> a) { ads_ = std::move(a); }
 
-void Engine::openURL(const std::string& url) {
+bool Engine::openURL(const std::string& url) {
+    if (linksHeld_) {
+        log_.info("Link not opened while the game plays itself: " + url);
+        return false;
+    }
     if (events_.recording) events_.links.push_back(url);
     log_.info("Opening link: " + url);
-    if (!opts_.headless) platformOpenURL(url);
+    bool opened = linkOpener_ ? linkOpener_(url) : opts_.headless || platformOpenURL(url);
+    if (!opened) log_.error("Could not open link (no web browser?): " + url);
+    return opened;
 }
 
 // --- Scenes ------------------------------------------------------------------

@@ -185,8 +185,14 @@ public:
     // Replace the null back ends (the game installs the SDL ones).
     void setVideo(std::unique_ptr<VideoBackend> v);
     void setAudio(std::unique_ptr<AudioBackend> a);
-    // Records and logs a link, and opens it in the browser unless headless.
-    void openURL(const std::string& url);
+    // Logs a link, records it and opens it in the browser (headless: only recorded).
+    // False when it could not be opened (no browser) or while links are held.
+    bool openURL(const std::string& url);
+    // While held (the game plays itself), no link is opened or recorded: openURL logs it and says no.
+    void holdLinks(bool held) { linksHeld_ = held; }
+    bool linksHeld() const { return linksHeld_; }
+    // Replaces the way links are opened (tests: a desktop without a browser); empty: the platform's.
+    void setLinkOpener(std::function<bool(const std::string&)> opener) { linkOpener_ = std::move(opener); }
     // The progress file ("" for an engine whose progress lives in memory only).
     std::string progressFile() const { return opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/prefs.json"; }
     // Where the data files (tuning, settings) live.
@@ -325,6 +331,8 @@ private:
     double realTime_ = 0;
     float timeScale_ = 1;
     bool quit_ = false;
+    bool linksHeld_ = false;
+    std::function<bool(const std::string&)> linkOpener_;
     bool renderEveryFrame_ = true;
     double interactiveLast_ = -1;  // the real-time loop's last pass, seconds
     double interactiveCarry_ = 0;  // real time not yet run as logic frames
