@@ -134,6 +134,7 @@ void Config::bind(sv::Engine& e) {
     }
     engine = &e;
     prefs = &e.prefs();
+    e.setTextSource([](std::string_view key) { return texts.find(key); });
     if (!linksLoaded) {
         linksLoaded = true;
         loadLinks(e.dataFile("links.json"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/placeholders.h"
 #include "platform/store/data_file.h"
 
 namespace {
@@ -130,30 +131,18 @@ const std::string& Texts::get(std::string_view key) const {
     return kEmpty;
 }
 
+const std::string* Texts::find(std::string_view key) const {
+    if (english_.find(std::string(key)) == english_.end()) return nullptr;
+    return &get(key);
+}
+
 std::string Texts::format(std::string_view key,
                           std::initializer_list<std::pair<std::string_view, std::string>> args) const {
     return fill(get(key), args);
 }
 
 std::string Texts::fill(const std::string& text, std::initializer_list<std::pair<std::string_view, std::string>> args) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '{') {
-            size_t end = text.find('}', i + 1);
-            if (end != std::string::npos) {
-                std::string_view name(text.data() + i + 1, end - i - 1);
-                auto arg = std::find_if(args.begin(), args.end(), [&](const auto& a) { return a.first == name; });
-                if (arg != args.end()) {
-                    out += arg->second;
-                    i = end + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
-    }
-    return out;
+    return sv::fillPlaceholders(text, args);
 }
 
 std::vector<std::string> Texts::placeholders(const std::string& text) {

@@ -46,6 +46,8 @@ public:
 
     // The text of a key in the language in use.
     const std::string& get(std::string_view key) const;
+    // The same, or nullptr (and nothing logged) when English has no such key.
+    const std::string* find(std::string_view key) const;
     // The text with its {name} placeholders filled.
     std::string format(std::string_view key,
                        std::initializer_list<std::pair<std::string_view, std::string>> args) const;

@@ -110,6 +110,13 @@ void Engine::loadTuningFiles() {
 
 std::string Engine::dataFile(const std::string& name) const { return opts_.dataFiles + "/" + name; }
 
+std::string Engine::text(std::string_view keyOrText) const { return text(keyOrText, keyOrText); }
+
+std::string Engine::text(std::string_view key, std::string_view english) const {
+    const std::string* t = textSource_ ? textSource_(key) : nullptr;
+    return t ? *t : std::string(english);
+}
+
 void Engine::setVideo(std::unique_ptr<VideoBackend> v) { video_ = std::move(v); }
 void Engine::setStore(std::unique_ptr<StoreProvider> s) {
     store_ = s ? std::move(s) : std::make_unique<DesktopStoreProvider>();

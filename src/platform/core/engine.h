@@ -198,6 +198,17 @@ public:
     // Where the data files (tuning, settings) live.
     std::string dataFile(const std::string& name) const;
 
+    // The player's language for what the platform itself shows (loading screen, house ads, the
+    // game service's boards): the game installs its string tables here. A source answers the text
+    // of a key, or nullptr when it has no such key.
+    using TextSource = std::function<const std::string*(std::string_view key)>;
+    void setTextSource(TextSource source) { textSource_ = std::move(source); }
+    // The text of a key in the player's language; a text that is not a key (or an engine without
+    // tables) reads as it is written.
+    std::string text(std::string_view keyOrText) const;
+    // The same with the English text to show when no table has the key.
+    std::string text(std::string_view key, std::string_view english) const;
+
     // Wakes an object that was activated for the first time (GameObject::setActive).
     void wakeObject(GameObject& obj);
 
@@ -275,6 +286,7 @@ private:
     Log log_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<PrefsStore> settings_;
+    TextSource textSource_;
     Input input_;
     Camera camera_;
     Random random_;

@@ -193,12 +193,12 @@ void HouseAds::buildCard() {
     action->onLink = [this] { openCardLink(); };
     // The card: its art in a 16:9 frame above the middle, the texts and the link button under it.
     GameObject& art = overlay::image(e, root, "HouseAd.art", 0, 60, 800, 450, c.picture, {0.36f, 0.25f, 0.66f, 1});
-    overlay::label(e, art, "HouseAd.tag", -360, 200, 60, 18, {1, 0.97f, 0.94f, 0.85f}, "Ad");
-    overlay::label(e, root, "HouseAd.title", 0, -200, 900, 40, {1, 0.82f, 0.25f, 1}, c.title);
-    overlay::label(e, root, "HouseAd.text", 0, -244, 900, 24, {1, 0.97f, 0.94f, 1}, c.text);
+    overlay::label(e, art, "HouseAd.tag", -360, 200, 60, 18, {1, 0.97f, 0.94f, 0.85f}, e.text("ad.tag", "Ad"));
+    overlay::label(e, root, "HouseAd.title", 0, -200, 900, 40, {1, 0.82f, 0.25f, 1}, e.text(c.title));
+    overlay::label(e, root, "HouseAd.text", 0, -244, 900, 24, {1, 0.97f, 0.94f, 1}, e.text(c.text));
     if (!c.link.empty())
-        overlay::button(e, root, root, "HouseAd.link", 0, -304, 260, 60, c.button.empty() ? "Get it" : c.button,
-                        "Link");
+        overlay::button(e, root, root, "HouseAd.link", 0, -304, 260, 60,
+                        c.button.empty() ? e.text("ad.get", "Get it") : e.text(c.button), "Link");
     GameObject& close = overlay::button(e, root, root, "HouseAd.close", 440, 255, 64, 64, "X", "Close");
     close.widget().interactable = false;  // usable after a second
     card_ = ObjectRef(&root);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/core/placeholders.h"
 #include "platform/store/data_file.h"
 #include "platform/ui/overlay.h"
 
@@ -164,27 +165,28 @@ GameObject& LocalGameService::openFrame(const std::string& title) {
     body.widget().color = {0.07f, 0.06f, 0.14f, 1};
     GameObject& panel = overlay::image(e, root, "GameService.panel", 0, 0, 800, 640, "ui/panel");
     overlay::label(e, panel, "GameService.title", 0, 238, 600, 40, kGold, title);
-    overlay::button(e, panel, root, "GameService.close", 0, -262, 200, 64, "Close", "Close");
+    overlay::button(e, panel, root, "GameService.close", 0, -262, 200, 64, e.text("service.close", "Close"), "Close");
     overlay_ = ObjectRef(&root);
     return panel;
 }
 
 void LocalGameService::showLeaderboardUI() {
     record("show leaderboard");
-    GameObject& panel = openFrame("Leaderboard");
+    GameObject& panel = openFrame(engine_.text("service.leaderboard", "Leaderboard"));
     fillLeaderboard(panel);
 }
 
 void LocalGameService::showAchievementsUI() {
     record("show achievements");
-    GameObject& panel = openFrame("Achievements");
+    GameObject& panel = openFrame(engine_.text("service.achievements", "Achievements"));
     fillAchievements(panel);
 }
 
 void LocalGameService::fillLeaderboard(GameObject& panel) {
     Engine& e = engine_;
     if (board_.empty()) {
-        overlay::label(e, panel, "GameService.empty", 0, 20, 600, 28, kSoft, "No score yet: finish a run!");
+        overlay::label(e, panel, "GameService.empty", 0, 20, 600, 28, kSoft,
+                       e.text("service.no_score", "No score yet: finish a run!"));
         return;
     }
     // The player's place: where the latest report stands on the board.
@@ -192,11 +194,16 @@ void LocalGameService::fillLeaderboard(GameObject& panel) {
     for (size_t i = 1; i < board_.size(); ++i)
         if (board_[i].seq > board_[latest].seq) latest = i;
     overlay::label(e, panel, "GameService.rank", 0, 190, 660, 30, kWhite,
-                   "Your rank " + std::to_string(latest + 1) + " of " + std::to_string(board_.size()) + "   score " +
-                       std::to_string(board_[latest].score));
-    overlay::label(e, panel, "GameService.headPlace", -230, 140, 100, 20, kGrey, "Rank", TextAlign::Right);
-    overlay::label(e, panel, "GameService.headScore", -30, 140, 220, 20, kGrey, "Experience", TextAlign::Right);
-    overlay::label(e, panel, "GameService.headDate", 240, 140, 220, 20, kGrey, "Date", TextAlign::Left);
+                   fillPlaceholders(e.text("service.rank", "Your rank {rank} of {count}   score {score}"),
+                                    {{"rank", std::to_string(latest + 1)},
+                                     {"count", std::to_string(board_.size())},
+                                     {"score", std::to_string(board_[latest].score)}}));
+    overlay::label(e, panel, "GameService.headPlace", -230, 140, 100, 20, kGrey, e.text("service.rank_heading", "Rank"),
+                   TextAlign::Right);
+    overlay::label(e, panel, "GameService.headScore", -30, 140, 220, 20, kGrey,
+                   e.text("service.experience", "Experience"), TextAlign::Right);
+    overlay::label(e, panel, "GameService.headDate", 240, 140, 220, 20, kGrey, e.text("service.date", "Date"),
+                   TextAlign::Left);
     const size_t shown = std::min<size_t>(board_.size(), 8);
     for (size_t i = 0; i < shown; ++i) {
         float y = 98 - 44.0f * float(i);
@@ -214,8 +221,10 @@ void LocalGameService::fillAchievements(GameObject& panel) {
     Engine& e = engine_;
     int unlockedCount = 0;
     for (const AchievementInfo& a : catalogue_) unlockedCount += unlocked(a.id) ? 1 : 0;
-    overlay::label(e, panel, "GameService.count", 0, 194, 600, 26, kSoft,
-                   std::to_string(unlockedCount) + " of " + std::to_string(catalogue_.size()) + " unlocked");
+    overlay::label(
+        e, panel, "GameService.count", 0, 194, 600, 26, kSoft,
+        fillPlaceholders(e.text("service.unlocked", "{count} of {total} unlocked"),
+                         {{"count", std::to_string(unlockedCount)}, {"total", std::to_string(catalogue_.size())}}));
     // Two columns of three: the icon, greyed while locked, and its name and task.
     for (size_t i = 0; i < catalogue_.size(); ++i) {
         const AchievementInfo& a = catalogue_[i];
@@ -225,9 +234,9 @@ void LocalGameService::fillAchievements(GameObject& panel) {
         GameObject& icon = overlay::image(e, panel, "GameService.icon" + n, x - 120, y, 88, 88, a.icon, kGrey);
         if (!have) icon.widget().color = {0.32f, 0.32f, 0.36f, 0.75f};
         overlay::label(e, panel, "GameService.name" + n, x + 60, y + 16, 240, 24, have ? kGold : kGrey,
-                       a.title.empty() ? a.id : a.title, TextAlign::Left);
-        overlay::label(e, panel, "GameService.task" + n, x + 60, y - 18, 240, 18, have ? kWhite : kGrey, a.description,
-                       TextAlign::Left);
+                       a.title.empty() ? a.id : e.text(a.title), TextAlign::Left);
+        overlay::label(e, panel, "GameService.task" + n, x + 60, y - 18, 240, 18, have ? kWhite : kGrey,
+                       e.text(a.description), TextAlign::Left);
     }
 }
 
