@@ -119,3 +119,39 @@ TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
         Config::gameStatus = Config::kTitle;
     }
 }
+
+// A phone with a notch on both sides (47 CSS px at a pixel ratio of 2) and a home bar: the
+// pad, the gauges, the pause button and the labels of a run keep inside the safe area,
+// while the camera still shows the whole screen.
+TEST(Layout, TheRunsDisplaysKeepInsideTheSafeArea) {
+    sv::EngineOptions opts;
+    opts.quietLog = true;
+    auto engine = std::make_unique<sv::Engine>(opts);
+    sv::Engine& e = *engine;
+    e.camera().pixelWidth = 1688;
+    e.camera().pixelHeight = 780;
+    e.ui().setSafeArea({94, 0, 94, 42});
+    scenes::registerAll(e);
+    e.prefs().setInt("played_tutorial", 1);
+    e.loadScene("Main");
+    e.applyPendingLoad();
+    for (int i = 0; i < 30; ++i) e.runFrame();
+    const sv::Insets safe = e.ui().safeArea();
+    EXPECT_NEAR(safe.left, 94 * 720.0f / 780, 1e-3);
+    int checked = 0;
+    for (const auto& up : e.objects()) {
+        const sv::GameObject& o = *up;
+        const sv::Widget* w = o.widgetIf();
+        if (!w || o.isTemplate() || !e.ui().visible(o) || w->anchor == sv::HAnchor::Center) continue;
+        if (w->sprite < 0 && !w->fill && w->text.empty()) continue;  // an invisible hit area
+        sv::Rect r = e.ui().rectOf(o);
+        EXPECT_GE(r.x, safe.left - 0.01f) << o.name();
+        EXPECT_LE(r.x + r.w, e.ui().canvasWidth() - safe.right + 0.01f) << o.name();
+        EXPECT_GE(r.y, safe.bottom - 0.01f) << o.name();
+        ++checked;
+    }
+    EXPECT_GT(checked, 8);
+    EXPECT_NEAR(Config::vTopRight.x - Config::vBottomLeft.x, 2 * 5.6f * 1688 / 780, 1e-2);  // the world fills it
+    engine.reset();
+    Config::gameStatus = Config::kTitle;
+}

@@ -6,7 +6,10 @@
 // the pad (one row of buttons in the lower right) and a thin band over the top
 // lane for the gauges, the coins, the pause button and the boss's bar (all
 // left of the boss's hover band). Canvas units (1280x720 reference, y up),
-// x from the anchor named in each comment. The layout test checks the lanes
+// x from the anchor named in each comment. The anchors are the edges of the
+// screen's safe area (UiSystem::setSafeArea): on a phone with a notch or a
+// home bar the pad, the gauges, the pause button and the labels move inside
+// it, while the world still fills the screen. The layout test checks the lanes
 // against these rectangles at the supported screen shapes.
 namespace hud {
 

@@ -115,12 +115,16 @@ json dumpState(Engine& e, bool clearEvents) {
                   {"stickX", in.stick.x},
                   {"stickY", in.stick.y},
                   {"focus", focus ? focus->name() : std::string()}};
-    json objects = json::array(), ui = json::array();
+    json objects = json::array(), ui = json::array(), rects = json::object();
     for (const auto& up : e.objects()) {
         GameObject& o = *up;
         if (o.isTemplate() || o.destroyed()) continue;
         if (o.widgetIf()) {
             ui.push_back(widgetJson(e, o));
+            if (e.ui().visible(o)) {
+                Rect r = e.ui().rectOf(o);
+                rects[o.name()] = {r.x, r.y, r.w, r.h};
+            }
             continue;
         }
         Vec3 p = o.position();
@@ -136,6 +140,11 @@ json dumpState(Engine& e, bool clearEvents) {
     }
     d["objects"] = objects;
     d["ui"] = ui;
+    const Insets safe = e.ui().safeArea();
+    d["canvas"] = {{"rects", rects},  // each shown widget: x, y, w, h in canvas pixels, origin bottom left
+                   {"width", e.ui().canvasWidth()},
+                   {"height", UiSystem::kRefHeight},
+                   {"safe", {{"left", safe.left}, {"top", safe.top}, {"right", safe.right}, {"bottom", safe.bottom}}}};
     Events& ev = e.events();
     d["events"] = {{"sounds", ev.sounds}, {"links", ev.links},     {"log", e.log().recorded()},
                    {"scenes", ev.scenes}, {"service", ev.service}, {"ads", ev.ads},

@@ -25,7 +25,8 @@ class VirtualPad;
 enum class Action : int;
 
 // The dump: frame, time, speed, scene, loading, config, prefs, instances,
-// objects, ui and the events since the last dump (which it clears).
+// objects, ui, canvas (its size, safe area and the rectangle of every shown
+// widget) and the events since the last dump (which it clears).
 nlohmann::json dumpState(Engine& engine, bool clearEvents = true);
 // Prints every script command with its arguments and what it does, then the exit codes.
 void printScriptHelp(std::ostream& out);

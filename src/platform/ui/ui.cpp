@@ -92,6 +92,11 @@ float UiSystem::scale() const {
 
 float UiSystem::canvasWidth() const { return kRefHeight * engine_.camera().aspect(); }
 
+Insets UiSystem::safeArea() const {
+    const float k = 1.0f / scale();
+    return {safePixels_.left * k, safePixels_.top * k, safePixels_.right * k, safePixels_.bottom * k};
+}
+
 Rect UiSystem::rectOf(const GameObject& obj) const {
     const Widget* w = obj.widgetIf();
     if (!w) return {};
@@ -110,12 +115,13 @@ Rect UiSystem::rectOf(const GameObject& obj) const {
         Vec3 ps = parent->lossyScale();
         px = cx + w->x * ps.x;
         py = cy + w->y * ps.y;
-    } else {
-        float base = w->anchor == HAnchor::Left    ? 0
-                     : w->anchor == HAnchor::Right ? canvasWidth()
-                                                   : canvasWidth() * 0.5f;
-        px = base + w->x;
+    } else if (w->anchor == HAnchor::Center) {
+        px = canvasWidth() * 0.5f + w->x;
         py = w->y;
+    } else {
+        const Insets safe = safeArea();
+        px = (w->anchor == HAnchor::Left ? safe.left : canvasWidth() - safe.right) + w->x;
+        py = w->y + (w->y > kRefHeight * 0.5f ? -safe.top : safe.bottom);
     }
     return {px - w->pivot.x * width, py - w->pivot.y * height, width, height};
 }

@@ -24,6 +24,11 @@ struct Rect {
     bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }  // edges in
 };
 
+// The edges of the screen that a notch, rounded corners or the home bar may cover.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class UiSystem {
 public:
     static constexpr float kRefWidth = 1280, kRefHeight = 720;
@@ -34,6 +39,14 @@ public:
     float scale() const;
     // Width of the canvas in reference pixels (wider windows give more).
     float canvasWidth() const;
+    // The screen's safe area, as insets in screen pixels (the browser's page hands them over).
+    // Widgets anchored to the left or right edge keep inside it: their edge moves in by the
+    // side's inset, and one in the upper half of the canvas keeps below the top inset, one in
+    // the lower half above the bottom inset. Centred widgets (panels, backdrops) are not moved,
+    // so what fills the screen still does.
+    void setSafeArea(Insets screenPixels) { safePixels_ = screenPixels; }
+    // The insets in canvas reference pixels.
+    Insets safeArea() const;
     // The widget's rectangle on the canvas, in reference pixels, origin bottom left.
     Rect rectOf(const GameObject& obj) const;
     // Whether the widget is shown (active in hierarchy and inside the canvas).
@@ -89,6 +102,7 @@ public:
 
 private:
     Engine& engine_;
+    Insets safePixels_;  // the safe area's insets in screen pixels
     // One finger or the mouse, from down to up.
     struct Pointer {
         int id = -1;            // touch id, or -1 for the mouse
