@@ -1,7 +1,11 @@
-// The page around the game: downloads the program and the game's files (each
-// gzip-compressed) behind a loading bar, keeps the data folder on IndexedDB,
-// lets one tab at a time play, starts the sound on the first touch or key, and
-// keeps the browser's own gestures (scroll, zoom, long press) off the canvas.
+// The page around the game: downloads the program, its JavaScript and the
+// game's files (each gzip-compressed, named after their content) behind one
+// loading bar, keeps the data folder on IndexedDB and asks the browser to keep
+// it, lets one tab at a time play (a second one takes over once the first is
+// closed), starts the sound on the first touch or key, registers the service
+// worker that keeps the build for offline play and repeat visits, and shows a
+// "thanks for playing" page when the player quits. phone.js holds the phone's
+// conventions (back, safe area, fullscreen, wake lock).
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -9,12 +13,7 @@
   const setBar = (f) => { $('bar').style.width = (100 * Math.min(1, f)).toFixed(1) + '%'; };
   const query = new URLSearchParams(location.search);
   const touchScreen = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-
-  // --- The browser's gestures stay out of the game -------------------------
-  const stop = (e) => { if (e.cancelable) e.preventDefault(); };
-  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu'])
-    document.addEventListener(type, stop, { passive: false });
-  document.addEventListener('wheel', (e) => { if (e.ctrlKey) stop(e); }, { passive: false });
+  const MB = (n) => (n / 1e6).toFixed(1);
 
   // --- Sound starts with the player's first touch, click or key ------------
   function resumeAudio() {
@@ -34,7 +33,20 @@
   // deletes there what the folder lacks: after a failed read (tried twice)
   // nothing is copied, so what is stored is never overwritten by less.
   const kCopyLimitMs = 5000;
-  const storage = { copying: false, again: false, copies: 0, failures: 0, lastError: '', run: 0, readFailed: false };
+  const storage = { copying: false, again: false, copies: 0, failures: 0, lastError: '', run: 0, readFailed: false,
+    keepAsked: false, kept: null };
+  // Once the player has progress worth keeping, the browser is asked not to
+  // evict it under storage pressure (once per visit; the answer is logged).
+  function askToKeep() {
+    if (storage.keepAsked || !navigator.storage || !navigator.storage.persist) return;
+    storage.keepAsked = true;
+    navigator.storage.persisted()
+      .then((already) => already || navigator.storage.persist())
+      .then((kept) => {
+        storage.kept = kept;
+        console.log('stormvane: the browser ' + (kept ? 'keeps' : 'may evict') + ' the progress (storage.persist)');
+      }, (e) => console.log('stormvane: storage.persist failed (' + e.message + ')'));
+  }
   function persist() {
     if (storage.readFailed) return;
     if (storage.copying) { storage.again = true; return; }
@@ -90,11 +102,12 @@
   }
 
   // --- Downloads -------------------------------------------------------------
-  // Each file is fetched as name.gz and unpacked here, so any static server
+  // Each file is fetched compressed and unpacked here, so any static server
   // works; a server that already unpacked it (Content-Encoding) is fine too.
+  // A repeat visit gets them from the service worker's copy of the build.
   async function download(name, onBytes) {
-    const answer = await fetch(name + '.gz', { cache: 'no-cache' });
-    if (!answer.ok) throw new Error(name + '.gz: HTTP ' + answer.status);
+    const answer = await fetch(name);
+    if (!answer.ok) throw new Error(name + ': HTTP ' + answer.status);
     const reader = answer.body.getReader();
     const parts = [];
     for (;;) {
@@ -107,30 +120,40 @@
     const head = new Uint8Array(await bytes.slice(0, 2).arrayBuffer());
     if (head[0] === 0x1f && head[1] === 0x8b)
       bytes = await new Response(bytes.stream().pipeThrough(new DecompressionStream('gzip'))).blob();
-    return bytes.arrayBuffer();
+    return bytes;
   }
 
   async function load() {
-    const sizes = await fetch('sizes.json', { cache: 'no-cache' }).then((r) => r.json()).catch(() => ({}));
-    const total = (sizes['stormvane.wasm.gz'] || 0) + (sizes['stormvane.data.gz'] || 0);
+    const build = await fetch('build.json', { cache: 'no-cache' }).then((r) => {
+      if (!r.ok) throw new Error('build.json: HTTP ' + r.status);
+      return r.json();
+    });
+    window.svBuild = build;
+    const total = build.total || 0;
     let got = 0;
-    const onBytes = (n) => { got += n; if (total) setBar(0.95 * got / total); };
+    const onBytes = (n) => {
+      got += n;
+      if (!total) return;
+      setBar(0.95 * got / total);
+      setStatus('Loading the game… ' + MB(Math.min(got, total)) + ' of ' + MB(total) + ' MB');
+    };
     setStatus('Loading the game…');
-    // The program compiles while the bundle still downloads.
-    const compiling = download('stormvane.wasm', onBytes).then((bytes) => WebAssembly.compile(bytes));
-    const [program, data] = await Promise.all([compiling, download('stormvane.data', onBytes)]);
+    // The program compiles while the rest still downloads.
+    const compiling = download(build.files.wasm, onBytes).then((b) => b.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    const [program, data, code] = await Promise.all([compiling,
+      download(build.files.data, onBytes).then((b) => b.arrayBuffer()), download(build.files.js, onBytes)]);
     times.downloaded = performance.now();
     setBar(0.97);
     setStatus('Starting…');
-    start(program, data);
+    start(program, data, code);
   }
 
   // --- The game --------------------------------------------------------------
   // When each stage of the start was reached (ms after the page opened), for the benchmark page.
   const times = {};
 
-  // Starts the compiled program with the unpacked bundle.
-  function start(program, data) {
+  // Starts the compiled program with the unpacked bundle and its unpacked JavaScript.
+  function start(program, data, code) {
     const args = ['--data-dir', '/data', '--platform', query.get('platform') || (touchScreen ? 'android' : 'desktop')];
     if (query.has('seed')) args.push('--seed', query.get('seed'));
     if (query.has('scene')) args.push('--scene', query.get('scene'));
@@ -148,15 +171,29 @@
       printErr: (line) => console.warn(line),
       svStorage: storage,
       svPersist: persist,
+      svProgressWritten: askToKeep,
       svFirstFrame: () => {
         Module.svFirstFrameMs = times.firstFrame = performance.now();
         setBar(1);
         $('loading').classList.add('gone');
         $('canvas').focus();
+        svPhone.start(Module);
+        keepBuild();
       },
+      // The player quit: the last writes are copied, then the lock goes, so this tab holds
+      // nothing and another (or this one again) can play.
       svEnded: () => {
-        $('loading').classList.remove('gone');
-        setStatus('The game has ended; reload the page to play again.');
+        svPhone.end();
+        document.body.classList.add('thanks');
+        const letGo = () => { if (releaseLock) releaseLock(); };
+        if (storage.copying || storage.again) {
+          const wait = setInterval(() => {
+            if (!storage.copying && !storage.again) { clearInterval(wait); letGo(); }
+          }, 100);
+          setTimeout(() => { clearInterval(wait); letGo(); }, 6000);
+        } else {
+          letGo();
+        }
       },
       // Runs an automation script on the running game: { rc, output }.
       svRunScript: (text) => {
@@ -169,27 +206,64 @@
       },
     };
     const script = document.createElement('script');
-    script.src = 'stormvane.js';
-    script.onerror = () => setStatus('Could not load stormvane.js');
+    script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    script.onerror = () => setStatus('Could not start ' + window.svBuild.files.js);
     document.body.appendChild(script);
+  }
+
+  // --- The service worker --------------------------------------------------
+  // Registered once the game runs, so its first copy of the build comes out of
+  // the browser's cache instead of a second download. Where there is none (a
+  // private window, plain HTTP on another host) the page works as before.
+  const workers = 'serviceWorker' in navigator && window.isSecureContext;
+  function keepBuild() {
+    if (!workers) return;
+    navigator.serviceWorker.register('sw.js').then(
+      (reg) => { window.svWorker = reg; },
+      (e) => console.log('stormvane: no offline copy (' + e.message + ')'));
+  }
+  // At a start, before anything of the game runs: a newer build that finished
+  // installing while an older one played takes over now, and the page starts again on it.
+  async function newerBuild() {
+    if (!workers || !navigator.serviceWorker.controller) return false;
+    const reg = await navigator.serviceWorker.getRegistration().catch(() => null);
+    if (!reg || !reg.waiting) return false;
+    const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    reg.waiting.postMessage('take-over');
+    await Promise.race([changed, new Promise((resolve) => setTimeout(resolve, 3000))]);
+    location.reload();
+    return true;
   }
 
   // --- One tab at a time -----------------------------------------------------
   // Two tabs would each keep their own idea of the progress and the last to
-  // write would win; the second one says so instead of starting.
+  // write would win: a second tab says so, waits for the lock and starts by
+  // itself once the first tab is closed (or its player quit).
   function fail(e) { setStatus('Could not load the game: ' + (e && e.message || e)); }
+  let releaseLock = null;
+  async function play() {
+    document.body.classList.remove('busy');
+    if (await newerBuild()) return;
+    await load();
+  }
+  const hold = () => new Promise((resolve) => { releaseLock = resolve; });  // held until the player quits
   if (!('DecompressionStream' in window)) {
     fail('this browser is too old (it cannot unpack the game files)');
   } else if (navigator.locks) {
     navigator.locks.request('stormvane-game', { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        document.body.classList.add('busy');
-        return undefined;
+      if (lock) {
+        play().catch(fail);
+        return hold();
       }
-      load().catch(fail);
-      return new Promise(() => {});  // held for the life of the page
+      document.body.classList.add('busy');
+      navigator.locks.request('stormvane-game', () => {
+        play().catch(fail);
+        return hold();
+      });
+      return undefined;
     });
   } else {
-    load().catch(fail);
+    play().catch(fail);
   }
+  $('again').addEventListener('click', () => location.reload());
 })();

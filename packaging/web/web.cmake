@@ -48,21 +48,49 @@ set_property(TARGET stormvane PROPERTY LINK_DEPENDS ${SV_WEB_BUNDLED} ${SV_HOST_
 target_link_options(stormvane PRIVATE ${SV_WEB_BUNDLE_ARGS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/packaging/web/library_functions.json
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_run_script,_sv_script_output,_sv_fetch_done,_sv_bench_match_frame
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_run_script,_sv_script_output,_sv_fetch_done,_sv_bench_match_frame,_sv_back_key,_sv_safe_area,_sv_scene_name,_sv_game_speed
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString)
 
+find_program(SV_NODE NAMES node nodejs REQUIRED)
 # The page around the program: ours, with the icon beside it.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/shell.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/phone.js ${CMAKE_BINARY_DIR}/phone.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/bench.html ${CMAKE_BINARY_DIR}/bench.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/assets/ui/app_icon.svg ${CMAKE_BINARY_DIR}/icon.svg COPYONLY)
+# The installed app's icons, drawn from the same picture: 192 and 512 px, a maskable one
+# (the picture inside the middle 80 % on the icon's own dark purple, so a round or squircle
+# mask never cuts it) and the 180 px one a phone's home screen asks the page for.
+find_program(SV_RSVG rsvg-convert REQUIRED)
+set(SV_ICON ${CMAKE_SOURCE_DIR}/assets/ui/app_icon.svg)
+set(SV_ICONS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+  ${CMAKE_BINARY_DIR}/icon-maskable-512.png ${CMAKE_BINARY_DIR}/apple-touch-icon.png)
+add_custom_command(OUTPUT ${SV_ICONS}
+  COMMAND ${SV_RSVG} -w 192 -h 192 -o ${CMAKE_BINARY_DIR}/icon-192.png ${SV_ICON}
+  COMMAND ${SV_RSVG} -w 512 -h 512 -o ${CMAKE_BINARY_DIR}/icon-512.png ${SV_ICON}
+  COMMAND ${SV_RSVG} -w 410 -h 410 --page-width 512 --page-height 512 --left 51 --top 51 -b "#2a1f5a"
+    -o ${CMAKE_BINARY_DIR}/icon-maskable-512.png ${SV_ICON}
+  COMMAND ${SV_RSVG} -w 180 -h 180 -b "#10233d" -o ${CMAKE_BINARY_DIR}/apple-touch-icon.png ${SV_ICON}
+  DEPENDS ${SV_ICON} COMMENT "Drawing the app icons" VERBATIM)
+add_custom_target(web_icons ALL DEPENDS ${SV_ICONS})
+add_dependencies(stormvane web_icons)
 add_custom_command(TARGET stormvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -Dtotal=0 -P ${CMAKE_SOURCE_DIR}/packaging/web/pack.cmake
   COMMENT "Compressing the web build")
+# Then the service worker's stamp (content-named copies, build.json, sw.js), again whenever
+# the program or any file of the page changes.
+set(SV_PAGE_FILES index.html page.js phone.js manifest.webmanifest icon.svg)
+list(TRANSFORM SV_PAGE_FILES PREPEND ${CMAKE_BINARY_DIR}/)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/build.json
+  COMMAND ${SV_NODE} ${CMAKE_SOURCE_DIR}/tools/web/stamp_build.js ${CMAKE_BINARY_DIR}
+  DEPENDS stormvane ${SV_ICONS} ${SV_PAGE_FILES} ${CMAKE_SOURCE_DIR}/packaging/web/worker.js
+    ${CMAKE_SOURCE_DIR}/tools/web/stamp_build.js
+  COMMENT "Stamping the web build for its service worker")
+add_custom_target(web_stamp ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
 # The browser test: headless Chromium on a phone-sized touch screen (tests/web).
 enable_testing()
-find_program(SV_NODE NAMES node nodejs REQUIRED)
 add_test(NAME web.browser
   COMMAND ${SV_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.js ${CMAKE_BINARY_DIR} ${SV_BACKUP_SERVER})
 set_tests_properties(web.browser PROPERTIES TIMEOUT 600)

@@ -1,6 +1,7 @@
 // The static file server of the web build: it answers files of its folder
 // only, and an address meant to reach outside it (or to trip the file calls)
-// is turned down while the server goes on answering.
+// is turned down while the server goes on answering; files named after their
+// content are kept for good, the rest is checked again (304 when unchanged).
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -9,12 +10,13 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('../../tools/web/serve.js');
 
-// Sends one raw request line (the path exactly as written) and resolves to the status.
-function status(port, rawPath, method = 'GET') {
+// Sends one raw request line (the path exactly as written) and resolves to the status
+// (with `full`, to { status, headers }).
+function status(port, rawPath, method = 'GET', headers = {}, full = false) {
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port, path: rawPath, method }, (res) => {
+    const req = http.request({ host: '127.0.0.1', port, path: rawPath, method, headers }, (res) => {
       res.resume();
-      res.on('end', () => resolve(res.statusCode));
+      res.on('end', () => resolve(full ? { status: res.statusCode, headers: res.headers } : res.statusCode));
     });
     req.on('error', reject);
     req.setTimeout(5000, () => req.destroy(new Error('no answer to ' + rawPath)));
@@ -28,6 +30,7 @@ function status(port, rawPath, method = 'GET') {
   fs.mkdirSync(path.join(root, 'sub'), { recursive: true });
   fs.writeFileSync(path.join(root, 'index.html'), 'page');
   fs.writeFileSync(path.join(root, 'sub', 'a.js'), 'x');
+  fs.writeFileSync(path.join(root, 'stormvane-0123456789ab.wasm.gz'), 'w');
   fs.writeFileSync(path.join(work, 'secret.txt'), 'not served');
   const server = await serve(root, 0);
   const port = server.address().port;
@@ -39,6 +42,12 @@ function status(port, rawPath, method = 'GET') {
     ];
     for (const [p, want] of cases) assert.strictEqual(await status(port, p), want, p);
     assert.strictEqual(await status(port, '/index.html', 'POST'), 404, 'POST');
+    const page = await status(port, '/index.html', 'GET', {}, true);
+    const big = await status(port, '/stormvane-0123456789ab.wasm.gz', 'GET', {}, true);
+    assert.strictEqual(page.headers['cache-control'], 'no-cache', 'the page is checked again');
+    assert.match(big.headers['cache-control'], /max-age=31536000, immutable/, 'a content-named file is kept');
+    assert.strictEqual(await status(port, '/index.html', 'GET', { 'If-None-Match': page.headers.etag }), 304,
+      'an unchanged page answers 304');
     // Still answering after all of them.
     assert.strictEqual(await status(port, '/index.html'), 200, 'after the bad addresses');
     console.log('serve: ok');

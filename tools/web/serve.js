@@ -1,6 +1,8 @@
 // A small static file server for the web build (scripts/web and the browser
-// test): files of one folder, never outside it, never cached, on loopback
-// unless told otherwise. Usage: node serve.js FOLDER [PORT] [HOST]
+// test): files of one folder, never outside it, on loopback unless told
+// otherwise. Files named after their content (stormvane-<hash>.wasm.gz) are
+// kept by browsers for a year; every other file is checked again on each use
+// (an unchanged one answers 304 with no body). Usage: node serve.js FOLDER [PORT] [HOST]
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -9,8 +11,10 @@ const path = require('path');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.json': 'application/json',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.gz': 'application/octet-stream',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
 };
+// A name with a content hash in it: the file under it never changes.
+const HASHED = /-[0-9a-f]{12}\.[a-z]+(\.gz)?$/;
 
 // Starts serving `root`; resolves to the server once it listens (port 0: any free port).
 function serve(root, port = 0, host = '127.0.0.1') {
@@ -35,9 +39,17 @@ function serve(root, port = 0, host = '127.0.0.1') {
         res.writeHead(404).end('not found');
         return;
       }
+      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+      const headers = {
+        'Cache-Control': HASHED.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        ETag: tag, 'X-Content-Type-Options': 'nosniff',
+      };
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size, 'Cache-Control': 'no-store', 'X-Content-Type-Options': 'nosniff',
+        ...headers, 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Content-Length': st.size,
       });
       if (req.method === 'HEAD') res.end();
       else fs.createReadStream(file).pipe(res);

@@ -3,7 +3,9 @@
 // write asks it to copy the folder over (one IndexedDB transaction, so the
 // browser keeps the old or the new files, never a mix), the animation frame
 // drives Engine::stepInteractive, and sv_run_script gives the page the same
-// script runner as --script.
+// script runner as --script. The page also hands over the browser's back (the
+// game's back key) and the screen's safe area, and asks whether a run is on
+// screen (to keep the screen awake).
 #include <emscripten.h>
 
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "platform/web/web_page.h"
 
 namespace sv {
@@ -22,6 +25,7 @@ struct PageState {
     Engine* engine = nullptr;
     std::string scriptOutput;
     bool firstFrameTold = false;
+    Insets safeArea;  // screen pixels, as the page last measured them
 };
 
 PageState& page() {
@@ -31,6 +35,9 @@ PageState& page() {
 
 EM_JS(void, svPersist, (), {
     if (Module.svPersist) Module.svPersist();
+});
+EM_JS(void, svProgressWritten, (), {
+    if (Module.svProgressWritten) Module.svProgressWritten();
 });
 EM_JS(void, svFirstFrame, (), {
     if (Module.svFirstFrame) Module.svFirstFrame();
@@ -56,7 +63,11 @@ void frame(void* arg) {
 
 void runInPage(Engine& engine) {
     page().engine = &engine;
-    engine.prefs().setAfterWrite(svPersist);
+    engine.ui().setSafeArea(page().safeArea);
+    engine.prefs().setAfterWrite([] {
+        svPersist();
+        svProgressWritten();  // the player has progress worth keeping
+    });
     engine.settings().setAfterWrite(svPersist);
     emscripten_set_main_loop_arg(frame, &engine, 0, 1);
 }
@@ -83,3 +94,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sv_run_script(const char* text) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sv_script_output() { return sv::page().scriptOutput.c_str(); }
+
+// The browser's back (gesture or button): the game's back key in the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void sv_back_key() {
+    if (sv::Engine* e = sv::page().engine) e->input().keyDown[int(sv::Key::Back)] = true;
+}
+
+// The screen's safe area in canvas pixels (the page's CSS insets times the pixel ratio).
+extern "C" EMSCRIPTEN_KEEPALIVE void sv_safe_area(float left, float top, float right, float bottom) {
+    sv::page().safeArea = {left, top, right, bottom};
+    if (sv::Engine* e = sv::page().engine) e->ui().setSafeArea(sv::page().safeArea);
+}
+
+// The scene on screen ("" before the first) and the game speed (0 while paused), for the page's
+// choice of keeping the screen awake.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sv_scene_name() {
+    return sv::page().engine ? sv::page().engine->sceneName().c_str() : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE float sv_game_speed() {
+    return sv::page().engine ? sv::page().engine->timeScale() : 0.0f;
+}
