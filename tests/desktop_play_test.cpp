@@ -269,12 +269,12 @@ TEST_F(DesktopPlay, AVirtualGamepadFliesFiresAndPausesTheRunWhenUnplugged) {
     EXPECT_EQ(Config::gameStatus, 3) << "unplugging the pad pauses the run";
     EXPECT_TRUE(pad()->gamePausePanel->activeSelf());
     EXPECT_FLOAT_EQ(engine->timeScale(), 0);
-    // Start on a pad plugged in again is the back key: the pause stays, as for a second back press.
+    // Start on a pad plugged in again resumes, as it pauses.
     ASSERT_TRUE(vpad.attach());
     step(2);
     vpad.setButton("start", true);
     step(1);
-    EXPECT_EQ(Config::gameStatus, 3);
+    EXPECT_EQ(Config::gameStatus, 1);
 }
 
 // Keys in use (hints shown, the focus looked after every frame) cost a steady

@@ -1,6 +1,7 @@
 // The start scene's hand-over and the title screen: settings and their
 // switches, the music choice, the quit panel and the ways out.
 #include "platform/services/game_service.h"
+#include "platform/ui/ui.h"
 #include "screens/title_canvas_event_handler.h"
 #include "screens_fixture.h"
 #include "services/game_play_service.h"
@@ -106,6 +107,30 @@ TEST_F(TitleScreen, BackKeyOpensTheQuitPanelOnceAndAgainAfterNo) {
     EXPECT_FALSE(engine->quitRequested());
     ASSERT_TRUE(click(T + "quitYesBtn"));
     EXPECT_TRUE(engine->quitRequested());
+}
+
+// Opened from the keyboard or a gamepad, the quit panel's focus is on "no": a confirm
+// pressed at once keeps the game; cancel (the back key) does nothing while it is up.
+TEST_F(TitleScreen, TheQuitPanelsFocusStartsOnTheSafeAnswer) {
+    for (sv::Device d : {sv::Device::Keyboard, sv::Device::Gamepad}) {
+        SCOPED_TRACE(int(d));
+        open("Title");
+        auto key = [&](sv::Action a) {
+            engine->input().setAction(a, true, d);
+            engine->runFrame();
+            engine->input().setAction(a, false, d);
+            engine->runFrame();
+        };
+        key(sv::Action::Back);
+        ASSERT_TRUE(shown(T + "quitPanel"));
+        EXPECT_EQ(engine->ui().keyFocus(), &obj(T + "quitNoBtn"));
+        key(sv::Action::Cancel);
+        EXPECT_TRUE(shown(T + "quitPanel"));
+        EXPECT_EQ(engine->ui().keyFocus(), &obj(T + "quitNoBtn"));
+        key(sv::Action::Confirm);
+        EXPECT_FALSE(shown(T + "quitPanel"));
+        EXPECT_FALSE(engine->quitRequested());
+    }
 }
 
 TEST_F(TitleScreen, ShownPanelsStopPointersReachingTheScreenBeneath) {

@@ -72,12 +72,18 @@ void GameManager::update() {
     // Once the run has ended the result panel is up; pausing it then would let
     // the pause panel's continue restart a finished run.
     if (Config::isEndGame()) return;
+    // The pause key (P, a pad's Start) resumes from the pause panel, as it paused the run.
+    GamePadEventHandler* pad = GamePadEventHandler::instance.get();
+    sv::GameObject* pausePanel = pad ? pad->gamePausePanel.get() : nullptr;
+    if (in.pressed(sv::Action::Pause) && Config::isPauseGame() && pausePanel && pausePanel->activeSelf() &&
+        !engine().isLoading()) {
+        pad->ClickContinueGame();
+        return;
+    }
     bool back = in.backPressed() && !engine().isLoading();
     // Leaving the app mid-run pauses it just as the back key does; so does unplugging the gamepad.
     bool lostFocus = (in.focusLost || in.padRemoved) && Config::isPlayingGame();
-    if (back || lostFocus) {
-        if (auto* pad = GamePadEventHandler::instance.get()) pad->ClickPause();
-    }
+    if ((back || lostFocus) && pad) pad->ClickPause();
 }
 
 // --- Lifecycle -----------------------------------------------------------------

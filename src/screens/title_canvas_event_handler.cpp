@@ -1,6 +1,7 @@
 #include "screens/title_canvas_event_handler.h"
 
 #include "core/config.h"
+#include "platform/ui/ui.h"
 #include "screens/hand_over.h"
 #include "screens/link_notice.h"
 #include "services/game_play_service.h"
@@ -18,6 +19,7 @@ const sv::ClassInfo& TitleCanvasEventHandler::describe() {
                                           .field("isSound", &T::isSound)
                                           .field("isMusic", &T::isMusic)
                                           .field("quitPanel", &T::quitPanel)
+                                          .field("quitNoBtn", &T::quitNoBtn)
                                           .field("settingPanel", &T::settingPanel)
                                           .field("privacyPolicyURL", &T::privacyPolicyURL)
                                           .op("initSound", &T::initSound)
@@ -163,6 +165,8 @@ void TitleCanvasEventHandler::OpenPP() { openLinkForPlayer(engine(), privacyPoli
 void TitleCanvasEventHandler::showQuitPanel() {
     playTouch();
     setActive(quitPanel, true);
+    // A confirm pressed straight after must keep the game, not end it.
+    engine().ui().setKeyFocus(quitNoBtn.get());
 }
 
 void TitleCanvasEventHandler::ClickHideQuitPanel() {

@@ -16,12 +16,13 @@ public:
     static sv::Handle<TitleCanvasEventHandler> instance;  // the one live instance (claimed on wake)
     static bool settingsOnStart;  // the next title opens with its settings shown (after a change of language)
 
-    sv::ObjectRef touchSound;                                                // button touch
-    std::vector<sv::ObjectRef> backgrounds;                                  // title tracks, chosen by the stored stage
-    sv::ObjectRef toggleSoundOb;                                             // sound switch (ticked: sound off)
-    sv::ObjectRef toggleMusicOb;                                             // music switch (ticked: music off)
-    sv::ObjectRef quitPanel;                                                 // quit confirmation
-    sv::ObjectRef settingPanel;                                              // settings
+    sv::ObjectRef touchSound;                // button touch
+    std::vector<sv::ObjectRef> backgrounds;  // title tracks, chosen by the stored stage
+    sv::ObjectRef toggleSoundOb;             // sound switch (ticked: sound off)
+    sv::ObjectRef toggleMusicOb;             // music switch (ticked: music off)
+    sv::ObjectRef quitPanel;                 // quit confirmation
+    sv::ObjectRef quitNoBtn;                 // its safe answer: keys and the gamepad start there
+    sv::ObjectRef settingPanel;              // settings
     std::string privacyPolicyURL = "https://stormvane.example.org/privacy";  // the policy page
 
     // Claims the instance (a second title destroys itself).

@@ -85,7 +85,8 @@ void buildQuitPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
                    sv::TextAlign::Center, HAnchor::Center, true);
     menukit::label(e, kT + "quitText", &panel, 0, 24, 460, 24, menukit::kSoft, Config::tr("quit.saved"));
     menukit::button(e, kT + "quitYesBtn", kT + "ClickQuitGame", Config::tr("common.yes"), -110, -72, 190, 74, &panel);
-    menukit::button(e, kT + "quitNoBtn", kT + "ClickHideQuitPanel", Config::tr("common.no"), 110, -72, 190, 74, &panel);
+    t.quitNoBtn = &menukit::button(e, kT + "quitNoBtn", kT + "ClickHideQuitPanel", Config::tr("common.no"), 110, -72,
+                                   190, 74, &panel);
 }
 
 void buildTitle(sv::Engine& e) {

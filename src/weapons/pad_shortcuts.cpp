@@ -145,7 +145,7 @@ void PadShortcuts::refreshHints() {
         else if (e.role == 2)
             text = &hintText_[int(sv::Action::Summon)];
         else if (e.role == 3)
-            text = &hintText_[int(sv::Action::Back)];
+            text = &hintText_[int(sv::Action::Pause)];
         else
             for (size_t i = 0; i < skills.size() && i < 4; ++i)
                 if (skills[i] == b) text = &hintText_[int(kSkillActions[i])];

@@ -48,7 +48,7 @@ void Input::setAction(Action a, bool down, Device from) {
     if (down && !h) actionDown[int(a)] = true;
     h = down;
     if (down) lastDevice = from;
-    if (a == Action::Back && down) keyDown[int(Key::Back)] = true;
+    if ((a == Action::Back || a == Action::Pause) && down) keyDown[int(Key::Back)] = true;
 }
 
 float Random::range(float a, float b) {

@@ -52,6 +52,7 @@ enum class Action : int {
     Back,     // the back key: pause in a run, the back action on a screen
     Confirm,  // presses the focused button
     Cancel,   // the back action in menus only (a fire button in a run)
+    Pause,    // pauses a run and resumes it; elsewhere the back key
     Count
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kNames[int(Action::Count)] = {"up",     "down",    "left",   "right",     "skill1",
                                                     "skill2", "skill3",  "skill4", "transform", "summon",
-                                                    "back",   "confirm", "cancel"};
+                                                    "back",   "confirm", "cancel", "pause"};
 
 struct Default {
     Action action;
@@ -34,9 +34,10 @@ const std::vector<Default>& defaults() {
         {Action::Skill4, {"4"}, {"y"}},
         {Action::Transform, {"Q"}, {"leftshoulder"}},
         {Action::Summon, {"E"}, {"rightshoulder"}},
-        {Action::Back, {"Escape", "P"}, {"start"}},
+        {Action::Back, {"Escape"}, {}},
         {Action::Confirm, {"Return", "Keypad Enter", "Space"}, {"a"}},
         {Action::Cancel, {}, {"b"}},
+        {Action::Pause, {"P"}, {"start"}},
     };
     return table;
 }
