@@ -28,7 +28,8 @@ const char* kUsage =
     "usage: stormvane [--headless] [--platform desktop|android|iphone] [--seed N] [--data-dir DIR]\n"
     "                 [--window WxH] [--fullscreen]\n"
     "                 [--scene NAME] [--script FILE|-] [--frames N --screenshot FILE] [--autoplay]\n"
-    "                 [--version] [--help]\n";
+    "                 [--version] [--help]\n"
+    "Options that take a value accept --option=value as well as --option value.\n";
 
 const char* kHelp =
     "\n"
@@ -48,7 +49,8 @@ const char* kHelp =
     "  --screenshot FILE     with --frames: write a PNG of the last frame\n"
     "  --autoplay            the game plays the stored stage by itself (with --seed it replays\n"
     "                        exactly); the progress is read but nothing is written\n"
-    "  --version             print the version\n"
+    "  -V, --version         print the version\n"
+    "  -h, --help            print this help\n"
     "\n"
     "In the window: arrows or WASD fly and move the focus in menus, 1 to 4 fire the skills, Q transforms,\n"
     "E summons, Enter or Space presses, Escape or P is the back key (pause); a gamepad works the same\n"
@@ -69,69 +71,119 @@ struct Args {
     bool autoplay = false;
 };
 
+// The options that take a value; every other one is a plain flag.
+bool takesValue(const std::string& name) {
+    static const char* const kWithValue[] = {"--platform", "--seed",   "--data-dir", "--window",
+                                             "--scene",    "--script", "--frames",   "--screenshot"};
+    return std::any_of(std::begin(kWithValue), std::end(kWithValue), [&](const char* n) { return name == n; });
+}
+
+// Reads one option's value from the command line (option=value or option value).
+struct ArgCursor {
+    int argc;
+    char** argv;
+    int i = 1;
+    std::string name, value;
+    bool inlineValue = false;
+
+    // Moves to the next option; false at the end.
+    bool next() {
+        if (i >= argc) return false;
+        name = argv[i++];
+        inlineValue = false;
+        value.clear();
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            inlineValue = true;
+        }
+        return true;
+    }
+    // Takes the option's value from the next argument when it was not given after '='.
+    bool takeValue() {
+        if (inlineValue) return true;
+        if (i >= argc) return false;
+        value = argv[i++];
+        return true;
+    }
+};
+
+// Applies one option that takes a value; returns -1 to go on, or an exit code.
+int applyValue(const std::string& s, const std::string& v, Args& a) {
+    if (s == "--platform") {
+        if (v == "desktop")
+            a.opts.platform = sv::Platform::Desktop;
+        else if (v == "android")
+            a.opts.platform = sv::Platform::Android;
+        else if (v == "iphone")
+            a.opts.platform = sv::Platform::IPhone;
+        else {
+            std::cerr << "unknown platform " << v << "\n" << kUsage;
+            return 2;
+        }
+    } else if (s == "--seed") {
+        auto r = std::from_chars(v.data(), v.data() + v.size(), a.opts.seed);
+        if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+            std::cerr << "--seed needs a whole number from 0 to 18446744073709551615, not " << v << "\n";
+            return 2;
+        }
+        a.seedGiven = true;
+    } else if (s == "--data-dir") {
+        a.opts.dataDir = v;
+    } else if (s == "--window") {
+        if (!sv::WindowOptions::parseSize(v, a.window.width, a.window.height)) {
+            std::cerr << "--window needs WIDTHxHEIGHT, each side " << sv::WindowOptions::kMinSide << " to "
+                      << sv::WindowOptions::kMaxSide << " (e.g. 2400x1080), not " << v << "\n";
+            return 2;
+        }
+        a.window.sizeGiven = true;
+    } else if (s == "--scene") {
+        a.scene = v;
+    } else if (s == "--script") {
+        a.script = v;
+    } else if (s == "--frames") {
+        int64_t n = 0;
+        if (!sv::parseWholeInt(v, 0, kMaxFrames, n)) {
+            std::cerr << "--frames needs a whole number from 0 to " << kMaxFrames << ", not " << v << "\n";
+            return 2;
+        }
+        a.frames = long(n);
+    } else if (s == "--screenshot") {
+        a.screenshot = v;
+    }
+    return -1;
+}
+
 // Parses the command line; returns -1 to go on, or an exit code.
 int parse(int argc, char** argv, Args& a) {
     a.opts.headless = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string s = argv[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (s == "--help") {
+    ArgCursor arg{argc, argv};
+    while (arg.next()) {
+        const std::string& s = arg.name;
+        if (takesValue(s)) {
+            if (!arg.takeValue()) {
+                std::cerr << "stormvane: " << s << " is missing its value\n" << kUsage;
+                return 2;
+            }
+            if (int rc = applyValue(s, arg.value, a); rc >= 0) return rc;
+            continue;
+        }
+        if (arg.inlineValue) {
+            std::cerr << "stormvane: " << s << " takes no value\n" << kUsage;
+            return 2;
+        }
+        if (s == "--help" || s == "-h") {
             std::cout << kUsage << kHelp;
             return 0;
-        } else if (s == "--version") {
+        } else if (s == "--version" || s == "-V") {
             std::cout << "stormvane " << SV_VERSION << "\n";
             return 0;
         } else if (s == "--headless") {
             a.opts.headless = true;
-        } else if (s == "--platform" && next(v)) {
-            if (v == "desktop")
-                a.opts.platform = sv::Platform::Desktop;
-            else if (v == "android")
-                a.opts.platform = sv::Platform::Android;
-            else if (v == "iphone")
-                a.opts.platform = sv::Platform::IPhone;
-            else {
-                std::cerr << "unknown platform " << v << "\n" << kUsage;
-                return 2;
-            }
-        } else if (s == "--seed" && next(v)) {
-            auto r = std::from_chars(v.data(), v.data() + v.size(), a.opts.seed);
-            if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-                std::cerr << "--seed needs a whole number from 0 to 18446744073709551615, not " << v << "\n";
-                return 2;
-            }
-            a.seedGiven = true;
         } else if (s == "--autoplay") {
             a.autoplay = true;
-        } else if (s == "--data-dir" && next(v)) {
-            a.opts.dataDir = v;
-        } else if (s == "--window" && next(v)) {
-            if (!sv::WindowOptions::parseSize(v, a.window.width, a.window.height)) {
-                std::cerr << "--window needs WIDTHxHEIGHT, each side " << sv::WindowOptions::kMinSide << " to "
-                          << sv::WindowOptions::kMaxSide << " (e.g. 2400x1080), not " << v << "\n";
-                return 2;
-            }
-            a.window.sizeGiven = true;
         } else if (s == "--fullscreen") {
             a.window.fullscreen = a.window.fullscreenGiven = true;
-        } else if (s == "--scene" && next(v)) {
-            a.scene = v;
-        } else if (s == "--script" && next(v)) {
-            a.script = v;
-        } else if (s == "--frames" && next(v)) {
-            int64_t n = 0;
-            if (!sv::parseWholeInt(v, 0, kMaxFrames, n)) {
-                std::cerr << "--frames needs a whole number from 0 to " << kMaxFrames << ", not " << v << "\n";
-                return 2;
-            }
-            a.frames = long(n);
-        } else if (s == "--screenshot" && next(v)) {
-            a.screenshot = v;
         } else {
             std::cerr << "unknown argument " << s << "\n" << kUsage;
             return 2;
@@ -150,7 +202,7 @@ int parse(int argc, char** argv, Args& a) {
         if (fromAccount) std::cerr << "stormvane: HOME is not set; progress is kept in " << a.opts.dataDir << "\n";
     }
     if (!a.script.empty()) a.opts.recordEvents = true;
-    a.files = sv::GameFiles::locate(SV_SOURCE_DIR "/assets", SV_SOURCE_DIR "/data", SV_SOUND_DIR);
+    a.files = sv::GameFiles::locate();
     a.opts.assetDir = a.files.assets;
     a.opts.dataFiles = a.files.data;
     a.opts.soundDir = a.files.sounds;
@@ -208,6 +260,11 @@ void startScene(sv::Engine& engine, const std::string& scene) {
 int main(int argc, char** argv) {
     Args a;
     if (int rc = parse(argc, argv, a); rc >= 0) return rc;
+    if (!a.files.found) {
+        std::cerr << "stormvane: the game's files are missing: no assets, data and sounds folders in " << a.files.looked
+                  << "; reinstall the game\n";
+        return 1;
+    }
     if (!a.script.empty() && a.script != "-") {
         std::error_code ec;
         const auto kind = std::filesystem::status(a.script, ec).type();

@@ -259,21 +259,37 @@ TEST(WindowOptions, SizesParseAndTheWindowIsRememberedInTheSettings) {
     std::filesystem::remove(dir + "-settings.json");
 }
 
-TEST(GameFiles, AnInstalledLayoutBesideTheProgramWinsOverTheBuildTree) {
+TEST(GameFiles, TheConfiguredInstallFolderWinsOverTheBuildFoldersPointer) {
     namespace fs = std::filesystem;
     fs::path root = fs::path(::testing::TempDir()) / ("prefix-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "bin");
-    GameFiles build = GameFiles::locateFrom((root / "bin/stormvane").string(), "A", "D", "S");
-    EXPECT_FALSE(build.installed);
-    EXPECT_EQ(build.assets, "A");
-    for (const char* sub : {"assets", "data"}) fs::create_directories(root / "share/stormvane" / sub);
-    EXPECT_FALSE(GameFiles::locateFrom((root / "bin/stormvane").string(), "A", "D", "S").installed)
-        << "an incomplete install is not used";
-    fs::create_directories(root / "share/stormvane/sounds");
-    GameFiles inst = GameFiles::locateFrom((root / "bin/stormvane").string(), "A", "D", "S");
-    EXPECT_TRUE(inst.installed);
-    EXPECT_EQ(fs::path(inst.data), root / "share/stormvane/data");
-    EXPECT_EQ(fs::path(inst.sounds), root / "share/stormvane/sounds");
+    // Both layouts: PREFIX/bin + PREFIX/share, and Debian's PREFIX/games + PREFIX/share/games.
+    for (const auto& [bin, rel] :
+         {std::pair<std::string, std::string>{"bin", "../share/stormvane"}, {"games", "../share/games/stormvane"}}) {
+        SCOPED_TRACE(bin);
+        fs::remove_all(root);
+        fs::create_directories(root / bin);
+        const std::string program = (root / bin / "stormvane").string();
+        const fs::path share = (root / bin / rel).lexically_normal();
+        GameFiles none = GameFiles::locateFrom(program, rel);
+        EXPECT_FALSE(none.found);
+        EXPECT_EQ(fs::path(none.looked), share) << "the message names the configured folder";
+        // A build folder's pointer beside the program is followed.
+        for (const char* sub : {"A", "D", "S"}) fs::create_directories(root / sub);
+        std::ofstream(root / bin / GameFiles::kBuildTreeFile)
+            << "assets=" << (root / "A").string() << "\ndata=" << (root / "D").string()
+            << "\nsounds=" << (root / "S").string() << "\n";
+        GameFiles build = GameFiles::locateFrom(program, rel);
+        EXPECT_TRUE(build.found);
+        EXPECT_FALSE(build.installed);
+        EXPECT_EQ(fs::path(build.assets), root / "A");
+        // An incomplete install is not used; a complete one wins over the pointer.
+        for (const char* sub : {"assets", "data"}) fs::create_directories(share / sub);
+        EXPECT_FALSE(GameFiles::locateFrom(program, rel).installed);
+        fs::create_directories(share / "sounds");
+        GameFiles inst = GameFiles::locateFrom(program, rel);
+        EXPECT_TRUE(inst.found && inst.installed);
+        EXPECT_EQ(fs::path(inst.data), share / "data");
+        EXPECT_EQ(fs::path(inst.sounds), share / "sounds");
+    }
     fs::remove_all(root);
 }

@@ -143,7 +143,10 @@ TEST_F(GameRun, HostileCommandLinesExitTwoWithALine) {
         {{"--scene", "Nowhere"}, "unknown scene Nowhere"},
         {{"--script", dir + "/a-folder"}, "cannot read script"},
         {{"--script", dir + "/missing.txt"}, "cannot read script"},
-        {{"--frames"}, "unknown argument --frames"},
+        {{"--frames"}, "--frames is missing its value"},
+        {{"--seed=12abc"}, "--seed needs a whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"-x"}, "unknown argument -x"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", data};
@@ -385,7 +388,7 @@ TEST_F(GameRun, AQuitBeforeTheScriptsLastLineFailsNamingIt) {
 // where it was started: it refuses with a clear line, or names where it keeps it.
 TEST_F(GameRun, WithoutAHomeFolderTheGameSaysWhereOrRefuses) {
     env = {"HOME=relative/home", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
-    ::chdir(dir.c_str());
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
     EXPECT_EQ(waitWithin(start({"--headless", "--frames", "2"}), 20), 2) << output();
     EXPECT_NE(output().find("no home folder is known"), std::string::npos) << output();
     EXPECT_FALSE(fs::exists(dir + "/stormvane-data"));

@@ -75,6 +75,8 @@ add_custom_command(OUTPUT ${SV_ICONS}
   DEPENDS ${SV_ICON} COMMENT "Drawing the app icons" VERBATIM)
 add_custom_target(web_icons ALL DEPENDS ${SV_ICONS})
 add_dependencies(stormvane web_icons)
+# The terms of the libraries and the font the page bundles, served beside it.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/web/THIRD-PARTY-NOTICES.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt COPYONLY)
 add_custom_command(TARGET stormvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -Dtotal=0 -P ${CMAKE_SOURCE_DIR}/packaging/web/pack.cmake
   COMMENT "Compressing the web build")

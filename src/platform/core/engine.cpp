@@ -8,6 +8,7 @@
 #include "platform/net/http.h"
 #include "platform/services/ads.h"
 #include "platform/services/game_service.h"
+#include "platform/store/game_files.h"
 #include "platform/store/tuning.h"
 #include "platform/ui/ui.h"
 
@@ -27,9 +28,10 @@ struct LaterCall {
 
 constexpr int kLoaderFrames = 24;  // the loading screen shows for at least this many frames
 
-std::string defaultDir(const std::string& given, const char* sub) {
+// The given folder, or the game's own one found from the program (tests and tools leave it out).
+std::string defaultDir(const std::string& given, std::string GameFiles::*folder) {
     if (!given.empty()) return given;
-    return std::string(SV_SOURCE_DIR) + "/" + sub;
+    return GameFiles::locate().*folder;
 }
 }  // namespace
 
@@ -52,9 +54,9 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     // Every key a frame changes goes to the disk in one write at its end.
     prefs_->setWriteBehind(true);
     settings_->setWriteBehind(true);
-    assets_.setRoot(defaultDir(opts_.assetDir, "assets"));
+    assets_.setRoot(defaultDir(opts_.assetDir, &GameFiles::assets));
     assets_.setSoundDir(opts_.soundDir);
-    opts_.dataFiles = defaultDir(opts_.dataFiles, "data");
+    opts_.dataFiles = defaultDir(opts_.dataFiles, &GameFiles::data);
     ui_ = std::make_unique<UiSystem>(*this);
     tuning_ = std::make_unique<Tuning>();
     loadTuningFiles();

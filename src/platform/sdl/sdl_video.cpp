@@ -54,6 +54,8 @@
 #include "platform/sdl/render_probe.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/shot_writer.h"
+#include "platform/sdl/window_identity.h"
+#include "platform/store/game_files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window_options.h"
 
@@ -281,6 +283,7 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        nameTheApplication();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error_ = std::string("SDL video: ") + SDL_GetError();
         } else {
@@ -299,6 +302,7 @@ public:
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
                 if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
                 SDL_SetWindowMinimumSize(window_, 480, 270);
+                setWindowIcon(window_, GameFiles::locate().assets + "/ui/app_icon.svg");
             } else {
                 error_ = std::string("SDL window: ") + SDL_GetError();
             }

@@ -5,29 +5,80 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace sv {
 
 namespace fs = std::filesystem;
 
-GameFiles GameFiles::locateFrom(const std::string& programPath, const std::string& buildAssets,
-                                const std::string& buildData, const std::string& buildSounds) {
+namespace {
+
+// True when all three folders are there.
+bool complete(const GameFiles& f) {
     std::error_code ec;
-    if (!programPath.empty()) {
-        fs::path share = fs::path(programPath).parent_path().parent_path() / "share" / "stormvane";
-        if (fs::is_directory(share / "assets", ec) && fs::is_directory(share / "data", ec) &&
-            fs::is_directory(share / "sounds", ec))
-            return {(share / "assets").string(), (share / "data").string(), (share / "sounds").string(), true};
-    }
-    return {buildAssets, buildData, buildSounds, false};
+    return fs::is_directory(f.assets, ec) && fs::is_directory(f.data, ec) && fs::is_directory(f.sounds, ec);
 }
 
-GameFiles GameFiles::locate(const std::string& buildAssets, const std::string& buildData,
-                            const std::string& buildSounds) {
+// Reads the build folder's "assets=", "data=" and "sounds=" lines.
+GameFiles readBuildTreeFile(const fs::path& file) {
+    GameFiles f;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "assets")
+            f.assets = value;
+        else if (key == "data")
+            f.data = value;
+        else if (key == "sounds")
+            f.sounds = value;
+    }
+    return f;
+}
+
+}  // namespace
+
+std::string GameFiles::installedRelative() {
+#ifdef SV_FILES_FROM_PROGRAM
+    return SV_FILES_FROM_PROGRAM;
+#else
+    return "../share/stormvane";
+#endif
+}
+
+GameFiles GameFiles::locateFrom(const std::string& programPath, const std::string& installedRelative) {
+    const fs::path dir = fs::path(programPath).parent_path();
+    const fs::path share = (dir / installedRelative).lexically_normal();
+    GameFiles inst{(share / "assets").string(), (share / "data").string(), (share / "sounds").string(), true};
+    inst.looked = share.string();
+    if (complete(inst)) {
+        inst.found = true;
+        return inst;
+    }
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return locateFrom(ec ? std::string() : self.string(), buildAssets, buildData, buildSounds);
+    const fs::path pointer = dir / kBuildTreeFile;
+    if (fs::is_regular_file(pointer, ec)) {
+        GameFiles build = readBuildTreeFile(pointer);
+        build.looked = inst.looked;
+        build.found = complete(build);
+        if (build.found) return build;
+    }
+    return inst;
+}
+
+GameFiles GameFiles::locate() {
+#ifdef __EMSCRIPTEN__
+    // The page's files are packed under /game.
+    GameFiles web{"/game/assets", "/game/data", "/game/sounds", true, true, "/game"};
+    return web;
+#else
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return locateFrom(ec ? std::string() : self.string(), installedRelative());
+#endif
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
-// Where the game's own files are: installed (the program in PREFIX/bin, its
-// pictures, tables and sounds in PREFIX/share/stormvane) or in the build
-// tree it was built in. The installed layout wins when it is complete, so an
-// installed game never reads a source checkout that happens to exist.
+// Where the game's own files are (its pictures, tables and sounds). An
+// installed program finds them at the install folder chosen when it was
+// configured, given relative to the program (`../share/stormvane` for
+// PREFIX/bin and PREFIX/share, `../share/games/stormvane` for Debian's games
+// layout), so a moved install still works. A program in its build folder finds
+// them through the file `stormvane-files.txt` the build writes beside it; that
+// file is never installed, so an installed program never reads a checkout.
 #include <string>
 
 namespace sv {
@@ -12,13 +15,18 @@ struct GameFiles {
     std::string data;    // tuning, links and bindings tables
     std::string sounds;  // the synthesised sounds and music
     bool installed = false;
+    bool found = false;
+    std::string looked;  // where they were looked for, for the message when not found
 
-    // Looks beside the running program first, then falls back to the build tree's folders.
-    static GameFiles locate(const std::string& buildAssets, const std::string& buildData,
-                            const std::string& buildSounds);
-    // The same from a given program path (tests).
-    static GameFiles locateFrom(const std::string& programPath, const std::string& buildAssets,
-                                const std::string& buildData, const std::string& buildSounds);
+    // The name of the build folder's pointer file beside the program.
+    static constexpr const char* kBuildTreeFile = "stormvane-files.txt";
+
+    // Looks from the running program.
+    static GameFiles locate();
+    // The same from a given program path and install folder relative to it (tests).
+    static GameFiles locateFrom(const std::string& programPath, const std::string& installedRelative);
+    // The install folder relative to the program, as configured.
+    static std::string installedRelative();
 };
 
 // A folder of the player's own, named after the game: $XDG_VAR/stormvane when
