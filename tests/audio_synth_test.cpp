@@ -15,10 +15,11 @@
 
 namespace {
 
-const std::vector<std::string> kEffects = {
-    "hero_hu",     "hero_fly",      "hero_die",      "score_coin",    "score_best",      "button_touch",
-    "weapon_bomp", "weapon_fire",   "power_refill",  "kame_fire",     "transform_start", "dragon_recall",
-    "hero_shift",  "weapon_bomp_2", "weapon_bomp_3", "weapon_fire_2", "weapon_fire_3"};
+const std::vector<std::string> kEffects = {"hero_hu",       "hero_fly",      "hero_die",        "score_coin",
+                                           "score_best",    "button_touch",  "weapon_bomp",     "weapon_fire",
+                                           "power_refill",  "kame_fire",     "transform_start", "dragon_recall",
+                                           "hero_shift",    "weapon_bomp_2", "weapon_bomp_3",   "weapon_fire_2",
+                                           "weapon_fire_3", "score_star_1",  "score_star_2",    "score_star_3"};
 const std::vector<std::string> kMusic = {"music_stage0", "music_stage1", "music_stage2", "music_stage3",
                                          "music_title0", "music_title1", "music_title2", "music_title3"};
 

@@ -224,8 +224,8 @@ TEST_F(ServiceFixture, TheScreensShowThePlayersResultsAndCloseWithTheButtonOrThe
     MyGamePlayService::showArchivementUI();
     frames(1);
     const auto& cat = local().catalogue();
-    ASSERT_EQ(cat.size(), 6u);
-    EXPECT_EQ(engine->find("GameService.count")->widget().text, "1 of 6 unlocked");
+    ASSERT_EQ(cat.size(), 9u);
+    EXPECT_EQ(engine->find("GameService.count")->widget().text, "1 of 9 unlocked");
     for (size_t i = 0; i < cat.size(); ++i) {
         SCOPED_TRACE(cat[i].id);
         sv::GameObject* icon = engine->find("GameService.icon" + std::to_string(i));

@@ -30,6 +30,9 @@ sv::GameObject& SoundManager::build(sv::Engine& e) {
     }
     s->scoreCoin = audioSource(e, root, "scoreCoin", "score_coin", 0.8f);
     s->scoreNewBestScore = audioSource(e, root, "scoreNewBestScore", "score_best");
+    for (int n = 1; n <= 3; ++n)
+        s->scoreStars.push_back(
+            audioSource(e, root, "scoreStars[" + std::to_string(n - 1) + "]", "score_star_" + std::to_string(n), 0.9f));
     s->buttonTouch = audioSource(e, root, "buttonTouch", "button_touch", 0.9f);
     s->weaponBomp = audioSource(e, root, "weaponBomp", "weapon_bomp", 0.9f);
     s->weaponFire = audioSource(e, root, "weaponFire", "weapon_fire", 0.7f);

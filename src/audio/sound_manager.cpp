@@ -12,6 +12,7 @@ const sv::ClassInfo& SoundManager::describe() {
                                           .field("backgrounds", &SoundManager::backgrounds)
                                           .field("scoreCoin", &SoundManager::scoreCoin)
                                           .field("scoreNewBestScore", &SoundManager::scoreNewBestScore)
+                                          .field("scoreStars", &SoundManager::scoreStars)
                                           .field("buttonTouch", &SoundManager::buttonTouch)
                                           .field("weaponBomp", &SoundManager::weaponBomp)
                                           .field("weaponFire", &SoundManager::weaponFire)
@@ -134,4 +135,8 @@ void SoundManager::playTransform() {
 void SoundManager::playKamehameha() { playEffect(kameFire); }
 void SoundManager::playDragonRecall() { playEffect(dragonRecall); }
 void SoundManager::playBestScore() { playEffect(scoreNewBestScore); }
+
+void SoundManager::playStar(int n) {
+    if (n >= 1 && n <= int(scoreStars.size())) playEffect(scoreStars[size_t(n - 1)]);
+}
 void SoundManager::playHeroFly() { playEffect(heroFly); }

@@ -21,6 +21,7 @@ public:
     std::vector<sv::ObjectRef> backgrounds;  // stage music tracks, chosen by stage in rotation
     sv::ObjectRef scoreCoin;                 // coin picked up or counted
     sv::ObjectRef scoreNewBestScore;         // new best score
+    std::vector<sv::ObjectRef> scoreStars;   // the result panel's first, second and third star
     sv::ObjectRef buttonTouch;               // button press
     sv::ObjectRef weaponBomp;                // explosion of a hit
     sv::ObjectRef weaponFire;                // a shot fired
@@ -58,6 +59,8 @@ public:
     void playKamehameha();
     void playDragonRecall();
     void playBestScore();
+    // The chime of the result panel's n-th star (1..3; others are ignored).
+    void playStar(int n);
     void playHeroFly();
 
     // Index into `backgrounds` for the stored stage: stage mod track count (-1 without tracks).

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/saturate.h"
+#include "match/stage_stars.h"
 #include "platform/core/engine.h"
 #include "platform/store/data_file.h"
 #include "platform/store/prefs.h"
@@ -202,6 +203,28 @@ int Config::getMaxStage() { return readClamped("current_stage_max", 0, 0, kMaxSt
 void Config::setCurrentStageBack() {
     int stage = getCurrentStage();
     setCurrentStage(stage < 2 ? 0 : stage - 2);
+}
+
+// --- Stars ---------------------------------------------------------------------------
+
+int Config::getStageStars(int stageIndex) {
+    if (stageIndex < 0 || stageIndex > kMaxStageIndex) return 0;
+    return readClamped(stars::key(stageIndex), 0, 0, stars::kPerStage);
+}
+
+bool Config::recordStageStars(int stageIndex, int count) {
+    if (stageIndex < 0 || stageIndex > kMaxStageIndex) return false;
+    if (count > stars::kPerStage) count = stars::kPerStage;
+    // Written only when it beats the best: a best is never lowered and a repeat writes nothing.
+    if (count <= getStageStars(stageIndex)) return false;
+    writeInt(stars::key(stageIndex), count);
+    return true;
+}
+
+int Config::getTotalStars() {
+    int total = 0;
+    for (int i = 0; i <= kMaxStageIndex; ++i) total += getStageStars(i);
+    return total;
 }
 
 // --- Fighters ---------------------------------------------------------------------

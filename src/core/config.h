@@ -95,6 +95,14 @@ public:
     // Steps the stored stage back by two (not below 0).
     static void setCurrentStageBack();
 
+    // --- Stars -----------------------------------------------------------------
+    // A stage's best stars ("stage_stars_<index>", 0 when unset, held to 0..3).
+    static int getStageStars(int stageIndex);
+    // Keeps `count` as the stage's best when it beats the stored one; true when it did.
+    static bool recordStageStars(int stageIndex, int count);
+    // The best stars of every stage, added up.
+    static int getTotalStars();
+
     // --- Fighters ------------------------------------------------------------
     // The chosen fighter ("character_index", held to 0..kMaxCharacterIndex); always fighter 0 in a tutorial run.
     static void setCharacterIndex(int cIndex);

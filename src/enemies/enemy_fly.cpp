@@ -86,7 +86,7 @@ void EnemyFly::onTriggerEnter(sv::GameObject& other) {
         if (auto* fx = EffectManager::instance.get()) fx->showBomp(go.position());
         if (auto* s = SoundManager::instance.get()) s->playWeaponBomp();
         auto* pm = PowerManager::instance.get();
-        if (pm && pm->decreaseLife(power)) GameHelper::pushHeroBack(&other);
+        if (pm && pm->decreaseLife(power, PowerManager::kHitContact)) GameHelper::pushHeroBack(&other);
         GameHelper::hideEnemy(&go, false);
     }
 }

@@ -26,6 +26,7 @@ const sv::ClassInfo& EnemyWeaponManager::describe() {
                                           .field("currentStageIndex", &EnemyWeaponManager::currentStageIndex)
                                           .field("bossCount", &EnemyWeaponManager::bossCount)
                                           .field("currentStageSetup", &EnemyWeaponManager::currentStageSetup)
+                                          .field("parSeconds", &EnemyWeaponManager::parSeconds)
                                           .op("initEnemies", &EnemyWeaponManager::initEnemies)
                                           .op("activateNextBoss", &EnemyWeaponManager::activateNextBoss)
                                           .op("activateBossByIndex", &EnemyWeaponManager::activateBossByIndex)
@@ -169,6 +170,11 @@ void EnemyWeaponManager::updateNumBossUI() {
     if (!label) return;
     int left = int(rosterRow(currentStageIndex).size()) - bossCount;
     label->widget().text = std::to_string(left);
+}
+
+float EnemyWeaponManager::parFor(int stageIndex) const {
+    if (stageIndex < 0 || stageIndex >= int(parSeconds.size())) return 0;
+    return parSeconds[size_t(stageIndex)];
 }
 
 void EnemyWeaponManager::delayWinGame() {

@@ -28,6 +28,8 @@ public:
     std::vector<int> currentStageSetup;                // this run's roster row
     // The roster, one row per stage index (built when the manager is created).
     std::vector<std::vector<int>> stageData;
+    // Par time in seconds by stage index (scene value): a win within it earns a star.
+    std::vector<float> parSeconds;
 
     // Copies the roster into stageData and reserves the row buffer.
     EnemyWeaponManager();
@@ -48,6 +50,8 @@ public:
     // Shows the avatar of a boss (boss 0 keeps the scene's picture).
     void updateBossAvatar(int bossIndex);
     int getNumOfBosses() const { return numOfBosses; }
+    // The par time of a stage (0 when the table has none for it).
+    float parFor(int stageIndex) const;
     // While the win is pending, moves it to 2 seconds from now (reward coins are still coming).
     void delayWinGame();
     // Ends the run as a win, stores the next stage and reports the stage achievements.

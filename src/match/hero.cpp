@@ -194,6 +194,7 @@ void Hero::applyBean(sv::GameObject& bean) {
     MagicBean* mb = bean.get<MagicBean>();
     int mode = mb ? mb->getCurrentBeanMode() : -1;
     PowerManager* pm = PowerManager::instance.get();
+    if (auto* score = ScoreManager::instance.get()) score->noteBean(mode);
     switch (mode) {
         case 0:
             if (pm) pm->refill();

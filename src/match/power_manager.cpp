@@ -32,6 +32,7 @@ const sv::ClassInfo& PowerManager::describe() {
                                           .field("currentLife", &PowerManager::currentLife)
                                           .field("isUnlimitedPower", &PowerManager::isUnlimitedPower)
                                           .field("isUnlimitedLife", &PowerManager::isUnlimitedLife)
+                                          .field("deathCause", &PowerManager::deathCause)
                                           .op("refill", &PowerManager::refill)
                                           .op("refillLife", &PowerManager::refillLife)
                                           .op("refillPower", &PowerManager::refillPower)
@@ -97,7 +98,7 @@ bool PowerManager::decreasePower(int val) {
     return true;
 }
 
-bool PowerManager::decreaseLife(int val) {
+bool PowerManager::decreaseLife(int val, int source) {
     // The fighter has already died and the run is about to end: a later hit
     // in the same moment finds no one to hurt (no grunt, no second death
     // burst at the screen centre where no fighter is).
@@ -125,6 +126,7 @@ bool PowerManager::decreaseLife(int val) {
         return false;
     }
     // The hero dies; the run ends once the explosions have played.
+    deathCause = currentPower * 6 < maxPower ? kOutOfPower : source;
     Hero* hero = Hero::instance.get();
     sv::GameObject* heroObj = hero ? &hero->gameObject() : (gm ? gm->hero.get() : nullptr);
     sv::Vec3 where = heroObj ? heroObj->position() : sv::Vec3{};

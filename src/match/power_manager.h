@@ -44,8 +44,13 @@ public:
     void refillPower();
     // Spends power; false (with the fighter's grunt) when there is not enough.
     bool decreasePower(int val);
-    // Takes a hit; false when it could not be absorbed (continue offered, or the fighter dies).
-    bool decreaseLife(int val);
+    // What dealt a hit, and what ended the run when the fighter died.
+    static constexpr int kHitUnknown = 0, kHitShot = 1, kHitContact = 2, kOutOfPower = 3;
+    // Takes a hit from `source`; false when it could not be absorbed (continue offered, or the fighter dies).
+    bool decreaseLife(int val, int source = kHitUnknown);
+    // Why the fighter died (kHitUnknown while it lives): the last hit's source, or
+    // kOutOfPower when the power gauge was nearly empty (under a sixth) at the time.
+    int deathCause = kHitUnknown;
     void autoRestorePower();  // scheduled "autoRestorePower" every second; only while playing
     // Shows the boss's life bar at this fraction; 0 hides it.
     void setBossLife(float lifeVal);

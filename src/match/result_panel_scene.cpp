@@ -174,6 +174,9 @@ const Piece kPieces[] = {
      .field = &ScoreManager::txtLevelBonusCoin1},
     {.name = "txtCurrentCoin", .kind = K::Label, .place = Place::Panel, .x = 0, .y = -18, .w = 400, .h = 30,
      .textColor = kCyan, .active = false, .field = &ScoreManager::txtCurrentCoin},
+    // Between the coin total and the buttons: a won run's stars (made below), or a lost run's hint.
+    {.name = "hintTxt", .kind = K::Label, .place = Place::Panel, .x = 0, .y = -172, .w = 480, .h = 19,
+     .textColor = kSoftWhite, .active = false, .field = &ScoreManager::hintTxt},
     // The panel's ways out, through the pad's exits (a button's icon sits on its left).
     {.name = "btnPlay", .kind = K::Button, .place = Place::Panel, .x = -168, .y = -222, .w = 156, .h = 60,
      .caption = "result.play", .sprite = "ui/icon_replay", .operation = "GamePadEventHandler.ClickRePlay",
@@ -232,6 +235,13 @@ void buildResultPanel(sv::Engine& e) {
     }
     sm->winBannerSprite = e.assets().spriteId("ui/result_win");
     sm->loseBannerSprite = e.assets().spriteId("ui/result_lose");
+    // The run's three stars, in the hint's row, lit one by one as the panel counts up.
+    sv::GameObject* hint = sm->hintTxt.get();
+    for (int i = 0; i < 3 && hint; ++i)
+        sm->starIcons.push_back(&image(e, "ScoreManager.starIcons[" + std::to_string(i) + "]", *hint->parent(),
+                                       -60 + 60 * float(i), -172, 42, 42, "ui/star_slot"));
+    sm->starSprite = e.assets().spriteId("ui/star");
+    sm->starSlotSprite = e.assets().spriteId("ui/star_slot");
 }
 
 SV_SCENE_PART(Main, 65, buildResultPanel)

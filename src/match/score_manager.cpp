@@ -5,6 +5,8 @@
 #include "core/number_format.h"
 #include "core/saturate.h"
 #include "enemies/enemy_weapon_manager.h"
+#include "match/game_manager.h"
+#include "match/power_manager.h"
 #include "services/game_play_service.h"
 
 sv::Handle<ScoreManager> ScoreManager::instance;
@@ -29,6 +31,8 @@ const sv::ClassInfo& ScoreManager::describe() {
                                           .field("levelBonusCoin", &ScoreManager::levelBonusCoin)
                                           .field("currentLevelCoin", &ScoreManager::currentLevelCoin)
                                           .field("uiUpdateIndex", &ScoreManager::uiUpdateIndex)
+                                          .field("runSeconds", &ScoreManager::runSeconds)
+                                          .field("healingBeans", &ScoreManager::healingBeans)
                                           .op("increaseCoin", &ScoreManager::increaseCoin)
                                           .op("updateCoinUI", &ScoreManager::updateCoinUI)
                                           .op("updateUI", &ScoreManager::updateUI)
@@ -66,6 +70,64 @@ void ScoreManager::start() {
         if (sv::GameObject* o = r->get()) o->widget().text.clear();
 }
 
+void ScoreManager::update() {
+    if (Config::isPlayingGame()) runSeconds += engine().deltaTime();
+}
+
+void ScoreManager::noteBean(int beanMode) {
+    if (stars::isHealingBean(beanMode)) ++healingBeans;
+}
+
+stars::RunFacts ScoreManager::runFacts() const {
+    stars::RunFacts f;
+    auto* m = EnemyWeaponManager::instance.get();
+    f.won = m && m->isStageWon();
+    auto* gm = GameManager::instance.get();
+    f.usedContinue = gm && gm->_isSavedMe;
+    f.healingBeans = healingBeans;
+    f.seconds = runSeconds;
+    f.parSeconds = m ? m->parFor(Config::getCurrentStage()) : 0;
+    return f;
+}
+
+void ScoreManager::awardStars() {
+    runStars = stars::award(runFacts());
+    // A tutorial run and a run the game plays by itself are nobody's result.
+    if (Config::isTutorial || Config::autoPlay != 0) return;
+    if (Config::recordStageStars(Config::getCurrentStage(), runStars.count()))
+        MyGamePlayService::reportStarAchievements(Config::getTotalStars());
+}
+
+namespace {
+// The text key of what to try next, by what ended a lost run.
+const char* lossHint(int cause) {
+    switch (cause) {
+        case PowerManager::kHitShot:
+            return "result.hint.shot";
+        case PowerManager::kHitContact:
+            return "result.hint.contact";
+        case PowerManager::kOutOfPower:
+            return "result.hint.power";
+        default:
+            return "result.hint.other";
+    }
+}
+}  // namespace
+
+void ScoreManager::showStarsOrHint() {
+    for (size_t i = 0; i < starIcons.size(); ++i)
+        if (sv::GameObject* o = starIcons[i].get()) {
+            o->setActive(runStars.win);
+            o->widget().sprite = starSlotSprite;
+        }
+    sv::GameObject* hint = hintTxt.get();
+    if (!hint) return;
+    hint->setActive(!runStars.win);
+    if (runStars.win) return;
+    auto* pm = PowerManager::instance.get();
+    hint->widget().text = Config::tr(lossHint(pm ? pm->deathCause : PowerManager::kHitUnknown));
+}
+
 void ScoreManager::setLabel(const sv::ObjectRef& label, int value, const char* pattern) {
     sv::GameObject* o = label.get();
     if (!o) return;
@@ -95,6 +157,8 @@ void ScoreManager::showPanel() {
     }
     if (sv::GameObject* s = panelShade.get()) s->setActive(true);
     if (sv::GameObject* p = gameScorePanel.get()) p->setActive(true);
+    awardStars();
+    showStarsOrHint();
     updatePanelScore();
 }
 
@@ -144,11 +208,18 @@ void ScoreManager::updateScoreUIDelay() {
         case 4:
             if (auto* s = SoundManager::instance.get()) s->playButtonTouch();
             setLabel(txtTotalCoin, totalCoin, "### ###");
-            cancelInvoke("updateScoreUIDelay");
+            if (runStars.count() == 0) cancelInvoke("updateScoreUIDelay");
             break;
-        default:
-            cancelInvoke("updateScoreUIDelay");
+        default: {
+            // Then the run's stars, one a step, each with its chime.
+            const int star = uiUpdateIndex - 5;
+            if (star < runStars.count() && star < int(starIcons.size())) {
+                if (sv::GameObject* o = starIcons[size_t(star)].get()) o->widget().sprite = starSprite;
+                if (auto* s = SoundManager::instance.get()) s->playStar(star + 1);
+            }
+            if (star + 1 >= runStars.count()) cancelInvoke("updateScoreUIDelay");
             break;
+        }
     }
     uiUpdateIndex += 1;
 }

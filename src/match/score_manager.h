@@ -5,7 +5,9 @@
 // the experience to the leaderboard and counts the figures up one by one.
 // The count-up writes into member strings whose capacity is reserved up front.
 #include <string>
+#include <vector>
 
+#include "match/stage_stars.h"
 #include "platform/core/engine.h"
 
 class ScoreManager : public sv::BehaviourOf<ScoreManager> {
@@ -32,11 +34,25 @@ public:
     sv::ObjectRef panelShade;
     sv::ObjectRef resultBanner;
     int winBannerSprite = -1, loseBannerSprite = -1;
+    // The stars of the run (lit one by one after the coin total) and, for a
+    // lost run in their place, a hint chosen from what ended it.
+    std::vector<sv::ObjectRef> starIcons;
+    int starSprite = -1, starSlotSprite = -1;
+    sv::ObjectRef hintTxt;
+    float runSeconds = 0;   // game time the run has been playing
+    int healingBeans = 0;   // healing beans picked up in this run
+    stars::Award runStars;  // what the run earned (set when the panel opens)
 
     // Claims the instance, reserves the text buffer and binds the leaderboard service.
     void awake() override;
     // Clears the magnet, loads the coin total, reads the double-coin reward and blanks the panel.
     void start() override;
+    // Counts the run's playing time.
+    void update() override;
+    // A bean was picked up (a healing one costs the clean-win star).
+    void noteBean(int beanMode);
+    // The facts of this run as the stars read them (the panel's moment: won or not is final).
+    stars::RunFacts runFacts() const;
 
     // Adds collected coins (twice as many with the double-coin reward).
     void increaseCoin(int val);
@@ -66,6 +82,10 @@ public:
     static const sv::ClassInfo& describe();
 
 private:
+    // Awards the run's stars, keeps the stage's best and reports the star achievements.
+    void awardStars();
+    // Lays out the stars' row (empty slots) or the loss hint.
+    void showStarsOrHint();
     // Writes `value` into a label in a number pattern ("D1", "### ###").
     void setLabel(const sv::ObjectRef& label, int value, const char* pattern);
     std::string text_;  // reused text of the labels

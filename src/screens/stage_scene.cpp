@@ -77,6 +77,11 @@ void buildStageRow(sv::Engine& e, StageCanvasHandler& h) {
                                       "fightavatars/bossavar" + std::to_string(finalBoss(i)));
         s->lockedUI = &menukit::image(e, name + ".lockedUI", &b, 0, 14, 72, 72, "ui/icon_lock");
         s->numTxt = &menukit::label(e, name + ".numTxt", &b, 0, -46, 100, 26, menukit::kWhite, std::to_string(i + 1));
+        for (int k = 0; k < 3; ++k)
+            s->starUI.push_back(&menukit::image(e, name + ".starUI[" + std::to_string(k) + "]", &b, -30 + 30 * float(k),
+                                                58, 28, 28, "ui/star_slot"));
+        s->starSprite = e.assets().spriteId("ui/star");
+        s->starSlotSprite = e.assets().spriteId("ui/star_slot");
         GameObject& fx = menukit::image(e, name + ".effectObj", &b, 0, 0, 138, 158, "ui/stage_select");
         fx.setActive(false);
         s->effectObj = &fx;

@@ -12,6 +12,7 @@ const sv::ClassInfo& StageSelectButton::describe() {
                                           .field("avatarUI", &S::avatarUI)
                                           .field("numTxt", &S::numTxt)
                                           .field("effectObj", &S::effectObj)
+                                          .field("starUI", &S::starUI)
                                           .field("currentStage", &S::currentStage)
                                           .field("isActivated", &S::isActivated)
                                           .op("ClickStage", &S::ClickStage)
@@ -30,6 +31,11 @@ void StageSelectButton::start() {
     isActivated = Config::getMaxStage() >= stageIndex;
     setActive(lockedUI, !isActivated);
     setActive(avatarUI, isActivated);
+    const int best = Config::getStageStars(stageIndex);
+    for (size_t i = 0; i < starUI.size(); ++i) {
+        setActive(starUI[i], isActivated);
+        if (sv::GameObject* o = starUI[i].get()) o->widget().sprite = int(i) < best ? starSprite : starSlotSprite;
+    }
     if (stageIndex == currentStage) {
         showSelectedEffect();
         if (StageCanvasHandler* h = StageCanvasHandler::instance.get()) h->setCurrentStageSelectButton(this);

@@ -3,6 +3,8 @@
 // player has reached it: a stage beyond the highest one reached shows a lock
 // and does nothing, a reached one shows its picture and, when touched, becomes
 // the stored stage, moves the highlight and brings that stage's boss on show.
+#include <vector>
+
 #include "platform/core/engine.h"
 
 class StageSelectButton : public sv::BehaviourOf<StageSelectButton> {
@@ -12,8 +14,11 @@ public:
     sv::ObjectRef avatarUI;   // stage picture, shown when unlocked
     sv::ObjectRef numTxt;     // stage number caption
     sv::ObjectRef effectObj;  // selection highlight
+    // The stage's best stars: three marks, lit or empty, shown once the stage is reached.
+    std::vector<sv::ObjectRef> starUI;
+    int starSprite = -1, starSlotSprite = -1;
 
-    // Locks or unlocks by the highest stage reached; the stored stage starts highlighted.
+    // Locks or unlocks by the highest stage reached and shows the best stars; the stored stage starts highlighted.
     void start() override;
     // Selects this stage, unless it is locked or already the stored stage.
     void ClickStage();

@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
+#include "match/stage_stars.h"
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
@@ -116,6 +117,18 @@ void buildTitle(sv::Engine& e) {
                          HAnchor::Left);
     menukit::roundButton(e, kT + "achievementBtn", kT + "ClickShowAchievement", "ui/icon_medal", 264, 64, 88, nullptr,
                          HAnchor::Left);
+    // The stars earned over the campaign, beside the achievements.
+    const int stars = Config::getTotalStars();
+    const int allStars = (Config::kMaxStageIndex + 1) * stars::kPerStage;
+    // On a dark backing, so the figure reads over the grass.
+    GameObject& total =
+        menukit::label(e, "Title.starTotal", nullptr, 410, 64, 170, 30, menukit::kGold,
+                       Config::tr("title.stars", {{"stars", std::to_string(stars)}, {"all", std::to_string(allStars)}}),
+                       sv::TextAlign::Right, HAnchor::Left, true);
+    total.widget().fill = true;
+    total.widget().color = {0.07f, 0.06f, 0.14f, 0.62f};
+    total.widget().h = 50;
+    menukit::image(e, "Title.starIcon", &total, -62, 2, 44, 44, "ui/star");
     menukit::roundButton(e, kT + "quitBtn", kT + "showQuitPanel", "ui/icon_power", -56, 664, 76, nullptr,
                          HAnchor::Right);
 

@@ -54,6 +54,19 @@ void MyGamePlayService::reportAchievementBaseOnStage() {
     }
 }
 
+void MyGamePlayService::reportStarAchievements(int totalStars) {
+    struct Milestone {
+        int stars;
+        const char* id;
+    };
+    static const Milestone milestones[] = {{15, GPGSIDs::achievement_stars_15},
+                                           {45, GPGSIDs::achievement_stars_45},
+                                           {135, GPGSIDs::achievement_stars_135}};
+    // Each reached one goes through the once-only check, so a report that failed is sent again later.
+    for (const Milestone& m : milestones)
+        if (totalStars >= m.stars) reportArchivementWithCheck(m.id);
+}
+
 void MyGamePlayService::reportArchivement(int levelIndex) {
     if (!signedIn()) return;
     const char* id = nullptr;

@@ -22,6 +22,10 @@ struct GPGSIDs {
     static constexpr const char* achievement_completed_10_levels = "stormvane_ten_stages_won";
     static constexpr const char* achievement_fight_with_gods = "stormvane_fight_with_gods";
     static constexpr const char* achievement_super_saiyan_god = "stormvane_god_level_bought";
+    // Beside the six above: stars earned over the whole campaign.
+    static constexpr const char* achievement_stars_15 = "stormvane_stars_15";
+    static constexpr const char* achievement_stars_45 = "stormvane_stars_45";
+    static constexpr const char* achievement_stars_135 = "stormvane_stars_135";
     static constexpr const char* leaderboard_stormvane = "stormvane_experience";
 };
 
@@ -38,6 +42,8 @@ public:
     static void reportScore(int scoreNum);
     // After a win: the achievement the newly stored stage earns, if any.
     static void reportAchievementBaseOnStage();
+    // After stars were earned: every star achievement (15, 45, 135) the total has reached.
+    static void reportStarAchievements(int totalStars);
     // The achievement of a milestone (1, 3, 7, 10 stages; 11 the gods; 12 the god level) when signed in.
     static void reportArchivement(int levelIndex);
     // Reports an achievement unless the store says it was accepted ("archivement_<id>"),

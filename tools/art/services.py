@@ -161,6 +161,18 @@ def icon_stars(name, n, metal, shade, hl):
     s.save('services/' + name)
 
 
+def icon_star_count(name, n, metal, shade, hl):
+    # Stars earned over the campaign: a ring of small stars round a large one.
+    s = SVG(128, 128)
+    medal(s, metal, shade, hl)
+    for i in range(n):
+        a = 2 * math.pi * i / n - math.pi / 2
+        cel(s, star_pts(64 + 27 * math.cos(a), 64 + 27 * math.sin(a), 8, 3.6, 5), GOLD, '#e09a1a', None,
+            sw=3, smooth=False, k=0.8)
+    cel(s, star_pts(64, 66, 17, 7.6, 5), GOLD, '#e09a1a', '#fff2b0', sw=4, smooth=False, k=0.8, hk=0.35)
+    s.save('services/' + name)
+
+
 def icon_bolt():
     s = SVG(128, 128)
     medal(s, GOLD, '#c98a1a', '#fff2b0')
@@ -207,6 +219,9 @@ def main():
     icon_stars('ach_three', 3, '#d6dce6', '#8a94a6', WHITE)
     icon_bolt()
     icon_crown()
+    icon_star_count('ach_stars_15', 3, '#d8925a', '#8a5a2a', '#ffd8b0')
+    icon_star_count('ach_stars_45', 5, '#d6dce6', '#8a94a6', WHITE)
+    icon_star_count('ach_stars_135', 8, '#9a7aff', '#5b3fa8', '#e0d0ff')
     icon_gods()
     icon_god_level()
     print('wrote %d pictures' % len(WRITTEN))

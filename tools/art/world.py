@@ -2035,6 +2035,14 @@ def ui_icons():
     glow(s, 50, 52, 50, GOLD, 0.5)
     cel(s, star_pts(50, 54, 44, 20, 5), GOLD, '#e09a1a', '#fff2b0', sw=7, smooth=False, k=0.8, hk=0.35)
     s.save('ui/star')
+    ui_star_slot()
+
+
+def ui_star_slot():
+    # A star not yet earned: the star's outline on a dim, flat fill.
+    s = SVG(100, 100)
+    flat(s, star_pts(50, 54, 44, 20, 5), '#a69ccf', 7, smooth=False, opacity=0.6)
+    s.save('ui/star_slot')
 
 
 def ui_logo():

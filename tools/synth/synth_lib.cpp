@@ -378,6 +378,26 @@ Clip scoreBest() {
     return finishEffect("score_best", std::move(s));
 }
 
+// One star lit on the result panel: a bright two-note bell, a step higher for
+// each further star, so three in a row climb.
+Clip scoreStar(int n) {
+    auto s = buffer(0.7f);
+    const float base = 79.0f + 4.0f * float(n - 1);  // G5, B5, D#6
+    const float notes[] = {base, base + 7.0f};
+    const float starts[] = {0.0f, 0.07f};
+    for (int k = 0; k < 2; ++k) {
+        float hz = midiHz(notes[k]);
+        for (size_t i = size_t(starts[k] * kSr); i < s.size(); ++i) {
+            float t = float(i) / kSr - starts[k];
+            float idx = 2.0f * expDecay(t, 0.1f);
+            float mod = sn(double(hz) * 2.0 * double(t));
+            float car = sn(double(hz) * double(t) + double(idx * mod) / kTwoPi);
+            s[i] += car * expDecay(t, k == 1 ? 0.28f : 0.12f) * smooth(t / 0.003f) * (k == 1 ? 0.5f : 0.35f);
+        }
+    }
+    return finishEffect("score_star_" + std::to_string(n), std::move(s));
+}
+
 // A short soft click-blip for every button.
 Clip buttonTouch() {
     auto s = buffer(0.09f);
@@ -1759,6 +1779,9 @@ const std::vector<Entry>& table() {
         {"hero_die", heroDie},
         {"score_coin", scoreCoin},
         {"score_best", scoreBest},
+        {"score_star_1", [] { return scoreStar(1); }},
+        {"score_star_2", [] { return scoreStar(2); }},
+        {"score_star_3", [] { return scoreStar(3); }},
         {"button_touch", buttonTouch},
         {"weapon_bomp", [] { return weaponBomp(1); }},
         {"weapon_fire", [] { return weaponFire(1); }},
