@@ -54,7 +54,7 @@ struct StageScene : ::testing::Test {
                                        if (p.scene == "Main") parts.push_back(p);
                                    std::stable_sort(parts.begin(), parts.end(),
                                                     [](const auto& a, const auto& b) { return a.order < b.order; });
-                                   for (const auto& p : parts) p.build(e);
+                                   scenes::buildParts(e, parts);
                                }});
         ASSERT_TRUE(engine->loadScene("Main"));
         engine->applyPendingLoad();

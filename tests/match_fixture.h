@@ -35,9 +35,13 @@ protected:
         return *engine;
     }
 
-    static void runPart(sv::Engine& e, const std::string& name) {
-        for (const auto& p : scenes::parts())
-            if (name == p.name) p.build(e);
+    // The registered parts of these names, in this order.
+    static std::vector<scenes::Part> partsNamed(const std::vector<std::string>& names) {
+        std::vector<scenes::Part> out;
+        for (const auto& name : names)
+            for (const auto& p : scenes::parts())
+                if (name == p.name) out.push_back(p);
+        return out;
     }
 
     // Loads a scene of the match core's objects (and the named extra parts,
@@ -45,8 +49,9 @@ protected:
     void load(const std::vector<std::string>& parts = {}, std::function<void(sv::Engine&)> extra = {}) {
         if (!engine) make();
         engine->registerScene({"MatchTest", -1, [parts, extra](sv::Engine& e) {
-                                   runPart(e, "buildMatchCore");
-                                   for (const auto& p : parts) runPart(e, p);
+                                   std::vector<std::string> names = {"buildMatchCore"};
+                                   names.insert(names.end(), parts.begin(), parts.end());
+                                   scenes::buildParts(e, partsNamed(names));
                                    if (extra) extra(e);
                                }});
         engine->loadScene("MatchTest");

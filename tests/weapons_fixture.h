@@ -39,7 +39,7 @@ struct ArsenalScene : ::testing::Test {
                                        if (p.scene == "Main" && p.order != 50) mine.push_back(p);
                                    std::stable_sort(mine.begin(), mine.end(),
                                                     [](const auto& a, const auto& b) { return a.order < b.order; });
-                                   for (const auto& p : mine) p.build(e);
+                                   scenes::buildParts(e, mine);
                                }});
         ASSERT_TRUE(engine->loadScene("Main"));
         engine->applyPendingLoad();

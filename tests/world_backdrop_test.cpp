@@ -70,7 +70,7 @@ struct Backdrop : ::testing::Test {
         engine->registerScene({"W", 0, [=](sv::Engine& e) {
                                    Config::bind(e);
                                    for (const auto& p : scenes::parts())
-                                       if (std::string(p.name) == "buildWorld") p.build(e);
+                                       if (std::string(p.name) == "buildWorld") scenes::buildParts(e, {p});
                                    if (auto* b = e.find("BackGround")->get<BackGround>())
                                        b->maxBackground = maxBackground;
                                    if (runStart) e.create("RunStart").add<RunStartProbe>();

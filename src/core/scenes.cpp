@@ -1,6 +1,7 @@
 #include "core/scenes.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/engine.h"
 
@@ -35,6 +36,64 @@ bool addPart(const char* scene, int order, Builder build, const char* name) {
     return true;
 }
 
+bool addPart(const char* scene, int order, ContextBuilder build, const char* name, Contract contract) {
+    table().push_back({scene, order, nullptr, name, build, std::move(contract)});
+    return true;
+}
+
+namespace {
+bool listed(const std::vector<SlotId>& list, SlotId s) {
+    return std::any_of(list.begin(), list.end(), [&](SlotId x) { return x.id == s.id; });
+}
+}  // namespace
+
+void* BuildContext::read(SlotId s) const {
+    if (!part_ || !listed(part_->contract.needs, s))
+        throw std::logic_error(std::string(part_ ? part_->name : "a builder") + " reads " + s.what +
+                               " without naming it among its needs");
+    return items_[size_t(s.id)];
+}
+
+void BuildContext::write(SlotId s, void* value) {
+    if (!part_ || !listed(part_->contract.provides, s))
+        throw std::logic_error(std::string(part_ ? part_->name : "a builder") + " leaves " + s.what +
+                               " without naming it among what it provides");
+    items_[size_t(s.id)] = value;
+}
+
+void BuildContext::build(const Part& part) {
+    part_ = &part;
+    if (part.buildWith)
+        part.buildWith(*this);
+    else
+        part.build(engine);
+    for (SlotId s : part.contract.provides)
+        if (!items_[size_t(s.id)]) throw std::logic_error(std::string(part.name) + " did not leave " + s.what);
+    part_ = nullptr;
+}
+
+void buildParts(sv::Engine& engine, const std::vector<Part>& parts) {
+    BuildContext context(engine);
+    for (const Part& p : parts) context.build(p);
+}
+
+std::vector<std::string> contractProblems(const std::string& scene, const std::vector<Part>& parts) {
+    std::vector<std::string> problems;
+    std::vector<SlotId> provided;
+    for (const Part& p : parts) {
+        for (SlotId s : p.contract.needs)
+            if (!listed(provided, s))
+                problems.push_back("scene " + scene + ": " + p.name + " needs " + s.what +
+                                   ", which no earlier part provides");
+        for (SlotId s : p.contract.provides) {
+            if (listed(provided, s))
+                problems.push_back("scene " + scene + ": " + p.name + " provides " + s.what + " a second time");
+            provided.push_back(s);
+        }
+    }
+    return problems;
+}
+
 const std::vector<Part>& parts() { return table(); }
 
 bool addUses(const char* scene, const char* from) {
@@ -65,11 +124,13 @@ void registerAll(sv::Engine& engine) {
         if (std::find(names.begin(), names.end(), p.scene) == names.end()) names.push_back(p.scene);
     for (const auto& [scene, from] : uses())
         if (std::find(names.begin(), names.end(), scene) == names.end()) names.push_back(scene);
+    std::string problems;
+    for (const auto& name : names)
+        for (const std::string& problem : contractProblems(name, partsOf(name))) problems += problem + "\n";
+    if (!problems.empty()) throw std::logic_error(problems);
     for (const auto& name : names) {
         std::vector<Part> mine = partsOf(name);
-        engine.registerScene({name, buildIndexOf(name), [mine](sv::Engine& e) {
-                                  for (const auto& p : mine) p.build(e);
-                              }});
+        engine.registerScene({name, buildIndexOf(name), [mine](sv::Engine& e) { buildParts(e, mine); }});
     }
 }
 

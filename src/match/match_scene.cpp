@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/hud_layout.h"
 #include "core/scene_kit.h"
+#include "core/scene_slots.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
 #include "match/hero.h"
@@ -196,7 +197,8 @@ GameObject& bar(sv::Engine& e, const std::string& name, const char* fill, float 
     return b;
 }
 
-void buildMatchCore(sv::Engine& e) {
+void buildMatchCore(scenes::BuildContext& context) {
+    sv::Engine& e = context.engine;
     Config::bind(e);
     // Framed so the pad's strip lies under the bottom lane and the top band over the top lane.
     e.camera().orthoSize = hud::kViewHalfHeight;
@@ -205,9 +207,10 @@ void buildMatchCore(sv::Engine& e) {
     GameObject& gmObj = e.create("GameManager");
     GameManager* gm = gmObj.add<GameManager>();
     for (int k = 0; k < kFighters; ++k) gm->HeroTemplates.push_back(&buildFighter(e, k));
-    // The pickups' part runs earlier and leaves its templates under these names.
-    if (GameObject* bean = e.findAny("GameManager.zensuBean")) gm->zensuBean = bean;
-    if (GameObject* coin = e.findAny("GameManager.coinAutoTemplate")) gm->coinAutoTemplate = coin;
+    // The pickups' part runs earlier and leaves its templates in the build context.
+    if (GameObject* bean = context.get(scenes::slots::beanTemplate)) gm->zensuBean = bean;
+    if (GameObject* coin = context.get(scenes::slots::rewardCoinTemplate)) gm->coinAutoTemplate = coin;
+    context.put(scenes::slots::gameManager, *gm);
 
     GameObject& pmObj = e.create("PowerManager");
     PowerManager* pm = pmObj.add<PowerManager>();
@@ -268,4 +271,5 @@ void buildMatchCore(sv::Engine& e) {
 
 }  // namespace
 
-SV_SCENE_PART(Main, 30, buildMatchCore)
+SV_SCENE_PART_WITH(Main, 30, buildMatchCore, .needs = {scenes::slots::beanTemplate, scenes::slots::rewardCoinTemplate},
+                   .provides = {scenes::slots::gameManager})

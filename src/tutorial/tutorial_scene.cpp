@@ -15,6 +15,7 @@
 
 #include "core/config.h"
 #include "core/scene_kit.h"
+#include "core/scene_slots.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
@@ -87,15 +88,13 @@ GameObject& dialog(sv::Engine& e, const std::string& name, const std::string& ti
     return panel;
 }
 
-TutorialManager* manager(sv::Engine& e) {
-    GameObject* o = e.findAny("TutorialManager");
-    return o ? o->get<TutorialManager>() : nullptr;
+void buildTutorialScript(scenes::BuildContext& context) {
+    context.put(scenes::slots::tutorial, *context.engine.create("TutorialManager").add<TutorialManager>());
 }
 
-void buildTutorialScript(sv::Engine& e) { e.create("TutorialManager").add<TutorialManager>(); }
-
-void buildTutorialTexts(sv::Engine& e) {
-    TutorialManager* tm = manager(e);
+void buildTutorialTexts(scenes::BuildContext& context) {
+    sv::Engine& e = context.engine;
+    TutorialManager* tm = context.get(scenes::slots::tutorial);
     if (!tm) return;
     tm->instructionStrings = instructions(e);
     tm->coolTextStrings = praise();
@@ -128,12 +127,10 @@ void makeTutorialButton(GameObject& b) {
     b.widget().color.a = 0.9f;  // a lesson button is solid enough to read at a glance
 }
 
-void buildTutorialPad(sv::Engine& e) {
-    TutorialManager* tm = manager(e);
-    GameObject* padObj = e.findAny("GamePadEventHandler");
-    GameObject* gmObj = e.findAny("GameManager");
-    GamePadEventHandler* pad = padObj ? padObj->get<GamePadEventHandler>() : nullptr;
-    GameManager* gm = gmObj ? gmObj->get<GameManager>() : nullptr;
+void buildTutorialPad(scenes::BuildContext& context) {
+    TutorialManager* tm = context.get(scenes::slots::tutorial);
+    GamePadEventHandler* pad = context.get(scenes::slots::pad);
+    GameManager* gm = context.get(scenes::slots::gameManager);
     if (!tm || !pad || !gm || pad->heroSkillButtons_0.size() < 3) return;
     // Only fighter 0's group and the shared transform and summon buttons take part.
     for (auto* group : {&pad->heroSkillButtons_1, &pad->heroSkillButtons_2, &pad->heroSkillButtons_3,
@@ -156,6 +153,7 @@ void buildTutorialPad(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_USES(Tutorial, Main)
-SV_SCENE_PART(Tutorial, 5, buildTutorialScript)
-SV_SCENE_PART(Tutorial, 55, buildTutorialTexts)
-SV_SCENE_PART(Tutorial, 70, buildTutorialPad)
+SV_SCENE_PART_WITH(Tutorial, 5, buildTutorialScript, .provides = {scenes::slots::tutorial})
+SV_SCENE_PART_WITH(Tutorial, 55, buildTutorialTexts, .needs = {scenes::slots::tutorial})
+SV_SCENE_PART_WITH(Tutorial, 70, buildTutorialPad,
+                   .needs = {scenes::slots::tutorial, scenes::slots::pad, scenes::slots::gameManager})

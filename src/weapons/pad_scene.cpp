@@ -11,7 +11,9 @@
 #include "core/config.h"
 #include "core/hud_layout.h"
 #include "core/scene_kit.h"
+#include "core/scene_slots.h"
 #include "core/scenes.h"
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/pad_shortcuts.h"
@@ -543,12 +545,15 @@ const Skill kGroups[6][4] = {
      {"ClickDragonGolden", "dragon_golden"}},
 };
 
-void buildPad(sv::Engine& e) {
+void buildPad(scenes::BuildContext& context) {
+    sv::Engine& e = context.engine;
     GameObject& padObj = e.create("GamePadEventHandler");
     GamePadEventHandler* pad = padObj.add<GamePadEventHandler>();
     padObj.add<PadShortcuts>();  // keys and gamepad buttons press the pad's buttons
+    context.put(scenes::slots::pad, *pad);
     // The pad's buttons belong to the match core's pad panel, shown when a run starts.
-    GameObject* padPanel = e.find("GameManager.gamePadPanel");
+    GameManager* gm = context.get(scenes::slots::gameManager);
+    GameObject* padPanel = gm ? gm->gamePadPanel.get() : nullptr;
 
     std::vector<sv::ObjectRef>* groups[6] = {&pad->heroSkillButtons_0, &pad->heroSkillButtons_1,
                                              &pad->heroSkillButtons_2, &pad->heroSkillButtons_3,
@@ -568,12 +573,13 @@ void buildPad(sv::Engine& e) {
     }
     // The match core's transform and summon buttons belong to the same thumb
     // cluster: they are as see-through.
-    for (const char* name : {"GameManager.transformBtn", "GameManager.dragonRecallBtn"})
-        if (GameObject* b = e.find(name); b && b->widgetIf()) b->widgetIf()->color.a = kIdleAlpha;
+    GameObject* summon = gm ? gm->dragonRecallBtn.get() : nullptr;
+    for (GameObject* b : {gm ? gm->transformBtn.get() : nullptr, summon})
+        if (b && b->widgetIf()) b->widgetIf()->color.a = kIdleAlpha;
     // The pad's left-most button marks its corner: the hero ignores touches right
     // of and below it. The summon button of the match core sits furthest left.
     Slot leftMost = kSlots[1];
-    if (GameObject* summon = e.find("GameManager.dragonRecallBtn")) {
+    if (summon) {
         const sv::Widget* w = summon->widgetIf();
         if (w && w->x < leftMost.x) leftMost = {w->x, w->y, w->w};
     }
@@ -671,4 +677,4 @@ void buildPad(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Main, 40, buildArsenal)
-SV_SCENE_PART(Main, 60, buildPad)
+SV_SCENE_PART_WITH(Main, 60, buildPad, .needs = {scenes::slots::gameManager}, .provides = {scenes::slots::pad})

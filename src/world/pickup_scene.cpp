@@ -3,12 +3,14 @@
 // speeds are scene values in data/tuning/enemies.json.
 #include <string>
 
+#include "core/scene_slots.h"
 #include "core/scenes.h"
 #include "platform/core/engine.h"
 #include "world/coin.h"
 #include "world/magic_bean.h"
 
-void buildPickups(sv::Engine& e) {
+void buildPickups(scenes::BuildContext& context) {
+    sv::Engine& e = context.engine;
     const int kFieldCoins = 8;
     for (int i = 0; i < kFieldCoins; ++i) {
         sv::GameObject& c = e.create("Coin" + std::to_string(i));
@@ -32,6 +34,7 @@ void buildPickups(sv::Engine& e) {
     bean.sprite().size = {0.9f, 0.9f};
     bean.trigger().size = {0.75f, 0.75f};
     bean.add<MagicBean>();
+    context.put(scenes::slots::beanTemplate, bean);
     sv::GameObject& halo = e.createTemplate("GameManager.zensuBean.glow");
     halo.setParent(&bean);
     halo.transform().localPosition = {0, 0, 0.05f};  // just behind the bean
@@ -55,6 +58,7 @@ void buildPickups(sv::Engine& e) {
     reward.sprite().sprite = e.assets().spriteId("items/coin_reward");
     reward.sprite().layer = sv::SortingLayer::Foreground;
     reward.add<CoinAuto>();
+    context.put(scenes::slots::rewardCoinTemplate, reward);
     // A short gold glint behind each reward coin on its way to the counter.
     auto& glint = reward.particles();
     glint.maxParticles = 16;
@@ -69,4 +73,4 @@ void buildPickups(sv::Engine& e) {
     glint.endSize = 0.02f;
 }
 
-SV_SCENE_PART(Main, 25, buildPickups)
+SV_SCENE_PART_WITH(Main, 25, buildPickups, .provides = {scenes::slots::beanTemplate, scenes::slots::rewardCoinTemplate})
