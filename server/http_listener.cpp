@@ -492,11 +492,14 @@ void HttpListener::takeBack() {
 
 void HttpListener::sweep() {
     auto now = Clock::now();
+    // Stopping: a head on its way gets a second more, no longer (requests already handed out get the drain deadline).
     long long drain = drainBy_.load();
+    Clock::time_point headsBy = Clock::time_point::max();
+    if (drain != 0) headsBy = Clock::time_point(Clock::duration(drain)) - opts_.drainDeadline + std::chrono::seconds(1);
     std::vector<Conn*> over;
     for (auto& [fd, c] : conns_) {
         if (c->withWorker) continue;
-        bool late = now >= c->deadline || (drain != 0 && now.time_since_epoch().count() >= drain);
+        bool late = now >= c->deadline || now >= headsBy;
         if (late || (stopping_ && c->idle)) over.push_back(c.get());
     }
     for (Conn* c : over) {

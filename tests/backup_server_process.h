@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,28 @@ public:
 
     bool ok() const { return started_; }
     const std::string& error() const { return error_; }
+    // Stops (SIGSTOP) or resumes (SIGCONT) the whole cluster: the postmaster and every backend, as a hung host would.
+    void freeze(bool frozen) {
+        std::ifstream in(dir_ + "/data/postmaster.pid");
+        pid_t master = 0;
+        in >> master;
+        if (master <= 0) return;
+        std::vector<pid_t> all{master};
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+            std::ifstream stat(e.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            auto close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(line.substr(close + 2));
+            char state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == master) all.push_back(std::atoi(e.path().filename().c_str()));
+        }
+        for (pid_t p : all) ::kill(p, frozen ? SIGSTOP : SIGCONT);
+    }
     std::string conninfo() const {
         return "host=127.0.0.1 port=" + std::to_string(port_) + " user=postgres dbname=postgres";
     }
@@ -202,6 +226,7 @@ public:
 
     bool ok() const { return port_ > 0; }
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     // What it printed so far.
     const std::string& output() {

@@ -44,10 +44,10 @@ public:
         return lastBody_;
     }
 
-    // An answer with this status line and body.
+    // An answer with this status line and body, with the backup server's mark unless `marked` is false.
     static std::string answer(const std::string& status, const std::string& body,
-                              const std::string& type = "text/plain") {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                              const std::string& type = "text/plain", bool marked = true) {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + (marked ? "\r\nX-Stormvane-Backup: 1" : "") +
                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 

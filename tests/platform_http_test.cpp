@@ -223,7 +223,7 @@ TEST_F(HttpClientTest, StatusesAndBodies) {
     } cases[] = {
         {200, "OK", "", true, ""},
         {200, "OK", "disabled", true, "disabled"},
-        {302, "Found", "moved", true, "moved"},
+        {302, "Found", "moved", false, "HTTP 302 Found"},  // never followed, so nothing was stored
         {404, "Not Found", "nothing here", false, "HTTP 404 Not Found"},
         {500, "Internal Server Error", "boom", false, "HTTP 500 Internal Server Error"},
         {503, "Busy Right Now", "", false, "HTTP 503 Busy Right Now"},

@@ -1,7 +1,9 @@
 // The "Account" screen against the real backup server (started here on a free
 // loopback port) and against misbehaving servers: what the player sees in the
 // status line, what reaches the progress store (all four values or nothing),
-// when nothing is sent at all, and that leaving the screen ends its request.
+// when nothing is sent at all, that only the backup server's own answers
+// count, how a code is made and how an old short code moves to a long one,
+// and that leaving the screen ends its request.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,14 +15,19 @@
 #include "core/scenes.h"
 #include "fault_server.h"
 #include "platform/core/engine.h"
+#include "platform/net/digest.h"
 #include "platform/net/http.h"
 #include "platform/ui/ui.h"
 #include "scene_probe.h"
+#include "server/backup_store.h"
+#include "server/id_hasher.h"
 #include "services/account_canvas_handler.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string kCode = "K7QMZ2WRXA";
 
 class AccountTest : public ::testing::Test {
 protected:
@@ -42,7 +49,7 @@ protected:
     }
 
     // Opens the screen with these settings ("" leaves a setting out).
-    AccountCanvasHandler& open(const std::string& url, const std::string& code = "4816") {
+    AccountCanvasHandler& open(const std::string& url, const std::string& code = kCode) {
         sv::EngineOptions o;
         o.quietLog = true;
         o.recordEvents = true;
@@ -133,7 +140,7 @@ TEST_F(AccountTest, BackupChangeRestoreReplacesTheFourValuesAndTheSummaryFollows
 TEST_F(AccountTest, ServerWithBackupsSwitchedOff) {
     auto& s = server({"--disabled"});
     open(s.url());
-    type("4816");
+    type(kCode);
     click("backupBtn");
     settle();
     EXPECT_EQ(msg(), "This feature was disabled!");
@@ -142,14 +149,14 @@ TEST_F(AccountTest, ServerWithBackupsSwitchedOff) {
 TEST_F(AccountTest, WrongCodesSendNothingAndADoublePressSendsOneRequest) {
     FaultServer fs(FaultServer::Mode::Answer, FaultServer::answer("200 OK", ""));
     open(fs.url());
-    for (const char* wrong : {"", "4817", " 4816", "4816 "}) {
+    for (const char* wrong : {"", "K7QMZ2WRXB", " K7QMZ2WRXA", "K7QMZ2WRXA "}) {
         type(wrong);
         click("backupBtn");
         EXPECT_EQ(msg(), "WRONG PASS") << "'" << wrong << "'";
         click("restoreBtn");
         EXPECT_EQ(msg(), "WRONG PASS");
     }
-    type("4816");
+    type(kCode);
     click("backupBtn");
     click("backupBtn");
     click("restoreBtn");
@@ -161,7 +168,7 @@ TEST_F(AccountTest, WrongCodesSendNothingAndADoublePressSendsOneRequest) {
     settle();
     EXPECT_EQ(msg(), "Backup Successfully!") << "an empty answer is a success";
     EXPECT_EQ(fs.requests(), 1);
-    EXPECT_EQ(fs.lastBody(), "id=4816&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=0");
+    EXPECT_EQ(fs.lastBody(), "id=K7QMZ2WRXA&supersaiyanlevel=1&supersaiyanlevel_1=1&is_double_coin=0&total_coin=0");
 }
 
 TEST_F(AccountTest, ThePlayerChoosesACodeTypedTwiceAndItIsKeptOnlyAsAVerifier) {
@@ -174,10 +181,12 @@ TEST_F(AccountTest, ThePlayerChoosesACodeTypedTwiceAndItIsKeptOnlyAsAVerifier) {
     h.ClickRestore();
     EXPECT_EQ(msg(), "Choose an access code first");
 
-    type("481");
-    type("481", "confirmInput");
-    click("setCodeBtn");
-    EXPECT_EQ(msg(), "The code needs 4 to 64 letters, digits, '-' or '_'");
+    for (const char* tooShort : {"481", "wind-ride"}) {
+        type(tooShort);
+        type(tooShort, "confirmInput");
+        click("setCodeBtn");
+        EXPECT_EQ(msg(), "The code needs 10 to 64 letters, digits, '-' or '_'") << tooShort;
+    }
     type("long-code-1");
     type("long-code-2", "confirmInput");
     click("setCodeBtn");
@@ -196,12 +205,75 @@ TEST_F(AccountTest, ThePlayerChoosesACodeTypedTwiceAndItIsKeptOnlyAsAVerifier) {
     EXPECT_EQ(fs.requests(), 1);
 
     // A code the player wrote into the settings in clear is sealed when the screen opens.
-    open(fs.url(), "4816");
-    EXPECT_NE(engine->settings().getString("accessCode"), "4816");
-    type("4816");
+    open(fs.url(), "clear-text-code");
+    EXPECT_NE(engine->settings().getString("accessCode"), "clear-text-code");
+    type("clear-text-code");
     click("backupBtn");
     settle();
     EXPECT_EQ(msg(), "Backup Successfully!");
+}
+
+TEST_F(AccountTest, AMadeCodeIsLongUnambiguousAndShownOnlyUntilItIsSet) {
+    FaultServer fs(FaultServer::Mode::Answer, FaultServer::answer("200 OK", ""));
+    open(fs.url(), "");
+    std::string previous;
+    for (int i = 0; i < 3; ++i) {
+        click("newCodeBtn");
+        const std::string code = widget("newCodeTxt").widget().text;
+        EXPECT_EQ(code.size(), AccountCanvasHandler::kMinCodeLength);
+        EXPECT_EQ(code.find_first_not_of(sv::kAccessCodeLetters), std::string::npos) << code;
+        EXPECT_EQ(code.find_first_of("0O1lI"), std::string::npos) << code;
+        EXPECT_NE(code, previous);
+        EXPECT_EQ(widget("passcodeInput").widget().text, code);
+        EXPECT_NE(msg().find("Write this code down"), std::string::npos) << msg();
+        previous = code;
+    }
+    EXPECT_EQ(std::string(sv::kAccessCodeLetters).size(), 32u);
+    type(previous, "confirmInput");  // the player types it again from what they wrote down
+    click("setCodeBtn");
+    EXPECT_EQ(widget("newCodeTxt").widget().text, "") << "shown once";
+    type(previous);
+    click("backupBtn");
+    settle();
+    EXPECT_EQ(msg(), "Backup Successfully!");
+    EXPECT_EQ(fs.lastBody().rfind("id=" + previous + "&", 0), 0u) << fs.lastBody();
+}
+
+TEST_F(AccountTest, AnOldShortCodeRestoresThenMovesTheProgressToALongCode) {
+    // A backup an older game made under "4816", on a server of its own.
+    dir = fs::temp_directory_path() / ("sv-account-short-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        auto store = backup::openSqliteStore((dir / "backups.sqlite").string());
+        backup::IdHasher h(backup::IdHasher::settleKey(*store, (dir / "stormvane-backups.key").string()));
+        store->put(h.hash("4816"), {640, 5, 4, 1});
+    }
+    srv = std::make_unique<testsrv::ServerProcess>(std::vector<std::string>{"--db", (dir / "backups.sqlite").string()});
+    ASSERT_TRUE(srv->ok()) << srv->output();
+    auto& h = open(srv->url(), "4816");
+    type("4816");
+    click("backupBtn");
+    EXPECT_EQ(msg(), "This code is too short for new backups: restore with it, then choose a long code");
+    EXPECT_FALSE(h.isSubmitting) << "nothing is sent";
+    click("restoreBtn");
+    settle();
+    EXPECT_EQ(progress(), (std::vector<int>{640, 5, 4, 1}));
+    EXPECT_EQ(msg(), "Restore Successfully! Now make or choose a long code: your progress moves to it");
+    EXPECT_TRUE(h.movingToLongCode);
+    EXPECT_TRUE(widget("chooseRow").activeSelf());
+    click("newCodeBtn");
+    const std::string code = widget("passcodeInput").widget().text;
+    type(code, "confirmInput");
+    click("setCodeBtn");
+    settle();
+    EXPECT_EQ(msg(), "Backup Successfully!");
+    EXPECT_FALSE(h.movingToLongCode);
+    EXPECT_TRUE(widget("transferRow").activeSelf());
+    setProgress(1, 1, 1, 0);
+    click("restoreBtn");
+    settle();
+    EXPECT_EQ(msg(), "Restore Successfully!");
+    EXPECT_EQ(progress(), (std::vector<int>{640, 5, 4, 1})) << "the progress now lives under the long code";
 }
 
 TEST_F(AccountTest, AddressesOffThisComputerNeedHttps) {
@@ -209,20 +281,25 @@ TEST_F(AccountTest, AddressesOffThisComputerNeedHttps) {
                                    std::string("ftp://127.0.0.1/")}) {
         SCOPED_TRACE(url);
         open(url);
-        type("4816");
+        type(kCode);
         click("backupBtn");
         EXPECT_EQ(msg(), "Refused: the address must start with https:// (or http:// on this computer)");
         EXPECT_FALSE(AccountCanvasHandler::instance->isSubmitting);
         EXPECT_EQ(engine->http().inFlight(), 0);
     }
     open("");
-    type("4816");
+    type(kCode);
     click("restoreBtn");
     EXPECT_NE(msg().find("No backup server"), std::string::npos) << msg();
 }
 
 TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {
     const std::string huge(9 * 1024 * 1024, 'x');
+    // An answer with all four members, these coins and this level for fighter 1.
+    auto full = [](const std::string& coins, const std::string& level1 = "1") {
+        return "{\"total_coin\":" + coins + ",\"supersaiyanlevel\":1,\"supersaiyanlevel_1\":" + level1 +
+               ",\"is_double_coin\":0}";
+    };
     const struct {
         const char* what;
         FaultServer::Mode mode;
@@ -239,15 +316,36 @@ TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {
          "Restore refused: the server's answer is not a backup"},
         {"a JSON array", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "[1500, 5, 3, 1]"),
          "Restore refused: the server's answer is not a backup"},
-        {"past 32 bits", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": 2147483648}"),
+        {"past 32 bits", FaultServer::Mode::Answer, FaultServer::answer("200 OK", full("2147483648")),
          "Restore refused: the backup holds numbers the game cannot store"},
-        {"negative coins", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": -1}"),
+        {"negative coins", FaultServer::Mode::Answer, FaultServer::answer("200 OK", full("-1")),
          "Restore refused: the backup holds numbers the game cannot store"},
-        {"level 23", FaultServer::Mode::Answer,
-         FaultServer::answer("200 OK", "{\"total_coin\": 1, \"supersaiyanlevel_1\": 23}"),
+        {"level 23", FaultServer::Mode::Answer, FaultServer::answer("200 OK", full("1", "23")),
          "Restore refused: the backup holds numbers the game cannot store"},
-        {"a fraction", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{\"total_coin\": 2.5}"),
+        {"a fraction", FaultServer::Mode::Answer,
+         FaultServer::answer("200 OK",
+                             "{\"total_coin\":2.5,\"supersaiyanlevel\":1,\"supersaiyanlevel_1\":1,"
+                             "\"is_double_coin\":0}"),
          "Restore refused: the backup holds numbers the game cannot store"},
+        {"an empty object", FaultServer::Mode::Answer, FaultServer::answer("200 OK", "{}"),
+         "Restore refused: the server's answer is not a backup"},
+        {"a member missing", FaultServer::Mode::Answer,
+         FaultServer::answer("200 OK", "{\"total_coin\":7,\"supersaiyanlevel\":1,\"is_double_coin\":0}"),
+         "Restore refused: the server's answer is not a backup"},
+        {"a member as text", FaultServer::Mode::Answer,
+         FaultServer::answer("200 OK",
+                             "{\"total_coin\":7,\"supersaiyanlevel\":1,\"supersaiyanlevel_1\":1,"
+                             "\"is_double_coin\":\"yes\"}"),
+         "Restore refused: the server's answer is not a backup"},
+        {"a redirect", FaultServer::Mode::Answer,
+         "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         "HTTP 302 Found"},
+        {"a captive portal's page", FaultServer::Mode::Answer,
+         FaultServer::answer("200 OK",
+                             "{\"total_coin\":7,\"supersaiyanlevel\":1,\"supersaiyanlevel_1\":1,"
+                             "\"is_double_coin\":0}",
+                             "text/html", false),
+         "The server's answer was not from a backup server"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,7 +353,7 @@ TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {
         open(fs.url());
         engine->http().setTimeoutMs(400);
         setProgress(120, 4, 2, 1);
-        type("4816");
+        type(kCode);
         click("restoreBtn");
         settle();
         if (c.expect.empty()) {
@@ -271,30 +369,47 @@ TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {
     // Refused connection.
     open("http://127.0.0.1:" + std::to_string(testsrv::freePort()) + "/");
     setProgress(120, 4, 2, 1);
-    type("4816");
+    type(kCode);
     click("backupBtn");
     settle();
     EXPECT_FALSE(msg().empty());
     EXPECT_EQ(msg().find("Success"), std::string::npos) << msg();
 }
 
-TEST_F(AccountTest, MissingMembersRestoreAsZero) {
-    FaultServer fs(FaultServer::Mode::Answer,
-                   FaultServer::answer("200 OK", "{\"total_coin\": 7, \"is_double_coin\": \"yes\", \"extra\": 1}"));
-    open(fs.url());
-    setProgress(120, 4, 2, 1);
-    type("4816");
-    click("restoreBtn");
-    settle();
-    EXPECT_EQ(msg(), "Restore Successfully!");
-    EXPECT_EQ(progress(), (std::vector<int>{7, 0, 0, 0}));
-    EXPECT_EQ(info(), "Coin: 7 | Zor.o: 0 | Duzav.e: 0");
+TEST_F(AccountTest, OnlyTheBackupServersOwnAnswerIsABackupSuccess) {
+    const struct {
+        const char* what;
+        std::string raw, expect;
+    } cases[] = {
+        {"a marked empty answer", FaultServer::answer("200 OK", ""), "Backup Successfully!"},
+        {"a marked other answer", FaultServer::answer("200 OK", "stored, thanks"), "Backup Successfully!"},
+        {"a captive portal's page",
+         FaultServer::answer("200 OK", "<html>Sign in to the Wi-Fi</html>", "text/html", false),
+         "The server's answer was not from a backup server"},
+        {"an unmarked OK", FaultServer::answer("200 OK", "OK", "text/plain", false),
+         "The server's answer was not from a backup server"},
+        {"a redirect with OK",
+         "HTTP/1.1 301 Moved Permanently\r\nLocation: https://example.org/\r\n"
+         "X-Stormvane-Backup: 1\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK",
+         "HTTP 301 Moved Permanently"},
+        {"an unmarked disabled", FaultServer::answer("200 OK", "disabled", "text/plain", false),
+         "The server's answer was not from a backup server"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultServer fs(FaultServer::Mode::Answer, c.raw);
+        open(fs.url());
+        type(kCode);
+        click("backupBtn");
+        settle();
+        EXPECT_EQ(msg(), c.expect);
+    }
 }
 
 TEST_F(AccountTest, LeavingTheScreenEndsItsRequestAndHomeOpensTheTitle) {
     FaultServer fs(FaultServer::Mode::Silent);
     auto& h = open(fs.url());
-    type("4816");
+    type(kCode);
     click("backupBtn");
     EXPECT_EQ(engine->http().inFlight(), 1);
     EXPECT_EQ(engine->routineCount(), 1);

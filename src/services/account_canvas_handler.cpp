@@ -7,8 +7,17 @@
 #include "services/backup_answer.h"
 
 namespace {
+// The screen's own texts, in one place.
 const char* kNoServer = "No backup server yet: set \"apiURL\" in settings.json";
-}
+const char* kChoose = "Make a new code, or choose your own of 10 or more letters or digits";
+const char* kBadCode = "The code needs 10 to 64 letters, digits, '-' or '_'";
+const char* kWriteItDown =
+    "Write this code down now: it is shown only once, and without it nobody can restore your backup. "
+    "Then type it again below";
+const char* kShortCode = "This code is too short for new backups: restore with it, then choose a long code";
+const char* kMoveToLongCode = "Restore Successfully! Now make or choose a long code: your progress moves to it";
+const char* kNotOurServer = "The server's answer was not from a backup server";
+}  // namespace
 
 const sv::ClassInfo& AccountCanvasHandler::describe() {
     static sv::ClassInfo c = [] {
@@ -19,15 +28,18 @@ const sv::ClassInfo& AccountCanvasHandler::describe() {
             .field("msgTxt", &AccountCanvasHandler::msgTxt)
             .field("passcodeInput", &AccountCanvasHandler::passcodeInput)
             .field("confirmInput", &AccountCanvasHandler::confirmInput)
+            .field("newCodeTxt", &AccountCanvasHandler::newCodeTxt)
             .field("serverTxt", &AccountCanvasHandler::serverTxt)
             .field("transferRow", &AccountCanvasHandler::transferRow)
             .field("chooseRow", &AccountCanvasHandler::chooseRow)
             .field("touchSound", &AccountCanvasHandler::touchSound)
             .field("isSound", &AccountCanvasHandler::isSound)
             .field("isSubmitting", &AccountCanvasHandler::isSubmitting)
+            .field("movingToLongCode", &AccountCanvasHandler::movingToLongCode)
             .op("ClickBackup", &AccountCanvasHandler::ClickBackup)
             .op("ClickRestore", &AccountCanvasHandler::ClickRestore)
             .op("ClickSetCode", &AccountCanvasHandler::ClickSetCode)
+            .op("ClickNewCode", &AccountCanvasHandler::ClickNewCode)
             .op("ClickHome", &AccountCanvasHandler::ClickHome)
             .op("updateUI", &AccountCanvasHandler::updateUI)
             .instance(&AccountCanvasHandler::instance);
@@ -42,6 +54,10 @@ sv::Handle<AccountCanvasHandler> AccountCanvasHandler::instance;
 void AccountCanvasHandler::awake() { sv::claimInstance(instance, this); }
 
 bool AccountCanvasHandler::validCode(const std::string& code) {
+    return code.size() >= kMinCodeLength && usableCode(code);
+}
+
+bool AccountCanvasHandler::usableCode(const std::string& code) {
     if (code.size() < 4 || code.size() > 64) return false;
     for (char c : code) {
         bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
@@ -74,7 +90,7 @@ void AccountCanvasHandler::start() {
     accessCode = settings.getString(kAccessCodeSetting);
     if (!accessCode.empty() && !sv::isVerifier(accessCode)) {
         // A code the player wrote into the settings: kept from now on as a verifier only.
-        std::string verifier = validCode(accessCode) ? sv::makeVerifier(accessCode) : std::string();
+        std::string verifier = usableCode(accessCode) ? sv::makeVerifier(accessCode) : std::string();
         if (verifier.empty()) {
             engine().log().error(
                 "settings: the access code must be 4 to 64 digits, letters, '-' or '_'; choose one again");
@@ -90,10 +106,10 @@ void AccountCanvasHandler::start() {
 }
 
 void AccountCanvasHandler::showRows() {
-    bool chosen = !accessCode.empty();
-    if (sv::GameObject* o = transferRow.get()) o->setActive(chosen);
-    if (sv::GameObject* o = chooseRow.get()) o->setActive(!chosen);
-    if (!chosen) setText(msgTxt, "Choose an access code of 4 or more letters or digits");
+    bool choosing = accessCode.empty() || movingToLongCode;
+    if (sv::GameObject* o = transferRow.get()) o->setActive(!choosing);
+    if (sv::GameObject* o = chooseRow.get()) o->setActive(choosing);
+    if (accessCode.empty()) setText(msgTxt, kChoose);
 }
 
 void AccountCanvasHandler::updateUI() {
@@ -123,6 +139,10 @@ bool AccountCanvasHandler::mayTransfer() {
 
 void AccountCanvasHandler::ClickBackup() {
     playTouch();
+    if (!accessCode.empty() && typed().size() < kMinCodeLength && sv::matchesVerifier(typed(), accessCode)) {
+        setText(msgTxt, kShortCode);  // the server would refuse it: nothing is sent
+        return;
+    }
     if (mayTransfer()) startRoutine(ProcessBackup());
 }
 
@@ -137,7 +157,7 @@ void AccountCanvasHandler::ClickSetCode() {
     sv::GameObject* confirm = confirmInput.get();
     std::string again = confirm ? confirm->widget().text : std::string();
     if (!validCode(code)) {
-        setText(msgTxt, "The code needs 4 to 64 letters, digits, '-' or '_'");
+        setText(msgTxt, kBadCode);
         return;
     }
     if (code != again) {
@@ -152,8 +172,36 @@ void AccountCanvasHandler::ClickSetCode() {
     }
     accessCode = verifier;
     if (confirm) confirm->widget().text.clear();
+    setText(newCodeTxt, "");  // a made code is shown once
+    const bool moving = movingToLongCode;
+    movingToLongCode = false;
     showRows();
     setText(msgTxt, "Code saved: type it to back up or restore");
+    // Restored with a short code: the progress goes to the new one now.
+    if (moving && !isSubmitting && !apiURL.empty()) {
+        setText(msgTxt, "Please wait...");
+        isSubmitting = true;
+        startRoutine(ProcessBackup());
+    }
+}
+
+void AccountCanvasHandler::ClickNewCode() {
+    playTouch();
+    std::string code = sv::makeAccessCode(kMinCodeLength);
+    if (code.empty()) {
+        setText(msgTxt, "No code could be made here: choose your own");
+        return;
+    }
+    if (sv::GameObject* o = passcodeInput.get()) o->widget().text = code;
+    if (sv::GameObject* o = confirmInput.get()) o->widget().text.clear();
+    setText(newCodeTxt, code);
+    setText(msgTxt, kWriteItDown);
+}
+
+bool AccountCanvasHandler::fromBackupServer(const sv::HttpResult& r) {
+    if (r.hasHeader(kServerMark)) return true;
+    setText(msgTxt, kNotOurServer);
+    return false;
 }
 
 void AccountCanvasHandler::ClickHome() {
@@ -173,6 +221,8 @@ sv::Task AccountCanvasHandler::ProcessBackup() {
     isSubmitting = false;
     if (!r->ok)
         setText(msgTxt, r->text);
+    else if (!fromBackupServer(*r))
+        co_return;
     else if (r->text == "disabled")
         setText(msgTxt, "This feature was disabled!");
     else
@@ -180,13 +230,15 @@ sv::Task AccountCanvasHandler::ProcessBackup() {
 }
 
 sv::Task AccountCanvasHandler::ProcessRestore() {
-    auto r = engine().http().postForm(apiURL + "?act=restore", {{"id", typed()}});
+    const std::string id = typed();
+    auto r = engine().http().postForm(apiURL + "?act=restore", {{"id", id}});
     co_await sv::waitForResult(r);
     isSubmitting = false;
     if (!r->ok) {
         setText(msgTxt, r->text);
         co_return;
     }
+    if (!fromBackupServer(*r)) co_return;
     if (r->text == "Data not found") {
         setText(msgTxt, "Data not found! Did you backup?");
         co_return;
@@ -206,4 +258,10 @@ sv::Task AccountCanvasHandler::ProcessRestore() {
     bool saved = prefs.flush() && prefs.lastWriteOk();
     setText(msgTxt, saved ? "Restore Successfully!" : "Restored, but the progress file could not be written");
     updateUI();
+    if (saved && id.size() < kMinCodeLength) {
+        // The old code can never back up again: offer a long one to carry the progress on.
+        movingToLongCode = true;
+        showRows();
+        setText(msgTxt, kMoveToLongCode);
+    }
 }

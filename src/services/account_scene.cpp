@@ -2,8 +2,9 @@
 // with the home button in the top-left corner, and the backup panel in the
 // middle. The panel shows the progress summary, which server backups go to,
 // the access-code field and either the backup and restore buttons or, until a
-// code is chosen, a second field to type the new code again and its button;
-// the status line sits under the panel.
+// code is chosen, a second field to type the new code again with the buttons
+// that set it and that make one; a code just made shows large above the
+// panel; the status line sits under the panel.
 #include <string>
 
 #include "core/scene_kit.h"
@@ -67,8 +68,10 @@ void buildAccount(sv::Engine& e) {
 
     sv::GameObject& choose = row(e, kA + "chooseRow", -100, 170, &panel);
     h->confirmInput = &codeField(e, kA + "confirmInput", 40, "The same code again", &choose);
-    menukit::button(e, kA + "setCodeBtn", kA + "ClickSetCode", "SET CODE", 0, -50, 250, 78, &choose);
+    menukit::button(e, kA + "newCodeBtn", kA + "ClickNewCode", "NEW CODE", -140, -50, 250, 78, &choose);
+    menukit::button(e, kA + "setCodeBtn", kA + "ClickSetCode", "SET CODE", 140, -50, 250, 78, &choose);
     h->chooseRow = &choose;
+    h->newCodeTxt = &menukit::label(e, kA + "newCodeTxt", nullptr, 0, 618, 900, 46, menukit::kCyan, "");
 
     // The status line on a dark band of its own, so it reads over any sky.
     sv::GameObject& msg = menukit::label(e, kA + "msgTxt", nullptr, 0, 92, 1000, 26, menukit::kCyan, "");

@@ -4,12 +4,11 @@
 
 namespace {
 
-// One member: missing or not a number reads 0; a number must be a whole one within [lo, hi].
+// One member: it must be there, a whole number within [lo, hi].
 bool member(const nlohmann::json& obj, const char* name, int64_t lo, int64_t hi, int32_t& out) {
     out = 0;
     auto it = obj.find(name);
-    if (it == obj.end() || !it->is_number()) return true;
-    if (it->is_number_float()) return false;
+    if (it == obj.end() || !it->is_number() || it->is_number_float()) return false;
     int64_t v = 0;
     if (it->is_number_unsigned()) {
         uint64_t u = it->get<uint64_t>();
@@ -30,6 +29,13 @@ bool readRestoreAnswer(const std::string& body, RestoredProgress& out, std::stri
     if (j.is_discarded() || !j.is_object()) {
         error = "Restore refused: the server's answer is not a backup";
         return false;
+    }
+    for (const char* name : {"total_coin", "supersaiyanlevel", "supersaiyanlevel_1", "is_double_coin"}) {
+        auto it = j.find(name);
+        if (it == j.end() || !it->is_number()) {
+            error = "Restore refused: the server's answer is not a backup";
+            return false;
+        }
     }
     RestoredProgress p;
     bool ok = member(j, "total_coin", 0, INT32_MAX, p.totalCoin) &&

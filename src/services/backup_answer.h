@@ -2,9 +2,9 @@
 // What a restore answer may put into the progress store. The backup server is
 // outside the game's control, so its answer is read strictly: it must be a
 // JSON object, and every value it carries must be one the game could have
-// stored itself (32-bit, no negative coins, transformation levels 0 to 22).
-// A member that is missing or not a number counts as 0, as the server's
-// backups of older games may lack one.
+// stored itself (32-bit, no negative coins, transformation levels 0 to 22),
+// and all four must be there as whole numbers: an answer that lacks one is
+// refused, never read as zeros that would replace the player's progress.
 #include <cstdint>
 #include <string>
 

@@ -78,4 +78,12 @@ bool isVerifier(const std::string& text) {
     return split(text, rounds, salt, hash);
 }
 
+std::string makeAccessCode(size_t length) {
+    std::string bytes(length, '\0');
+    if (!secureRandom(reinterpret_cast<uint8_t*>(bytes.data()), length)) return {};
+    std::string code;
+    for (unsigned char b : bytes) code += kAccessCodeLetters[b & 31];  // 256 is a multiple of 32: every letter alike
+    return code;
+}
+
 }  // namespace sv

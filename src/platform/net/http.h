@@ -19,9 +19,23 @@ namespace sv {
 // polls `done` each frame instead of waiting on a callback.
 struct HttpResult {
     bool done = false;  // the request has finished, one way or the other
-    bool ok = false;    // transport succeeded and the status was below 400
+    bool ok = false;    // transport succeeded and the status was 2xx (redirects are never followed)
     long status = 0;
-    std::string text;  // response body, or the error text when !ok
+    std::string text;                                          // response body, or the error text when !ok
+    std::vector<std::pair<std::string, std::string>> headers;  // the answer's headers, names in lower case
+
+    // A header's value by its lower-case name ("" when the answer has none).
+    std::string header(const std::string& lowerName) const {
+        for (const auto& [name, value] : headers)
+            if (name == lowerName) return value;
+        return {};
+    }
+    // Whether the answer carries this header at all.
+    bool hasHeader(const std::string& lowerName) const {
+        for (const auto& h : headers)
+            if (h.first == lowerName) return true;
+        return false;
+    }
 };
 
 class HttpClient {

@@ -79,6 +79,16 @@ const CurlApi& curl() {
 // The usual reason phrases, for answers that carry none (HTTP/2 and later).
 const char* standardReason(long status) {
     switch (status) {
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
         case 400:
             return "Bad Request";
         case 401:
@@ -120,7 +130,8 @@ struct Request {
     std::shared_ptr<HttpResult> result;
     std::string postData;
     std::string body;
-    std::string reason;  // reason phrase of the last status line
+    std::string reason;                                              // reason phrase of the last status line
+    std::vector<std::pair<std::string, std::string>> answerHeaders;  // of the last answer, names in lower case
     bool tooLarge = false;
     char errbuf[CURL_ERROR_SIZE] = {};
 };
@@ -144,6 +155,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     // (100 Continue) come first; the last one counts.
     if (line.substr(0, 5) == "HTTP/") {
         r->reason.clear();
+        r->answerHeaders.clear();
         auto sp1 = line.find(' ');
         if (sp1 != std::string_view::npos) {
             auto sp2 = line.find(' ', sp1 + 1);
@@ -154,6 +166,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
                 r->reason.assign(rest);
             }
         }
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string name(line.substr(0, colon));
+        for (auto& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+            value.remove_suffix(1);
+        r->answerHeaders.emplace_back(std::move(name), std::string(value));
     }
     return n;
 }
@@ -326,7 +346,9 @@ private:
             finish(r, std::move(text), status, false);
             return;
         }
-        if (status >= 400) {
+        r.result->headers = std::move(r.answerHeaders);
+        // A redirect is never followed, so it stored nothing: a failure like an error status.
+        if (status >= 300) {
             std::string reason = r.reason.empty() ? standardReason(status) : r.reason;
             std::string text = "HTTP " + std::to_string(status);
             if (!reason.empty()) text += " " + reason;

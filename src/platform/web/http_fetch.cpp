@@ -39,18 +39,24 @@ EM_JS(void, svFetchStart, (Pending * id, const char* url, const char* body, int 
     Module.svFetches.set(id, ctl);
     let timedOut = false;
     const timer = setTimeout(() => { timedOut = true; ctl.abort(); }, timeoutMs);
-    const done = (status, reason, text, error) => {
+    const done = (status, reason, text, error, headers) => {
         clearTimeout(timer);
         Module.svFetches.delete(id);
-        Module.ccall('sv_fetch_done', null, ['number', 'number', 'string', 'string', 'string'],
-                     [id, status, reason, text, error]);
+        Module.ccall('sv_fetch_done', null, ['number', 'number', 'string', 'string', 'string', 'string'],
+                     [id, status, reason, text, error, headers]);
+    };
+    // The answer's headers the page may read, as "name: value" lines.
+    const headersOf = (r) => {
+        let out = '';
+        r.headers.forEach((value, name) => { out += name.toLowerCase() + ': ' + value + '\n'; });
+        return out;
     };
     fetch(UTF8ToString(url), {method: 'POST', body: UTF8ToString(body), signal: ctl.signal, redirect: 'error',
                               credentials: 'omit', cache: 'no-store',
                               headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
-        .then(r => r.text().then(t => done(r.status, r.statusText, t, "")))
+        .then(r => r.text().then(t => done(r.status, r.statusText, t, "", headersOf(r))))
         .catch(e => done(0, "", "", timedOut ? 'Timed out' : ctl.signal.aborted ? 'Request cancelled'
-                                                : 'Cannot reach the server (' + (e && e.message || e) + ')'));
+                                                : 'Cannot reach the server (' + (e && e.message || e) + ')', ""));
 });
 // clang-format on
 
@@ -146,14 +152,24 @@ public:
     }
 
     // The page's answer to one request (see sv_fetch_done).
-    static void answered(Pending* p, long status, const char* reason, const char* text, const char* error) {
+    static void answered(Pending* p, long status, const char* reason, const char* text, const char* error,
+                         const char* headers) {
         if (p->result && !p->result->done) {
             HttpResult& r = *p->result;
+            // "name: value" lines, as the page read them (names in lower case).
+            for (const char* line = headers; *line;) {
+                const char* end = std::strchr(line, '\n');
+                std::string one(line, end ? size_t(end - line) : std::strlen(line));
+                if (auto colon = one.find(": "); colon != std::string::npos)
+                    r.headers.emplace_back(one.substr(0, colon), one.substr(colon + 2));
+                if (!end) break;
+                line = end + 1;
+            }
             if (*error)
                 finish(r, error, 0, false);
             else if (std::strlen(text) > kMaxBodyBytes)
                 finish(r, "Response too large", status, false);
-            else if (status >= 400)
+            else if (status >= 300)
                 finish(r, "HTTP " + std::to_string(status) + (*reason ? std::string(" ") + reason : ""), status, false);
             else
                 finish(r, text, status, true);
@@ -218,6 +234,6 @@ std::unique_ptr<HttpClient> makePlatformHttpClient() { return std::make_unique<F
 }  // namespace sv
 
 extern "C" EMSCRIPTEN_KEEPALIVE void sv_fetch_done(sv::Pending* p, long status, const char* reason, const char* text,
-                                                   const char* error) {
-    sv::FetchHttpClient::answered(p, status, reason, text, error);
+                                                   const char* error, const char* headers) {
+    sv::FetchHttpClient::answered(p, status, reason, text, error, headers);
 }
