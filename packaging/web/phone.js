@@ -51,9 +51,13 @@ window.svPhone = (function () {
     const css = getComputedStyle(document.getElementById('safe'));
     const insets = [css.paddingLeft, css.paddingTop, css.paddingRight, css.paddingBottom].map((v) => parseFloat(v) || 0);
     const k = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (devicePixelRatio || 1);
+    const sent = insets.map((v) => v * k);
+    if (sent.join() === lastSent) return;
+    lastSent = sent.join();
     state.insets = insets;
-    game._sv_safe_area(insets[0] * k, insets[1] * k, insets[2] * k, insets[3] * k);
+    game._sv_safe_area(sent[0], sent[1], sent[2], sent[3]);
   }
+  let lastSent = '';
   function resized() {
     sendInsets();
     setTimeout(sendInsets, 250);  // once the canvas has its new size
@@ -106,7 +110,10 @@ window.svPhone = (function () {
       lock.release().catch(() => {});
     }
   }
-  setInterval(keepAwake, 500);
+  setInterval(() => {
+    keepAwake();
+    sendInsets();  // insets change without a resize too (a rotation seen late, an emulator)
+  }, 500);
   document.addEventListener('visibilitychange', keepAwake);
 
   return {

@@ -3,9 +3,15 @@
 // automation script runner, the picture is checked, the progress survives a
 // reload, a store write cut at each of its steps leaves the old state, a storage
 // that cannot be read at start (or never answers) is not overwritten, a
-// hidden tab pauses the stage, a second tab finds the game already open, links
-// open in a new tab, and the backup client reaches the backup server on another
-// origin through fetch; then, on a desktop screen, the mouse and the keys play.
+// hidden tab pauses the stage, a second tab finds the game already open and
+// takes over once the first one's player quits (a thanks page that lets the
+// lock go), links open in a new tab, and the backup client reaches the backup
+// server on another origin through fetch. As an installed phone app: the
+// browser finds it installable, it starts offline after one visit, a new build
+// is taken whole at the next start, one thumb steers while the other uses the
+// pad (in either order), the browser's back pauses a run and stays on the page,
+// the HUD keeps out of emulated safe-area insets, and the progress is asked to
+// be kept. Then, on a desktop screen, the mouse and the keys play.
 // Usage: node browser_test.js BUILD_WEB_FOLDER [BACKUP_SERVER_PROGRAM]
 'use strict';
 const { spawn } = require('child_process');
@@ -15,6 +21,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { Browser } = require('../../tools/web/chromium.js');
 const { serve } = require('../../tools/web/serve.js');
+const { stamp } = require('../../tools/web/stamp_build.js');
 
 const [dir, backupServer] = process.argv.slice(2);
 if (!dir || !fs.existsSync(path.join(dir, 'index.html'))) {
@@ -40,10 +47,26 @@ async function openGame(browser, url) {
   return page;
 }
 
-async function reload(page) {
+// Reloads the page; `ignoreCache` (the default) also passes by the service worker.
+async function reload(page, ignoreCache = true) {
   await page.eval('Module.svFirstFrameMs = undefined, true');
-  await page.send('Page.reload', { ignoreCache: true });
+  await page.send('Page.reload', { ignoreCache });
   await page.waitFor('window.Module && Module.svFirstFrameMs', 'the first frame after the reload');
+}
+
+// Polls an async expression (a promise) in the page until it resolves true.
+async function waitForAsync(page, expression, what, ms = 30000) {
+  const end = Date.now() + ms;
+  while (!(await page.eval(`(async () => !!(${expression}))()`).catch(() => false))) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; page said: ${page.console.slice(-8).join(' | ')}`);
+    await sleep(100);
+  }
+}
+
+// Waits until the service worker controls the page and holds the page's build.
+function workerReady(page) {
+  return waitForAsync(page, `navigator.serviceWorker.controller && window.svBuild &&
+    (await caches.keys()).includes('stormvane-' + svBuild.version)`, 'the service worker to keep the build');
 }
 
 // Runs an automation script in the page: { rc, output }.
@@ -78,6 +101,126 @@ async function withBrokenRead(page, fault, probe) {
   await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: added.identifier });
   await reload(page);
   return noticed;
+}
+
+// The state dump of the running game.
+async function dump(page) {
+  const r = await script(page, ['dump']);
+  return JSON.parse(r.output.slice(r.output.indexOf('{')));
+}
+
+// The centre of a shown widget in viewport CSS pixels (origin top left).
+function widgetCentre(state, name) {
+  const [x, y, w, h] = state.canvas.rects[name];
+  const k = PHONE.height / state.canvas.height;
+  return { x: (x + w / 2) * k, y: PHONE.height - (y + h / 2) * k };
+}
+
+// Real touch points through the browser: `points` are the fingers down after this event.
+function touches(page, type, points) {
+  return page.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([id, x, y]) => ({ id, x, y })) });
+}
+
+// One thumb on the pad, the other steering, in both orders: the hero follows the
+// steering thumb, and a tap on the pad while steering fires.
+async function twoThumbs(page) {
+  let r = await script(page, ['tune PowerManager.powerRestoreStep 0', 'tune PowerManager.basePower 1000',
+    'tune PowerManager.baseLife 100000',
+    'scene Main', 'seconds 1.5', 'expect /config/gameStatus == 1']);
+  const state = await dump(page);
+  const pad = widgetCentre(state, 'GamePadEventHandler.heroSkillButtons_0[0]');
+  // Pad first, held; then the other thumb comes down high in the flight area.
+  await touches(page, 'touchStart', [[1, pad.x, pad.y]]);
+  await sleep(200);
+  await touches(page, 'touchStart', [[1, pad.x, pad.y], [2, 200, 70]]);
+  await sleep(400);
+  await touches(page, 'touchMove', [[1, pad.x, pad.y], [2, 210, 60]]);
+  await sleep(400);
+  r = await script(page, ['expect /instances/Hero/target/1 > 2', 'expect /instances/Hero/steeringTouch >= 0']);
+  await touches(page, 'touchEnd', []);
+  await sleep(200);
+  check(r.rc === 0, 'with a thumb held on the pad, the other thumb steers', r.output.slice(0, 300));
+  // Steering first, low; then a tap on the pad fires while the steering thumb stays.
+  await touches(page, 'touchStart', [[3, 200, 330]]);
+  await sleep(300);
+  r = await script(page, ['expect /instances/Hero/target/1 < -2']);
+  await touches(page, 'touchStart', [[3, 200, 330], [4, pad.x, pad.y]]);
+  await sleep(150);
+  await touches(page, 'touchEnd', [[3, 200, 330]]);
+  await sleep(300);
+  r.rc |= (await script(page, ['expect /instances/PowerManager/currentPower < 1000',
+    'expect /instances/Hero/target/1 < -2'])).rc;
+  await touches(page, 'touchEnd', []);
+  check(r.rc === 0, 'while one thumb steers, a tap on the pad fires', r.output.split('\n').filter((l) => l.startsWith('FAIL')).join('; '));
+}
+
+// The HUD with emulated insets of 47 CSS px left and right: no shown corner widget reaches into them.
+async function safeArea(page) {
+  const insets = { top: 0, topMax: 0, left: 47, leftMax: 47, bottom: 0, bottomMax: 0, right: 47, rightMax: 47 };
+  try {
+    await page.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  } catch (e) {
+    console.log('skip - safe-area insets (' + e.message + ')');
+    return;
+  }
+  await script(page, ['scene Main', 'seconds 1']);
+  await sleep(800);  // the page measures the insets again
+  const state = await dump(page);
+  const { width, safe, rects } = state.canvas;
+  const hud = Object.entries(rects).filter(([name, [, , w]]) => /^(GamePadEventHandler|GameManager|PowerManager|ScoreManager\.txtCoin|ScoreManager\.coin|EnemyWeaponManager)/.test(name) && w < width * 0.9);
+  const inside = ([, [x, , w]]) => x >= safe.left - 0.5 && x + w <= width - safe.right + 0.5;
+  const out = hud.filter((e) => !inside(e)).map(([n]) => n);
+  check(safe.left > 80 && hud.length > 8 && out.length === 0,
+    `with insets of 47 px at each side the HUD keeps inside the safe area (${hud.length} rectangles)`,
+    `safe ${JSON.stringify(safe)}, outside: ${out.join(', ')}`);
+  await page.send('Emulation.setSafeAreaInsetsOverride', { insets: {} }).catch(() => {});
+}
+
+// The browser's back in a run opens the pause panel; the page stays.
+async function backKey(page) {
+  await script(page, ['scene Main', 'seconds 1', 'expect /config/gameStatus == 1']);
+  await tap(page, 400, 150);  // the player's touch, which puts the page's history entry in front
+  await sleep(300);
+  const before = await page.eval('[location.href, history.length]');
+  await page.eval('history.back(), true');
+  await sleep(700);
+  const r = await script(page, ['expect /config/gameStatus == 3',
+    'expect /ui/@GamePadEventHandler.gamePausePanel/active == true']);
+  const after = await page.eval('[location.href, history.length, !!window.Module, svPhone.state.armed]');
+  check(r.rc === 0 && after[0] === before[0] && after[2] && after[3],
+    'the browser\'s back pauses a run and the page stays', r.output.slice(0, 300) + ' ' + JSON.stringify([before, after]));
+}
+
+// The build on a fresh origin: it keeps itself after one visit; then a new build is
+// served, and the next start runs the new one whole (its page and its worker's copy).
+async function newBuild(browser) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sv-web-build-'));
+  for (const name of fs.readdirSync(dir))
+    if (/\.(html|js|json|webmanifest|svg|png|gz)$/.test(name)) fs.copyFileSync(path.join(dir, name), path.join(work, name));
+  const server = await serve(work);
+  const url = `http://127.0.0.1:${server.address().port}/index.html?seed=7`;
+  try {
+    const page = await openGame(browser, url);
+    await workerReady(page);
+    const old = await page.eval('svBuild.version');
+    fs.appendFileSync(path.join(work, 'page.js'), "\nwindow.svBuildMark = 'second';\n");
+    const { version } = stamp(work);
+    // A start finds the new build (it installs beside the running one), the next takes it.
+    await reload(page, false);
+    const mixed = await page.eval('[svBuild.version, window.svBuildMark || null]');
+    await waitForAsync(page, '(await navigator.serviceWorker.getRegistration() || {}).waiting',
+      'the new build to be installed');
+    await reload(page, false);
+    await page.waitFor(`window.svBuild && svBuild.version === ${JSON.stringify(version)}`, 'the new build to start', 30000);
+    const now = await page.eval(`(async () => [svBuild.version, window.svBuildMark || null, await caches.keys()])()`);
+    check(old !== version && mixed[0] === old && mixed[1] === null && now[1] === 'second' &&
+      JSON.stringify(now[2]) === JSON.stringify(['stormvane-' + version]),
+      'a new build is taken whole at the next start', JSON.stringify({ old, version, mixed, now }));
+    await browser.send('Target.closeTarget', { targetId: page.target });
+  } finally {
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
 }
 
 // A finger down and up at a point of the viewport (CSS pixels).
@@ -219,6 +362,10 @@ async function main() {
       'the canvas fills the viewport at the device pixel ratio', JSON.stringify(canvas));
     let r = await script(page, ['expect /scene == "Title"']);
     check(r.rc === 0, 'the page opens on the title', r.output.slice(0, 300));
+    await workerReady(page);
+    const install = await page.send('Page.getInstallabilityErrors');
+    check(install.installabilityErrors.length === 0, 'the browser finds the game installable',
+      JSON.stringify(install.installabilityErrors));
 
     // A real tap on PLAY (the middle of the screen, a little low) leaves the title.
     await tap(page, PHONE.width * 0.5, PHONE.height * 0.54);
@@ -248,6 +395,19 @@ async function main() {
     await reload(page);
     r = await script(page, ['expect /prefs/current_stage == 1', 'expect /prefs/total_coin >= 70']);
     check(r.rc === 0, 'the progress survives a reload', r.output.slice(0, 300));
+    check(page.console.some((l) => l.includes('storage.persist')), 'the browser is asked to keep the progress');
+
+    // Offline after that visit: the service worker's copy starts the game, the progress is there.
+    await page.send('Network.enable');
+    await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await reload(page, false);
+    r = await script(page, ['expect /scene == "Title"', 'expect /prefs/current_stage == 1']);
+    check(r.rc === 0, 'offline, a reload starts the game from its copy with the progress intact', r.output.slice(0, 300));
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+    await twoThumbs(page);
+    await backKey(page);
+    await safeArea(page);
 
     // Each step of a write cut: the reloaded page has the whole old state.
     for (const [step, fault] of Object.entries(FAULTS)) {
@@ -308,15 +468,40 @@ async function main() {
     await sleep(300);
     r = await script(page, ['frames 1', 'expect /config/gameStatus == 3', 'expect /speed == 0']);
     check(r.rc === 0, 'a hidden tab pauses the stage', r.output.slice(0, 300));
+    await page.eval(`(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    })(), true`);
 
-    // A second tab of the game says it is already open and does not start.
+    // A second tab of the game says it is already open and does not start; once the first
+    // tab's player quits (back on the title, YES), the first shows its thanks page and
+    // lets the lock go, and the second starts by itself.
     const second = await browser.newPage();
     await second.send('Emulation.setDeviceMetricsOverride', PHONE);
     await second.goto(url);
     await second.waitFor("document.body.classList.contains('busy')", 'the second tab to refuse', 20000);
     const text = await second.eval("document.getElementById('busy').innerText");
     check(/already open/.test(text) && !(await second.eval('!!window.Module')), 'a second tab says the game is already open');
+    await browser.send('Target.activateTarget', { targetId: page.target });  // the first tab in front again
+    r = await script(page, ['scene Title', 'seconds 1']);
+    // The player's key (a fresh page adds its history entry on the first touch or key).
+    for (const type of ['keyDown', 'keyUp']) await page.send('Input.dispatchKeyEvent', { type, key: 'Shift', code: 'ShiftLeft' });
+    await sleep(200);
+    await page.eval('history.back(), true');
+    await sleep(600);
+    r = await script(page, ['expect /ui/@TitleCanvasEventHandler.quitPanel/active == true',
+      'click TitleCanvasEventHandler.ClickQuitGame']);
+    await page.waitFor("document.body.classList.contains('thanks')", 'the thanks page', 20000);
+    await browser.send('Target.activateTarget', { targetId: second.target });
+    await second.waitFor('window.Module && Module.svFirstFrameMs', 'the second tab to take over', 60000);
+    const thanks = await page.eval("document.getElementById('thanks').innerText");
+    check(r.rc === 0 && /Thanks for playing/.test(thanks) && /Play again/.test(thanks),
+      'back on the title opens the quit panel; YES shows the thanks page and the second tab takes over',
+      r.output.slice(0, 300));
     await browser.send('Target.closeTarget', { targetId: second.target });
+
+    await newBuild(browser);
 
     // On a desktop screen the mouse and the keys play: a click on PLAY, then the keys.
     await browser.send('Target.closeTarget', { targetId: page.target });
