@@ -36,8 +36,11 @@ const char* kHelp =
     "  --headless            no window and no audio device (offscreen renderer, same pictures)\n"
     "  --platform P          play by the rules of desktop (mouse), android or iphone (touch)\n"
     "  --seed N              seed the game's random generator, so a run replays exactly\n"
-    "  --data-dir DIR        where progress and the log are kept\n"
-    "                        (default $XDG_DATA_HOME/stormvane or ~/.local/share/stormvane)\n"
+    "  --data-dir DIR        keep progress, settings, the log and screenshots in DIR; by default\n"
+    "                        progress is in $XDG_DATA_HOME/stormvane (~/.local/share/stormvane),\n"
+    "                        settings.json and bindings in $XDG_CONFIG_HOME/stormvane (~/.config),\n"
+    "                        the log in $XDG_STATE_HOME/stormvane (~/.local/state), screenshots in\n"
+    "                        the pictures folder (xdg-user-dir PICTURES)\n"
     "  --window WxH          the window's size (or the offscreen picture's with --headless), e.g. 2400x1080;\n"
     "                        without it the window opens as it was last left\n"
     "  --fullscreen          start in fullscreen (F11 or Alt+Enter toggles it; the choice is remembered)\n"
@@ -200,6 +203,10 @@ int parse(int argc, char** argv, Args& a) {
             return 2;
         }
         if (fromAccount) std::cerr << "stormvane: HOME is not set; progress is kept in " << a.opts.dataDir << "\n";
+        // Where the desktop's conventions put the rest; --data-dir keeps them all in its folder.
+        a.opts.configDir = sv::userFolder("XDG_CONFIG_HOME", ".config");
+        a.opts.logDir = sv::userFolder("XDG_STATE_HOME", ".local/state");
+        a.opts.pictureDir = sv::picturesFolder();
     }
     if (!a.script.empty()) a.opts.recordEvents = true;
     a.files = sv::GameFiles::locate();

@@ -215,8 +215,9 @@ TEST_F(GameRun, StopSignalsEndAHeadlessRunCleanly) {
 // a link to a pipe, a huge file), a start ends within seconds and says why;
 // at the lock's name the game refuses to run on that folder (exit 3).
 TEST_F(GameRun, PipesFoldersAndLinksAtTheGamesFilesNeverHoldAStart) {
-    // A stand-in installation, so the game's own data files can be planted too.
-    const std::string share = dir + "/prefix/share/stormvane";
+    // A stand-in installation in the configured layout, so the game's own data files can be planted too.
+    const std::string share =
+        (fs::path(dir + "/prefix/bin") / sv::GameFiles::installedRelative()).lexically_normal().string();
     fs::create_directories(dir + "/prefix/bin");
     fs::create_directories(share);
     program = dir + "/prefix/bin/stormvane";

@@ -9,6 +9,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/game_service.h"
 #include "platform/store/game_files.h"
+#include "platform/store/prefs.h"
 #include "platform/store/tuning.h"
 #include "platform/ui/ui.h"
 
@@ -35,17 +36,40 @@ std::string defaultDir(const std::string& given, std::string GameFiles::*folder)
 }
 }  // namespace
 
+// Settings kept beside the progress by earlier versions move to the settings
+// folder once; settings already there win and the old file stays as it is.
+void Engine::moveOldSettings(const std::string& oldFile, const std::string& newFile) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(oldFile, ec).type() != std::filesystem::file_type::regular) return;
+    if (std::filesystem::symlink_status(newFile, ec).type() != std::filesystem::file_type::not_found) return;
+    std::string why;
+    if (moveFileSafely(oldFile, newFile, why))
+        log_.info("Settings moved from " + oldFile + " to " + newFile);
+    else
+        log_.error("Settings not moved to " + newFile + ": " + why);
+}
+
 Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed) {
     log_.setQuiet(opts_.quietLog);
     log_.setRecording(opts_.recordEvents);
     events_.recording = opts_.recordEvents;
     std::string prefsFile, settingsFile;
+    for (std::string* dir : {&opts_.configDir, &opts_.logDir, &opts_.pictureDir})
+        if (dir->empty()) *dir = opts_.dataDir;
+    std::error_code ec;
+    if (!opts_.logDir.empty()) {
+        std::filesystem::create_directories(opts_.logDir, ec);
+        log_.openFile(opts_.logDir + "/stormvane.log");
+    }
     if (!opts_.dataDir.empty()) {
-        std::error_code ec;
         std::filesystem::create_directories(opts_.dataDir, ec);
-        log_.openFile(opts_.dataDir + "/stormvane.log");
         prefsFile = opts_.dataDir + "/prefs.json";
-        settingsFile = opts_.dataDir + "/settings.json";
+    }
+    if (!opts_.configDir.empty()) {
+        std::filesystem::create_directories(opts_.configDir, ec);
+        settingsFile = opts_.configDir + "/settings.json";
+        if (opts_.configDir != opts_.dataDir && !opts_.dataDir.empty())
+            moveOldSettings(opts_.dataDir + "/settings.json", settingsFile);
     }
     prefs_ = std::make_unique<PrefsStore>(prefsFile, &log_);
     prefs_->load();

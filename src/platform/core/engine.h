@@ -43,6 +43,9 @@ struct EngineOptions {
     Platform platform = Platform::Desktop;  // the platform the game behaves as
     uint64_t seed = 1;                      // seed of the random generator
     std::string dataDir;                    // empty: memory-only preferences, no log file
+    std::string configDir;                  // settings.json and the player's bindings; empty: dataDir
+    std::string logDir;                     // stormvane.log; empty: dataDir
+    std::string pictureDir;                 // screenshots taken with F12; empty: dataDir
     std::string assetDir;                   // empty: the built-in asset folder
     std::string soundDir;                   // empty: the built-in sound folder
     std::string dataFiles;                  // folder of the tuning and settings files; empty: built-in
@@ -213,6 +216,9 @@ public:
     void wakeObject(GameObject& obj);
 
 private:
+    // Moves settings.json from the progress folder to the settings folder once (with a log line).
+    void moveOldSettings(const std::string& oldFile, const std::string& newFile);
+
     friend class GameObject;
     // One pending call. Kept in a min-heap on (due, seq); a cancelled call stays
     // in the heap, marked not live, until it comes up, so cancelling is cheap.

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/store/data_file.h"
 
@@ -25,7 +26,19 @@ namespace sv {
 
 namespace {
 constexpr std::uintmax_t kKeepBytes = 256 * 1024;
+
+// The local time to the millisecond, "2027-01-04 13:55:02.123 ", into `out` (at least 32 bytes); its length.
+size_t timeStamp(char* out, size_t size) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct tm local {};
+    const time_t seconds = now.tv_sec;
+    ::localtime_r(&seconds, &local);
+    size_t n = std::strftime(out, size, "%Y-%m-%d %H:%M:%S", &local);
+    const int more = std::snprintf(out + n, size - n, ".%03d ", int(now.tv_nsec / 1000000));
+    return more > 0 ? n + size_t(more) : n;
 }
+}  // namespace
 
 Log::~Log() {
     if (file_) std::fclose(file_);
@@ -68,18 +81,22 @@ void Log::info(std::string_view line) { write({}, line); }
 void Log::error(std::string_view line) { write("ERROR: ", line); }
 
 void Log::write(std::string_view prefix, std::string_view line) {
-    auto put = [&](std::FILE* f) {
+    auto put = [&](std::FILE* f, bool stamped) {
+        if (stamped) {
+            char stamp[48];
+            std::fwrite(stamp, 1, timeStamp(stamp, sizeof stamp), f);
+        }
         if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), f);
         if (!line.empty()) std::fwrite(line.data(), 1, line.size(), f);
         std::fputc('\n', f);
         std::fflush(f);
     };
     if (!quiet_ && !stderrGone_) {
-        put(stderr);
+        put(stderr, false);
         // Its reader went away (EPIPE): the log file keeps every line, stderr is left alone.
         if (std::ferror(stderr)) stderrGone_ = true;
     }
-    if (file_) put(file_);
+    if (file_) put(file_, true);  // the file's lines say when
     if (recording_) {
         std::string& kept = recorded_.emplace_back();
         kept.reserve(prefix.size() + line.size());

@@ -93,6 +93,22 @@ bool writeAll(int fd, const void* from, size_t n) {
     return true;
 }
 
+// Marks the folder as a cache (https://bford.info/cachedir/), so backups skip it; written once.
+void tagAsCache(const std::string& folder) {
+    const std::string tag = folder + "/CACHEDIR.TAG";
+    std::error_code ec;
+    if (std::filesystem::symlink_status(tag, ec).type() != std::filesystem::file_type::not_found) return;
+    int fd = ::open(tag.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;  // another copy of the game wrote it, or the folder is read-only: either is fine
+    static const char kTag[] =
+        "Signature: 8a477f597d28d172789f06886806bc55\n"
+        "# This file is a cache directory tag created by Stormvane.\n"
+        "# For information about cache directory tags, see https://bford.info/cachedir/\n";
+    const bool whole = ::write(fd, kTag, sizeof kTag - 1) == ssize_t(sizeof kTag - 1);
+    ::close(fd);
+    if (!whole) ::unlink(tag.c_str());
+}
+
 }  // namespace
 
 PictureCache::PictureCache(std::string folder, uint64_t maxBytes)
@@ -101,6 +117,7 @@ PictureCache::PictureCache(std::string folder, uint64_t maxBytes)
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     folderMade_ = !ec;
+    if (folderMade_) tagAsCache(folder_);
 }
 
 std::string PictureCache::defaultFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }

@@ -754,11 +754,11 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
                 } else if (k == SDLK_F12) {
                     input.keyDown[int(Key::F12)] = true;
                     if (!ev.key.repeat) {
-                        std::string dir = engine.options().dataDir.empty() ? "." : engine.options().dataDir;
+                        std::string dir = engine.options().pictureDir.empty() ? "." : engine.options().pictureDir;
                         char stamp[32];
                         std::time_t now = std::time(nullptr);
                         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-                        std::string file = dir + "/screenshot-" + stamp + ".png";
+                        std::string file = dir + "/stormvane-" + stamp + ".png";
                         screenshotInBackground(engine, file);  // logged once written
                     }
                 } else if (k == SDLK_LEFT)

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
+
+#include "platform/store/data_file.h"
 
 namespace sv {
 
@@ -105,6 +108,32 @@ std::string userFolder(const char* xdgVariable, const char* underHome, bool* fro
     if (home.empty() || home[0] != '/') return {};
     if (home.size() > 1 && home.back() == '/') home.pop_back();
     return (home == "/" ? std::string() : home) + "/" + underHome + "/stormvane";
+}
+
+std::string picturesFolder() {
+    const std::string config = userFolder("XDG_CONFIG_HOME", ".config");
+    const char* h = std::getenv("HOME");
+    const std::string home = h && h[0] == '/' ? h : "";
+    if (config.empty()) return {};
+    std::string text, why;
+    const std::string file = fs::path(config).parent_path().string() + "/user-dirs.dirs";
+    if (readRegularFile(file, 64 * 1024, text, why) != FileRead::Ok) return {};
+    std::istringstream lines(text);
+    std::string line, found;
+    // Lines read XDG_PICTURES_DIR="$HOME/Pictures" or XDG_PICTURES_DIR="/absolute/path".
+    while (std::getline(lines, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        found = line.substr(key.size(), line.size() - key.size() - 1);
+    }
+    if (found.rfind("$HOME", 0) == 0) {
+        if (home.empty()) return {};
+        found = home + found.substr(5);
+    }
+    if (found.empty() || found[0] != '/') return {};
+    std::error_code ec;
+    if (!fs::is_directory(found, ec) || (!home.empty() && fs::equivalent(found, home, ec))) return {};
+    return found;
 }
 
 }  // namespace sv

@@ -36,4 +36,9 @@ struct GameFiles {
 // the caller must never fall back to a folder relative to where it was started.
 std::string userFolder(const char* xdgVariable, const char* underHome, bool* fromAccount = nullptr);
 
+// The player's pictures folder as the desktop names it (XDG_PICTURES_DIR in
+// user-dirs.dirs in the configuration folder, what `xdg-user-dir PICTURES`
+// reads); "" when none is named, it is the home folder itself, or it is not there.
+std::string picturesFolder();
+
 }  // namespace sv

@@ -547,4 +547,24 @@ bool PrefsStore::save() {
     return ok;
 }
 
+bool moveFileSafely(const std::string& from, const std::string& to, std::string& why) {
+    int err = 0;
+    if (renameNoReplace(from, to, err)) return syncFolder(folderOf(to), why);
+    if (err != EXDEV) {
+        why = "cannot move " + from + " to " + to + ": " + errnoText(err);
+        return false;
+    }
+    std::string text;
+    if (readRegularFile(from, 16u << 20, text, why) != FileRead::Ok) {
+        if (why.empty()) why = from + " is gone";
+        return false;
+    }
+    if (!replaceFile(to, text, why)) return false;
+    if (::unlink(from.c_str()) != 0) {
+        why = "cannot remove " + from + " after copying it: " + errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace sv

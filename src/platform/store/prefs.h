@@ -120,4 +120,9 @@ private:
     std::function<void()> afterWrite_;
 };
 
+// Moves the file `from` to `to` (not there yet): a rename, or across file
+// systems a copy written as the stores write (temporary file, flush, rename)
+// and then the original removed. False, with why, when it could not be moved.
+bool moveFileSafely(const std::string& from, const std::string& to, std::string& why);
+
 }  // namespace sv
