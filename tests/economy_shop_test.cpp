@@ -5,6 +5,7 @@
 #include "core/saturate.h"
 #include "economy_fixture.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "screens/price_list.h"
 
 namespace {
@@ -18,14 +19,27 @@ sv::TestStoreProvider& useTestStore(sv::Engine& e) {
 
 }  // namespace
 
-TEST_F(EconomyScreens, TheDesktopStoreRefusesAndNothingChanges) {
+TEST_F(EconomyScreens, TheDesktopStoreSellsNothingAndSaysSoBeforeAnyPress) {
     storedBefore = {{"total_coin", 70}};
     open("BuyCoin");
     EXPECT_EQ(text(shop().packPriceTxts[0]), "$0.99");
-    shop().ClickBuyPack(0);
+    EXPECT_EQ(text(shop().statusTxt), "Purchases are not available on this device.");
+    ASSERT_FALSE(shop().packBuyBtns.empty());
+    for (const sv::ObjectRef& b : shop().packBuyBtns) {
+        EXPECT_FALSE(usable(b));
+        EXPECT_FALSE(engine->ui().click(*b.get()));  // a greyed button takes no press
+    }
+    shop().ClickBuyPack(0);  // the operation itself still refuses
     EXPECT_EQ(text(shop().statusTxt), "Purchases are not available on this platform");
     EXPECT_EQ(stored("total_coin"), 70);
     EXPECT_EQ(text(shop().txtCoin), coinText(70));
+    // A store that sells keeps the buttons usable.
+    engine.reset();
+    makeEngine();
+    useTestStore(*engine);
+    open("BuyCoin");
+    for (const sv::ObjectRef& b : shop().packBuyBtns) EXPECT_TRUE(usable(b));
+    EXPECT_EQ(text(shop().statusTxt), "");
 }
 
 TEST_F(EconomyScreens, ACompletedPurchaseIsCreditedOnceEvenIfTheGameDiesBeforeAcknowledging) {

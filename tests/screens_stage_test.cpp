@@ -64,7 +64,7 @@ TEST_F(StageScreen, TheRowLocksPastTheHighestStageAndHighlightsTheStoredOne) {
     EXPECT_EQ(sounds("heroShift"), 1);
 }
 
-TEST_F(StageScreen, TouchingTheSelectedOrALockedStageDoesNothing) {
+TEST_F(StageScreen, TouchingTheSelectedOrALockedStageChangesNothing) {
     prefs().setInt("current_stage_max", 3);
     prefs().setInt("current_stage", 2);
     openStage();
@@ -77,6 +77,18 @@ TEST_F(StageScreen, TouchingTheSelectedOrALockedStageDoesNothing) {
         EXPECT_FALSE(prefs().hasKey("stage_pos_selection")) << b;
         EXPECT_TRUE(stage().currentBoss == boss) << b;
     }
+    // The locked ones answered: a grunt each, a shake that settles back, and how stages open.
+    EXPECT_EQ(sounds("locked"), 2);
+    EXPECT_TRUE(shown(S + "lockedTxt"));
+    EXPECT_EQ(obj(S + "lockedTxt").widget().text, "Locked: win stage 4 to go on");
+    sv::Widget& shaken = obj("StageSelectButton30").widget();
+    const float rest = shaken.x;
+    frames(3);
+    EXPECT_NE(shaken.x, rest);
+    seconds(StageSelectButton::kShakeSeconds);
+    EXPECT_EQ(shaken.x, rest);
+    seconds(StageCanvasHandler::kLockedHintSeconds);
+    EXPECT_FALSE(shown(S + "lockedTxt"));
     // An unlocked one changes the stage, the highlight, the boss and the stored row position.
     ASSERT_TRUE(click("StageSelectButton1"));
     EXPECT_EQ(prefs().getInt("current_stage"), 1);

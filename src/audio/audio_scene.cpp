@@ -54,6 +54,7 @@ sv::GameObject& GUISound::build(sv::Engine& e) {
     g->buttonTouch = audioSource(e, root, "buttonTouch", "button_touch", 0.9f);
     g->heroShift = audioSource(e, root, "heroShift", "hero_shift");
     g->powerRefill = audioSource(e, root, "powerRefill", "power_refill");
+    g->locked = audioSource(e, root, "locked", "hero_hu", 0.8f);
     return root;
 }
 

@@ -9,12 +9,14 @@ const sv::ClassInfo& GUISound::describe() {
                                           .field("buttonTouch", &GUISound::buttonTouch)
                                           .field("heroShift", &GUISound::heroShift)
                                           .field("powerRefill", &GUISound::powerRefill)
+                                          .field("locked", &GUISound::locked)
                                           .field("isSound", &GUISound::isSound)
                                           .op("initSound", &GUISound::initSound)
                                           .op("toggleSound", &GUISound::toggleSoundOp)
                                           .op("playButtonTouch", &GUISound::playButtonTouch)
                                           .op("playHeroShift", &GUISound::playHeroShift)
                                           .op("playPowerRefill", &GUISound::playPowerRefill)
+                                          .op("playLocked", &GUISound::playLocked)
                                           .instance(&GUISound::instance);
     return info;
 }
@@ -44,3 +46,4 @@ void GUISound::playEffect(const sv::ObjectRef& src) {
 void GUISound::playButtonTouch() { playEffect(buttonTouch); }
 void GUISound::playHeroShift() { playEffect(heroShift); }
 void GUISound::playPowerRefill() { playEffect(powerRefill); }
+void GUISound::playLocked() { playEffect(locked); }

@@ -1,5 +1,5 @@
 #pragma once
-// The stage select screen's three menu sounds under the player's effects setting.
+// The stage select screen's four menu sounds under the player's effects setting.
 // Music is not its concern: the screen itself keeps no track. It is a small
 // player of its own rather than the match's SoundManager, so the menu carries
 // no match music or effects it never plays.
@@ -12,6 +12,7 @@ public:
     sv::ObjectRef buttonTouch;  // button press
     sv::ObjectRef heroShift;    // the shown fighter or stage changed
     sv::ObjectRef powerRefill;  // refill chime
+    sv::ObjectRef locked;       // a locked stage was touched
     bool isSound = true;        // effects on (read from "sound_on" at start)
 
     // Claims the instance.
@@ -26,6 +27,7 @@ public:
     void playButtonTouch();
     void playHeroShift();
     void playPowerRefill();
+    void playLocked();
 
     static const sv::ClassInfo& describe();
 

@@ -18,6 +18,7 @@ const sv::ClassInfo& BuyCoinEventHandler::describe() {
                                           .field("buySound", &B::buySound)
                                           .field("totalCoin", &B::totalCoin)
                                           .field("isSound", &B::isSound)
+                                          .field("packBuyBtns", &B::packBuyBtns)
                                           .op("ClickBuyPack", &B::ClickBuyPack)
                                           .op("ClickBack", &B::ClickBack)
                                           .op("creditPending", &B::creditPending)
@@ -42,6 +43,11 @@ void BuyCoinEventHandler::start() {
     for (size_t i = 0; i < packPriceTxts.size() && i < prices_.coinPacks.size(); ++i)
         if (sv::GameObject* t = packPriceTxts[i].get())
             t->widget().text = engine().store().priceOf(prices_.coinPacks[i].id);
+    if (!engine().store().available()) {
+        for (const sv::ObjectRef& b : packBuyBtns)
+            if (sv::GameObject* o = b.get()) o->widget().interactable = false;
+        setStatus(Config::tr("shop.unavailable"));
+    }
     creditPending();
     updateUI();
     engine().setTimeScale(1);

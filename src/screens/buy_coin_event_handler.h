@@ -3,7 +3,9 @@
 // A completed purchase is credited once: the new coin total and the mark of
 // the transaction are written together in one store write before the store is
 // told (acknowledge), so a game killed at any moment neither loses a purchase
-// (the store delivers it again) nor pays it twice (the mark is there). Back
+// (the store delivers it again) nor pays it twice (the mark is there). Where
+// the store sells nothing (a desktop without one), the price buttons are
+// disabled and the status line says why before anything is pressed. Back
 // returns to the screen that opened the shop.
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ public:
     sv::ObjectRef txtCoin;                     // coin total, "### ### ###"
     sv::ObjectRef statusTxt;                   // the store's answer to the last purchase
     std::vector<sv::ObjectRef> packPriceTxts;  // each pack's price as the store shows it
+    std::vector<sv::ObjectRef> packBuyBtns;    // each pack's price button (disabled where the store sells nothing)
     sv::ObjectRef touchSound, buySound;        // any button; coins credited
     int totalCoin = 0;                         // the stored total, as shown
     bool isSound = true;                       // effects allowed ("sound_on")

@@ -52,6 +52,7 @@ void buildBuyCoin(sv::Engine& e) {
         label(e, name + ".caption", &p, 0, -36, 260, 22, kSoftWhite, Config::tr("shop.coins"));
         GameObject& buy = goldButton(e, name + ".buyBtn", &p, 0, -120, 220, 72, "", "BuyCoinEventHandler.ClickBuyPack");
         buy.widget().arg = std::to_string(i);
+        b->packBuyBtns.push_back(&buy);
         b->packPriceTxts.push_back(&label(e, name + ".price", &buy, 0, 3, 200, 28, kInk));
     }
     b->statusTxt = &label(e, "BuyCoinEventHandler.statusTxt", nullptr, 0, 100, 1000, 26, kWhite);

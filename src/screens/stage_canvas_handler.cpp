@@ -30,6 +30,7 @@ const sv::ClassInfo& StageCanvasHandler::describe() {
                                           .field("nextBoxBtn", &S::nextBoxBtn)
                                           .field("boxPageTxt", &S::boxPageTxt)
                                           .field("stageTxt", &S::stageTxt)
+                                          .field("lockedTxt", &S::lockedTxt)
                                           .field("stageNames", &S::stageNames)
                                           .op("_firstUpdateBossUI", &S::_firstUpdateBossUI)
                                           .op("_updatePlayerUI", &S::_updatePlayerUI)
@@ -44,6 +45,8 @@ const sv::ClassInfo& StageCanvasHandler::describe() {
                                           .op("hidePlayerSelectPanel", &S::hidePlayerSelectPanel)
                                           .op("playTouch", &S::playTouch)
                                           .op("playMatch", &S::playMatch)
+                                          .op("showLockedHint", &S::showLockedHint)
+                                          .op("hideLockedHint", &S::hideLockedHint)
                                           .op("ClickPlay", &S::ClickPlay)
                                           .op("ClickHome", &S::ClickHome)
                                           .op("ClickStore", &S::ClickStore)
@@ -179,6 +182,20 @@ void StageCanvasHandler::hidePlayerSelectPanel() {
 
 void StageCanvasHandler::playTouch() {
     if (GUISound* g = GUISound::instance.get()) g->playButtonTouch();
+}
+
+void StageCanvasHandler::showLockedHint() {
+    sv::GameObject* t = lockedTxt.get();
+    if (!t) return;
+    // Stages open one by one: winning the highest stage reached opens the next.
+    t->widget().text = Config::tr("stage.locked", {{"number", std::to_string(Config::getMaxStage() + 1)}});
+    t->setActive(true);
+    cancelInvoke("hideLockedHint");
+    invoke("hideLockedHint", kLockedHintSeconds);
+}
+
+void StageCanvasHandler::hideLockedHint() {
+    if (sv::GameObject* t = lockedTxt.get()) t->setActive(false);
 }
 
 void StageCanvasHandler::playMatch() {

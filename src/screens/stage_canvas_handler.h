@@ -34,6 +34,8 @@ public:
     sv::ObjectRef boxPageTxt;                    // "2 / 6" under the page
     sv::ObjectRef stageTxt;                      // caption over the boss: the stage and its boss
     std::vector<std::string> stageNames;         // element i: the caption of stage index i
+    sv::ObjectRef lockedTxt;                     // under the row: how a locked stage opens
+    static constexpr float kLockedHintSeconds = 2.5f;
 
     // Claims the instance (a second stage screen destroys itself).
     void awake() override;
@@ -55,6 +57,9 @@ public:
     void hidePlayerSelectPanel();
     void playTouch();  // the button sound
     void playMatch();  // the shift sound of a new choice
+    // A locked stage was tapped: how stages open, under the row for a moment.
+    void showLockedHint();
+    void hideLockedHint();  // scheduled "hideLockedHint"
 
     void ClickPlay();   // the run, or the tutorial while no run has ended
     void ClickHome();   // the title

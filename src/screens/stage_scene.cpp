@@ -108,6 +108,13 @@ void buildDisplays(sv::Engine& e, StageCanvasHandler& h) {
     caption.widget().h = 50;
     caption.setActive(false);  // shown with the first boss
     h.stageTxt = &caption;
+    // Under the stage row, left of the boss caption: how a locked stage opens, when one is touched.
+    GameObject& locked = menukit::label(e, kS + "lockedTxt", nullptr, -200, 440, 440, 22, menukit::kWhite, "");
+    locked.widget().fill = true;
+    locked.widget().color = {0.30f, 0.05f, 0.12f, 0.85f};
+    locked.widget().h = 44;
+    locked.setActive(false);
+    h.lockedTxt = &locked;
     // The scene's own display, hidden at start and replaced by a clone.
     GameObject& initial = menukit::sprite(e, kS + "currentBoss", "bosses/boss0", {}, 0.9f, &bossHolder);
     h.currentBoss = &initial;

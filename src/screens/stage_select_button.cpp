@@ -1,5 +1,8 @@
 #include "screens/stage_select_button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/gui_sound.h"
 #include "core/config.h"
 #include "screens/stage_canvas_handler.h"
@@ -43,7 +46,14 @@ void StageSelectButton::start() {
 }
 
 void StageSelectButton::ClickStage() {
-    if (!isActivated || stageIndex == Config::getCurrentStage()) return;
+    if (!isActivated) {
+        if (shakeLeft_ <= 0) restX_ = gameObject().widget().x;
+        shakeLeft_ = kShakeSeconds;
+        if (GUISound* g = GUISound::instance.get()) g->playLocked();
+        if (StageCanvasHandler* h = StageCanvasHandler::instance.get()) h->showLockedHint();
+        return;
+    }
+    if (stageIndex == Config::getCurrentStage()) return;
     StageCanvasHandler* h = StageCanvasHandler::instance.get();
     if (GUISound* g = GUISound::instance.get()) g->playHeroShift();
     if (h) h->scrollSavePos();
@@ -52,6 +62,15 @@ void StageSelectButton::ClickStage() {
         h->updateBossUI();
         h->setCurrentStageSelectButton(this);
     }
+}
+
+void StageSelectButton::update() {
+    if (shakeLeft_ <= 0) return;
+    shakeLeft_ -= engine().unscaledDeltaTime();
+    sv::Widget& w = gameObject().widget();
+    // A few quick swings that die away, as a locked door rattles.
+    float t = kShakeSeconds - std::max(shakeLeft_, 0.0f);
+    w.x = shakeLeft_ > 0 ? restX_ + 9 * (shakeLeft_ / kShakeSeconds) * std::sin(t * 60) : restX_;
 }
 
 void StageSelectButton::showSelectedEffect() { setActive(effectObj, true); }

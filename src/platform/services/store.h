@@ -47,6 +47,8 @@ public:
     virtual void pendingPurchases(std::vector<StorePurchase>& out) const = 0;
     // Tells the store a purchase has been credited; it is not delivered again.
     virtual void acknowledge(const std::string& transactionId) = 0;
+    // Whether purchases can be made at all here (false: the shop shows its packs as not for sale).
+    virtual bool available() const { return true; }
 
 protected:
     std::vector<StoreProduct> catalogue_;
@@ -59,6 +61,7 @@ public:
     void purchase(const std::string& productId, std::function<void(const StoreResult&)> done) override;
     void pendingPurchases(std::vector<StorePurchase>& out) const override { out.clear(); }
     void acknowledge(const std::string&) override {}
+    bool available() const override { return false; }
 };
 
 // For tests: completes every purchase of a known product at once and keeps it
