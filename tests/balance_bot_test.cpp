@@ -33,12 +33,36 @@ TEST(AutoPlayer, OneSeedReplaysTheSameRun) {
     EXPECT_EQ(Config::autoPlay, 0);  // a run leaves the process as it found it
 }
 
-TEST(BalanceTool, PlaysTwoStagesAndReportsThem) {
+TEST(AutoPlayer, TheHumanLikePlayerKeepsAPersonsLimitsAndReplaysBySeed) {
+    balance::RunSetup s;
+    s.stage = 3;
+    s.seed = 41;
+    s.maxSeconds = 60;
+    s.human = true;
+    balance::RunResult a = balance::playRun(s), b = balance::playRun(s);
+    EXPECT_EQ(a.won, b.won);
+    EXPECT_DOUBLE_EQ(a.seconds, b.seconds);
+    EXPECT_EQ(a.hits, b.hits);
+    EXPECT_EQ(a.decisions, b.decisions);
+    ASSERT_GT(a.decisions, 20);
+    // Every decision acts on what was seen at least 250 ms before it, and no two come within 250 ms.
+    EXPECT_GE(a.shortestReaction, 0.25 - 1e-4);
+    EXPECT_GE(a.shortestGap, 0.25 - 1e-4);
+    EXPECT_LE(a.decisions, int(a.seconds * 4) + 1);
+    // Another seed plays another run.
+    s.seed = 42;
+    balance::RunResult c = balance::playRun(s);
+    EXPECT_TRUE(c.seconds != a.seconds || c.hits != a.hits || c.decisions != a.decisions);
+    EXPECT_EQ(Config::autoPlay, 0);
+}
+
+TEST(BalanceTool, PlaysThreeStagesWithBothPlayersAndReportsThem) {
     balance::CampaignOptions o;
     o.firstStage = 0;
-    o.lastStage = 1;
+    o.lastStage = 2;
     o.seeds = 1;
     o.attemptsPerStage = 1;
+    o.starTries = 1;
     o.maxSeconds = 120;
     o.dataDir = std::string(SV_SOURCE_DIR) + "/data";
     std::string err, log;
@@ -48,16 +72,24 @@ TEST(BalanceTool, PlaysTwoStagesAndReportsThem) {
     EXPECT_EQ(prices.level[0][2], 0);
     EXPECT_EQ(prices.level[0][3], 200);
     EXPECT_EQ(prices.unlock[1], 2500);
-    auto rows = balance::playCampaign(o, prices, &log);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].runs, 1);
-    EXPECT_EQ(rows[0].wins, 1);
-    EXPECT_NE(log.find("stage 2 try 1"), std::string::npos);
-    std::string md = balance::reportMarkdown(rows, o, prices, "plot.svg");
+    auto perfect = balance::playCampaign(o, prices, &log);
+    o.human = true;
+    auto human = balance::playCampaign(o, prices, &log);
+    ASSERT_EQ(perfect.size(), 3u);
+    ASSERT_EQ(human.size(), 3u);
+    EXPECT_EQ(perfect[0].runs, 1);
+    EXPECT_EQ(perfect[0].wins, 1);
+    EXPECT_EQ(human[0].stage, 0);
+    EXPECT_EQ(human[0].starRuns, human[0].wins);  // one measuring replay after the first win
+    EXPECT_NE(log.find("perfect seed 1 stage 2 try 1"), std::string::npos);
+    EXPECT_NE(log.find("human seed 1 stage 3 try 1"), std::string::npos);
+    std::string md = balance::reportMarkdown(perfect, human, o, prices, "plot.svg");
     EXPECT_NE(md.find("| 1 | 100 % |"), std::string::npos) << md;
     EXPECT_NE(md.find("(plot.svg)"), std::string::npos);
-    std::string svg = balance::reportSvg(rows);
+    EXPECT_NE(md.find("Goals for the human-like player"), std::string::npos);
+    std::string svg = balance::reportSvg(perfect, human);
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_NE(svg.find("human-like win rate"), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 

@@ -1,7 +1,8 @@
 // The boss roster, boss start and death, and the win sequence with its timing.
 #include "enemies_fixture.h"
 
-TEST(EnemyRoster, RowsOfTheCampaignAndTheGauntletsAfterIt) {
+TEST_F(StageScene, RowsOfTheCampaignAndTheGauntletsAfterIt) {
+    boot(0);  // the rows after the campaign's come with the tuning data
     EXPECT_EQ(EnemyWeaponManager::rosterRows(), 45);
     EXPECT_EQ(EnemyWeaponManager::rosterRow(0), std::vector<int>({0}));
     EXPECT_EQ(EnemyWeaponManager::rosterRow(13), std::vector<int>({6, 7, 5}));

@@ -25,6 +25,7 @@ float Config::enemySpeedExtra = 0;
 bool Config::isDoubleCoin = false;
 float Config::platformRate = 1;
 float Config::iOSRate = 1.7f;
+std::vector<int> Config::lateRosterRows;
 int Config::maxSuperSaiyanLevel = 0;
 bool Config::isMagnet = false;
 std::string Config::fromSceneToFree = "title";
@@ -113,7 +114,9 @@ const sv::ClassInfo& Config::describe() {
                                           .global("characterFromStageIndex", &Config::characterFromStageIndex)
                                           .range(0, 100)
                                           .global("isTutorial", &Config::isTutorial)
-                                          .global("autoPlay", &Config::autoPlay);
+                                          .global("autoPlay", &Config::autoPlay)
+                                          .global("lateRosterRows", &Config::lateRosterRows)
+                                          .range(-1, 14);
     return info;
 }
 SV_BEHAVIOUR(Config)

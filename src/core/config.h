@@ -45,13 +45,17 @@ public:
     static bool isDoubleCoin;                                    // coins of a run count double
     static float platformRate;                                   // per-frame movement multiplier
     static float iOSRate;                                        // the multiplier on iOS
+    // The boss rows of the stages after the thirty fixed ones (tuning data), one after the
+    // other, each row ended by -1: row k is stage index 30 + k.
+    static std::vector<int> lateRosterRows;
     static int maxSuperSaiyanLevel;      // highest level of this run (the fighter's unlocked cap)
     static bool isMagnet;                // the coin magnet is on
     static std::string fromSceneToFree;  // "title" or "market"
     static int characterFromStageIndex;  // fighter the market opens on; 100 = none
     static bool isTutorial;              // a tutorial run is under way
-    static int autoPlay;                 // who flies: 0 the player, kBot the built-in player, kDemo its attract demo
-    static constexpr int kBot = 1, kDemo = 2;
+    static int autoPlay;                 // who flies: 0 the player, kBot the built-in player, kDemo its attract demo,
+                                         // kHuman the built-in player with a person's limits
+    static constexpr int kBot = 1, kDemo = 2, kHuman = 3;
     // When the free-coin screen's watch button may pay again: the engine's real time in seconds
     // (a steady clock of this process, never the wall clock), kept across visits of the screen.
     static double watchReadyAt;

@@ -1,10 +1,12 @@
 #include "enemies/enemy_weapon_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/config.h"
 #include "enemies/enemy_boss.h"
+#include "enemies/enemy_weapon.h"
 #include "match/game_manager.h"
 #include "services/game_play_service.h"
 
@@ -27,6 +29,10 @@ const sv::ClassInfo& EnemyWeaponManager::describe() {
                                           .field("bossCount", &EnemyWeaponManager::bossCount)
                                           .field("currentStageSetup", &EnemyWeaponManager::currentStageSetup)
                                           .field("parSeconds", &EnemyWeaponManager::parSeconds)
+                                          .field("stageBossLife", &EnemyWeaponManager::stageBossLife)
+                                          .range(0.05, 20)
+                                          .field("stageShotPower", &EnemyWeaponManager::stageShotPower)
+                                          .range(0.05, 20)
                                           .op("initEnemies", &EnemyWeaponManager::initEnemies)
                                           .op("activateNextBoss", &EnemyWeaponManager::activateNextBoss)
                                           .op("activateBossByIndex", &EnemyWeaponManager::activateBossByIndex)
@@ -40,66 +46,35 @@ const sv::ClassInfo& EnemyWeaponManager::describe() {
 SV_BEHAVIOUR(EnemyWeaponManager)
 
 namespace {
-// Stage index -> boss indices in the order they come. Rows 0..29 are the
-// campaign; rows 30..44 are the gauntlets after it: four of the late bosses
-// (10..14) each, ending on boss 14, the weaker ones giving way to the stronger
-// row by row, so every stage the progress store can hold is playable, each a
-// little harder than the one before and none longer than about three minutes
-// for a player with the levels the campaign pays for (docs/BALANCE.md).
-const std::vector<std::vector<int>>& roster() {
-    static const std::vector<std::vector<int>> rows = {
-        {0},
-        {1},
-        {2},
-        {3},
-        {2, 3},
-        {4},
-        {5},
-        {4, 3},
-        {5, 2},
-        {6},  // 0..9
-        {7},
-        {6, 5},
-        {7, 4},
-        {6, 7, 5},
-        {8},
-        {9},
-        {6, 8},
-        {8, 4, 3},
-        {7, 6},
-        {9, 8},  // 10..19
-        {10},
-        {11},
-        {8, 10},
-        {11, 9, 7},
-        {12},
-        {13},
-        {12, 9},
-        {13, 10},
-        {14},              // 20..28
-        {12, 14, 10, 13},  // 29
-        {10, 13, 12, 14},
-        {11, 12, 13, 14},
-        {12, 11, 13, 14},
-        {13, 11, 12, 14},  // 30..33
-        {12, 12, 13, 14},  // 34
-        {12, 13, 12, 14},
-        {13, 12, 13, 14},
-        {12, 13, 13, 14},  // 35..37
-        {13, 13, 12, 14},
-        {13, 13, 13, 14},  // 38..39
-        {12, 14, 13, 14},
-        {13, 14, 13, 14},
-        {14, 13, 13, 14},  // 40..42
-        {13, 14, 14, 14},
-        {14, 14, 14, 14},  // 43..44
-    };
+// Stage index -> boss indices in the order they come: the thirty rows of the
+// campaign. The gauntlets after it (stage indices 30..44) are tuning data
+// (Config::lateRosterRows, data/tuning/stages.json), so the curve can be tuned
+// without a rebuild; the rows of docs/BALANCE.md are what they were tuned to.
+const std::vector<std::vector<int>> kCampaignRows = {
+    {0},  {1},    {2},     {3},        {2, 3}, {4},  {5},     {4, 3},    {5, 2}, {6},               // 0..9
+    {7},  {6, 5}, {7, 4},  {6, 7, 5},  {8},    {9},  {6, 8},  {8, 4, 3}, {7, 6}, {9, 8},            // 10..19
+    {10}, {11},   {8, 10}, {11, 9, 7}, {12},   {13}, {12, 9}, {13, 10},  {14},   {12, 14, 10, 13},  // 20..29
+};
+
+// The whole roster: the campaign's rows, then the tuned rows after them (up to the last stored stage).
+std::vector<std::vector<int>> roster() {
+    std::vector<std::vector<int>> rows = kCampaignRows;
+    std::vector<int> row;
+    for (int b : Config::lateRosterRows) {
+        if (b >= 0) {
+            row.push_back(b);
+            continue;
+        }
+        if (!row.empty() && int(rows.size()) <= Config::kMaxStageIndex) rows.push_back(row);
+        row.clear();
+    }
+    if (!row.empty() && int(rows.size()) <= Config::kMaxStageIndex) rows.push_back(row);
     return rows;
 }
 }  // namespace
 
-const std::vector<int>& EnemyWeaponManager::rosterRow(int stageIndex) {
-    const auto& rows = roster();
+std::vector<int> EnemyWeaponManager::rosterRow(int stageIndex) {
+    const auto rows = roster();
     // A stored index outside the table (a hand-edited or corrupt store) plays
     // the nearest row instead of reading past the table.
     int i = std::clamp(stageIndex, 0, int(rows.size()) - 1);
@@ -149,7 +124,11 @@ void EnemyWeaponManager::activateBossByIndex(int bossIndex) {
     sv::GameObject* clone = engine().instantiate(*tmpl);
     currentBoss = clone;
     if (clone)
-        if (auto* b = clone->get<EnemyBoss>()) b->startEnemy();
+        if (auto* b = clone->get<EnemyBoss>()) {
+            if (!Config::isTutorial)
+                b->life = std::max(1, int(std::lround(float(b->life) * shareFor(stageBossLife, currentStageIndex))));
+            b->startEnemy();
+        }
     currentBossIndex = bossIndex;
     updateBossAvatar(bossIndex);
 }
@@ -168,13 +147,18 @@ void EnemyWeaponManager::updateBossAvatar(int bossIndex) {
 void EnemyWeaponManager::updateNumBossUI() {
     sv::GameObject* label = numTxt.get();
     if (!label) return;
-    int left = int(rosterRow(currentStageIndex).size()) - bossCount;
+    int left = int(currentStageSetup.size()) - bossCount;
     label->widget().text = std::to_string(left);
 }
 
 float EnemyWeaponManager::parFor(int stageIndex) const {
     if (stageIndex < 0 || stageIndex >= int(parSeconds.size())) return 0;
     return parSeconds[size_t(stageIndex)];
+}
+
+float EnemyWeaponManager::shareFor(const std::vector<float>& table, int stageIndex) {
+    if (stageIndex < 0 || stageIndex >= int(table.size())) return 1;
+    return table[size_t(stageIndex)];
 }
 
 void EnemyWeaponManager::delayWinGame() {
@@ -198,7 +182,11 @@ void EnemyWeaponManager::clearEnemies() {
 }
 
 void EnemyWeaponManager::fireFrom(const sv::ObjectRef& tmpl, const sv::Vec3& position) {
-    if (sv::GameObject* t = tmpl.get()) engine().instantiate(*t, position);
+    sv::GameObject* t = tmpl.get();
+    sv::GameObject* shot = t ? engine().instantiate(*t, position) : nullptr;
+    const float share = Config::isTutorial ? 1 : shareFor(stageShotPower, currentStageIndex);
+    if (shot && share != 1)
+        if (auto* w = shot->get<EnemyWeapon>()) w->power = std::max(1, int(std::lround(float(w->power) * share)));
 }
 
 void EnemyWeaponManager::fireWeapon1(const sv::Vec3& position) { fireFrom(weapon1, position); }

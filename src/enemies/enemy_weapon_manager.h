@@ -30,12 +30,15 @@ public:
     std::vector<std::vector<int>> stageData;
     // Par time in seconds by stage index (scene value): a win within it earns a star.
     std::vector<float> parSeconds;
+    // By stage index (scene values, 1 when missing): the bosses' life and the damage of
+    // every enemy shot of the stage, as a share of the scene's own values.
+    std::vector<float> stageBossLife, stageShotPower;
 
     // Copies the roster into stageData and reserves the row buffer.
     EnemyWeaponManager();
 
     // The roster row of a stage index; indices outside the table use the nearest row.
-    static const std::vector<int>& rosterRow(int stageIndex);
+    static std::vector<int> rosterRow(int stageIndex);
     // Number of rows the roster holds (stage indices 0 .. rows-1).
     static int rosterRows();
 
@@ -52,6 +55,8 @@ public:
     int getNumOfBosses() const { return numOfBosses; }
     // The par time of a stage (0 when the table has none for it).
     float parFor(int stageIndex) const;
+    // A stage's share from one of the by-stage tables (1 when it has none).
+    static float shareFor(const std::vector<float>& table, int stageIndex);
     // While the win is pending, moves it to 2 seconds from now (reward coins are still coming).
     void delayWinGame();
     // Ends the run as a win, stores the next stage and reports the stage achievements.

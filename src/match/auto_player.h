@@ -9,6 +9,14 @@
 // seed, so a run replays exactly and the game's own draws are not disturbed.
 // Every buffer it scans is a member, reserved once: a steady frame allocates
 // nothing.
+//
+// In its human-like mode it plays with a person's limits instead of reading
+// the world every frame: it acts on what it saw `reactionTime` ago (a ring of
+// what was on screen, frame by frame), makes at most one decision every
+// `decisionGap` seconds (a decision steers and may press one button), aims
+// its steering with Gaussian noise of `steerNoise` world units, and dodges
+// only shots that had been on screen for `minSeenTime` when it acts.
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -27,6 +35,18 @@ public:
     float beanBelow = 0.6f;         // go for a bean when life is under this share
     int presses = 0;                // skill presses made in this run (the transform included)
     int hitsTaken = 0;              // hits the fighter took (life went down)
+    // The human-like mode and its limits.
+    bool humanLike = false;
+    float reactionTime = 0.25f;  // seconds from seeing something to acting on it
+    float steerNoise = 0.4f;     // standard deviation of the steering target's height (world units)
+    float decisionGap = 0.25f;   // shortest time between two decisions (4 a second)
+    float minSeenTime = 0.25f;   // a shot counts as a threat once it has been on screen this long
+    // What the human-like mode did, for its checks: decisions made, the shortest
+    // time between a decision and the moment it saw what it acted on, and the
+    // shortest time between two decisions.
+    int decisions = 0;
+    float shortestReaction = 1e9f;
+    float shortestGap = 1e9f;
 
     // Seeds the generator from the engine's seed and reserves the scan buffers.
     void awake() override;
@@ -41,12 +61,41 @@ private:
         sv::GameObject* button;
         int price;
     };
+    // A shot or enemy as it was seen: where, how tall, since when on screen.
+    struct Seen {
+        float x, y, halfHeight, since;
+    };
+    static constexpr int kMaxSeen = 48, kMaxBeans = 4, kHistory = 40;
+    // What was on screen in one frame.
+    struct Frame {
+        float time = -1;
+        bool bossOnScreen = false;
+        float bossY = 0;
+        int life = 0, maxLife = 1, power = 0, maxPower = 1;
+        int threats = 0, beans = 0;
+        std::array<Seen, kMaxSeen> threat;
+        std::array<float, kMaxBeans> beanY;
+    };
+    // The perfect player's frame: it reads the world as it is.
+    void playPerfect(float dt);
+    // The human-like player's frame: remembers what is on screen, decides on what it saw.
+    void playHumanLike(float now);
+    // Notes what is on screen now into the ring.
+    void remember(float now);
+    // The newest remembered frame at least `reactionTime` old (nullptr when none is).
+    const Frame* recalled(float now) const;
+    // One decision on what was seen in `f`: where to steer and which button, if any, to press.
+    void decide(const Frame& f, float now);
+    // The shots and enemies on screen now, into `seen_`.
+    void lookAround(float now);
     // The height to fly at: the boss's, unless a threat or a wanted bean says otherwise.
-    float chooseHeight(const sv::Vec3& hero, float wanted);
-    // How dangerous flying at height `y` is now (0: nothing on the way).
-    float dangerAt(const sv::Vec3& hero, float y) const;
-    // Presses the dearest affordable skill when the boss is in the line of fire.
-    void fire(const sv::Vec3& hero, float bossY, bool bossOnScreen);
+    float chooseHeight(const sv::Vec3& hero, float wanted, const Seen* threats, int count);
+    // How dangerous flying at height `y` is (0: nothing on the way), among these threats.
+    float dangerAt(const sv::Vec3& hero, float y, const Seen* threats, int count) const;
+    // Presses the dearest affordable skill when the boss is in the line of fire; true when it pressed.
+    bool fire(const sv::Vec3& hero, float bossY, bool bossOnScreen);
+    // Presses the transform button when the gauges ask for it and it is usable; true when it pressed.
+    bool transformWhenLow(int life, int maxLife, int power, int maxPower);
     // Collects the shown, usable skill buttons of the pad with their prices.
     void collectSkills();
     // Presses a widget the way a pointer click would.
@@ -60,4 +109,15 @@ private:
     std::vector<sv::ObjectRef> enemies_;  // the run's flying and shooting enemies
     bool enemiesFound_ = false;
     std::vector<Skill> skills_;
+    std::vector<Seen> seen_;  // the threats of this frame
+    // Since when each object on screen has been there (objects gone drop out).
+    struct Track {
+        const sv::GameObject* object;
+        float since;
+    };
+    std::vector<Track> tracks_, nextTracks_;
+    std::array<Frame, kHistory> history_;  // what was on screen, the last kHistory frames
+    int head_ = 0;                         // the slot the next frame goes into
+    float lastDecision_ = -1e9f;
+    float clock_ = 0;  // game time of this run while playing
 };

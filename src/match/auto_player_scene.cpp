@@ -16,7 +16,7 @@ void buildAutoPlayer(sv::Engine& e) {
     // A game playing itself opens no page, whatever is pressed on its screens.
     e.holdLinks(Config::autoPlay != 0);
     if (!Config::autoPlay) return;
-    e.create("AutoPlayer").add<AutoPlayer>();
+    e.create("AutoPlayer").add<AutoPlayer>()->humanLike = Config::autoPlay == Config::kHuman;
     if (Config::autoPlay != Config::kDemo) return;
     e.create("AttractDemo").add<AttractDemo>()->inRun = true;
     bool touch = e.platform() != sv::Platform::Desktop;

@@ -12,7 +12,8 @@
 namespace {
 const char* kUsage =
     "usage: svbalance [--stages FIRST-LAST] [--seeds N] [--attempts N] [--max-seconds S]\n"
-    "                 [--data DIR] [--out FILE.md] [--quiet]\n"
+    "                 [--first-seed N] [--star-tries N] [--player both|perfect|human] [--data DIR] [--out FILE.md] "
+    "[--quiet]\n"
     "  Stages are numbered as players see them (1 to 45). The report and its plot\n"
     "  (FILE.svg beside it) are written when --out is given; otherwise to stdout.\n";
 
@@ -28,7 +29,7 @@ bool number(const char* s, int lo, int hi, int& out) {
 int main(int argc, char** argv) {
     balance::CampaignOptions o;
     o.dataDir = std::string(SV_SOURCE_DIR) + "/data";
-    std::string out;
+    std::string out, player = "both";
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
             o.attemptsPerStage = n;
         } else if (a == "--max-seconds" && number(v, 10, 36000, n)) {
             o.maxSeconds = n;
+        } else if (a == "--first-seed" && number(v, 1, 1000000, n)) {
+            o.firstSeed = n;
+        } else if (a == "--star-tries" && number(v, 0, 100, n)) {
+            o.starTries = n;
+        } else if (a == "--player" &&
+                   (std::string(v) == "both" || std::string(v) == "perfect" || std::string(v) == "human")) {
+            player = v;
         } else if (a == "--data") {
             o.dataDir = v;
         } else if (a == "--out") {
@@ -75,16 +83,19 @@ int main(int argc, char** argv) {
     balance::Prices prices = balance::loadPrices(o.dataDir, err);
     if (!err.empty()) std::cerr << "svbalance: " << err << "\n";
     std::string log;
-    auto rows = balance::playCampaign(o, prices, quiet ? nullptr : &log);
+    std::vector<balance::StageRow> perfect, human;
+    if (player != "human") perfect = balance::playCampaign(o, prices, quiet ? nullptr : &log);
+    o.human = true;
+    if (player != "perfect") human = balance::playCampaign(o, prices, quiet ? nullptr : &log);
     if (!quiet) std::cerr << log;
     std::string plot = out.empty() ? "balance.svg" : out.substr(0, out.rfind('.')) + ".svg";
     std::string plotName = plot.substr(plot.rfind('/') + 1);
-    std::string md = balance::reportMarkdown(rows, o, prices, plotName);
+    std::string md = balance::reportMarkdown(perfect, human, o, prices, plotName);
     if (out.empty()) {
         std::cout << md;
         return 0;
     }
-    for (const auto& [path, text] : {std::pair{out, md}, std::pair{plot, balance::reportSvg(rows)}}) {
+    for (const auto& [path, text] : {std::pair{out, md}, std::pair{plot, balance::reportSvg(perfect, human)}}) {
         std::ofstream f(path);
         f << text;
         f.close();

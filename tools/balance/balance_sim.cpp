@@ -13,6 +13,7 @@
 #include "core/scenes.h"
 #include "enemies/enemy_weapon_manager.h"
 #include "match/auto_player.h"
+#include "match/score_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "screens/free_coin_event_handler.h"
@@ -37,7 +38,7 @@ AutoPlayer* findBot(sv::Engine& e) {
 
 RunResult playRun(const RunSetup& s) {
     resetConfig();
-    Config::autoPlay = Config::kBot;
+    Config::autoPlay = s.human ? Config::kHuman : Config::kBot;
     sv::EngineOptions opts;
     opts.seed = s.seed;
     opts.quietLog = true;
@@ -65,7 +66,13 @@ RunResult playRun(const RunSetup& s) {
     // Won when the roster ran out (the last stage stores no next stage, so the stored index cannot tell).
     r.won = EnemyWeaponManager::instance && EnemyWeaponManager::instance->isStageWon();
     r.coins = p.getInt("total_coin", 0);
-    if (AutoPlayer* bot = findBot(e)) r.hits = bot->hitsTaken;
+    if (AutoPlayer* bot = findBot(e)) {
+        r.hits = bot->hitsTaken;
+        r.decisions = bot->decisions;
+        r.shortestReaction = bot->shortestReaction;
+        r.shortestGap = bot->shortestGap;
+    }
+    if (auto* sm = ScoreManager::instance.get()) r.stars = sm->runStars.count();
     if (auto* m = EnemyWeaponManager::instance.get())
         r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
     engine.reset();
@@ -110,7 +117,7 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
     std::vector<StageRow> rows;
     for (int s = o.firstStage; s <= o.lastStage; ++s) rows.push_back({s});
     std::vector<std::map<int, int>> levelSeen(rows.size());
-    for (int seed = 1; seed <= o.seeds; ++seed) {
+    for (int seed = o.firstSeed; seed < o.firstSeed + o.seeds; ++seed) {
         long coins = prices.oneShotRewards;
         int level = 1;
         const int fighter = 0;
@@ -128,6 +135,7 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
                 setup.level = level;
                 setup.seed = uint64_t(seed) * 100003u + uint64_t(row.stage) * 101u + uint64_t(attempt);
                 setup.maxSeconds = o.maxSeconds;
+                setup.human = o.human;
                 RunResult r = playRun(setup);
                 coins += r.coins;
                 ++row.runs;
@@ -141,12 +149,23 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
                 ++levelSeen[i][level];
                 if (log) {
                     char line[160];
-                    std::snprintf(
-                        line, sizeof line, "seed %d stage %d try %d level %d: %s in %.0f s, %d hits, %d coins\n", seed,
-                        row.stage + 1, attempt + 1, level, r.won ? "won" : "lost", r.seconds, r.hits, r.coins);
+                    std::snprintf(line, sizeof line,
+                                  "%s seed %d stage %d try %d level %d: %s in %.0f s, %d hits, %d coins\n",
+                                  o.human ? "human" : "perfect", seed, row.stage + 1, attempt + 1, level,
+                                  r.won ? "won" : "lost", r.seconds, r.hits, r.coins);
                     *log += line;
                 }
-                if (r.won) break;
+                if (!r.won) continue;
+                // Replays after the first win, for the three-star rate; a player who plays
+                // straight through would not make them, so they pay into nothing.
+                for (int t = 0; t < o.starTries; ++t) {
+                    RunSetup again = setup;
+                    again.seed = setup.seed * 7919u + uint64_t(t) + 1;
+                    RunResult rr = playRun(again);
+                    ++row.starRuns;
+                    row.threeStars += rr.stars == 3;
+                }
+                break;
             }
         }
     }
@@ -161,44 +180,85 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
     return rows;
 }
 
-std::string reportMarkdown(const std::vector<StageRow>& rows, const CampaignOptions& o, const Prices& prices,
-                           const std::string& plotName) {
+namespace {
+double rate(const StageRow& r) { return r.runs ? double(r.wins) / r.runs : 0; }
+long pct(double v) { return std::lround(100.0 * v); }
+}  // namespace
+
+std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human,
+                           const CampaignOptions& o, const Prices& prices, const std::string& plotName) {
     std::ostringstream md;
     md << "# Balance\n\n"
-       << "Written by `tools/balance` (see the README's section). The built-in player plays stages " << o.firstStage + 1
+       << "Written by `tools/balance` (see the README's section). Two built-in players play stages " << o.firstStage + 1
        << " to " << o.lastStage + 1 << " straight through with " << o.seeds
-       << " seeds; at each stage it fights with the level it could afford by then (the payout of every earlier run, "
-          "won or lost, plus each one-shot free-coin reward once"
+       << " seeds each: the perfect one (it reads the world every frame) and the human-like one (its limits are "
+          "below). At each stage a player fights with the level it could afford by then (the payout of every "
+          "earlier run of its own, won or lost, plus each one-time free-coin reward once, no advertisements"
        << (prices.source.empty() ? ", on the built-in price curve" : ", on the market's price list")
-       << "), and retries a lost stage up to " << o.attemptsPerStage
-       << " times. Win rate is wins over runs; time is the mean of the won runs.\n\n"
+       << "), and retries a lost stage up to " << o.attemptsPerStage - 1
+       << " times. Win rate is wins over runs; time is the mean of the won runs. After its first win of a stage "
+          "the human-like player plays it "
+       << o.starTries << " more times (paid nothing) to measure how often three stars come.\n\n"
        << "![win rate and run length by stage](" << plotName << ")\n\n"
-       << "| Stage | Win rate | First try | Time (s) | Hits | Coins | Level |\n"
-       << "|---:|---:|---:|---:|---:|---:|---:|\n";
-    for (const StageRow& r : rows) {
-        int rate = r.runs ? int(std::lround(100.0 * r.wins / r.runs)) : 0;
-        char line[200];
-        std::snprintf(line, sizeof line, "| %d | %d %% | %d/%d | %.0f | %.1f | %.0f | %d |\n", r.stage + 1, rate,
-                      r.firstTryWins, o.seeds, r.winSeconds, r.hits, r.coins, r.level);
+       << "| Stage | Perfect win | Perfect time (s) | Human win | Human first try | Human time (s) | Human hits | "
+          "Human 3 stars after a win | Human level |\n"
+       << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (size_t i = 0; i < human.size(); ++i) {
+        const StageRow& h = human[i];
+        const StageRow* p = i < perfect.size() ? &perfect[i] : nullptr;
+        char line[260];
+        std::snprintf(line, sizeof line, "| %d | %s | %s | %ld %% | %d/%d | %.0f | %.1f | %s | %d |\n", h.stage + 1,
+                      p ? (std::to_string(pct(rate(*p))) + " %").c_str() : "-",
+                      p ? std::to_string(std::lround(p->winSeconds)).c_str() : "-", pct(rate(h)), h.firstTryWins,
+                      o.seeds, h.winSeconds, h.hits,
+                      h.starRuns ? (std::to_string(pct(double(h.threeStars) / h.starRuns)) + " %").c_str() : "-",
+                      h.level);
         md << line;
     }
-    // Where the curve dips: a stage clearly quicker to win than the one before it.
-    md << "\n**Stages clearly easier than the one before** (a won run at least 15 % shorter, or a higher win "
-          "rate by more than 10 points):";
-    int dips = 0;
-    for (size_t i = 1; i < rows.size(); ++i) {
-        const StageRow &a = rows[i - 1], &b = rows[i];
-        double ra = a.runs ? double(a.wins) / a.runs : 0, rb = b.runs ? double(b.wins) / b.runs : 0;
-        bool shorter = a.wins && b.wins && b.winSeconds < 0.85 * a.winSeconds;
-        if (!shorter && rb <= ra + 0.1) continue;
-        md << (dips++ ? ", " : " ") << b.stage + 1 << (b.stage < 30 ? " (fixed row)" : "");
+    // The human-like player's goals, each checked on the rows above.
+    md << "\n**Goals for the human-like player:**\n\n";
+    auto goal = [&](bool met, const std::string& what) {
+        md << "- " << (met ? "met" : "NOT met") << ": " << what << "\n";
+    };
+    if (!human.empty()) {
+        if (human.front().stage == 0)
+            goal(rate(human.front()) >= 0.9,
+                 "stage 1 won on at least 90 % of tries (" + std::to_string(pct(rate(human.front()))) + " %)");
+        double low = 1;
+        int lowStage = 0, jumpStage = 0, longest = 0;
+        double jump = 0, longSeconds = 0;
+        int starStages = 0, starMet = 0;
+        for (size_t i = 0; i < human.size(); ++i) {
+            if (rate(human[i]) < low) low = rate(human[i]), lowStage = human[i].stage + 1;
+            if (i && std::fabs(rate(human[i]) - rate(human[i - 1])) > jump)
+                jump = std::fabs(rate(human[i]) - rate(human[i - 1])), jumpStage = human[i].stage + 1;
+            if (human[i].winSeconds > longSeconds) longSeconds = human[i].winSeconds, longest = human[i].stage + 1;
+            if (human[i].starRuns) {
+                ++starStages;
+                starMet += double(human[i].threeStars) / human[i].starRuns >= 0.2;
+            }
+        }
+        goal(low >= 0.4, "every stage won on at least 40 % of tries (lowest " + std::to_string(pct(low)) +
+                             " % at stage " + std::to_string(lowStage) + ")");
+        goal(jump <= 0.15, "no change over 15 points between neighbours (largest " + std::to_string(pct(jump)) +
+                               " points, into stage " + std::to_string(jumpStage) + ")");
+        if (human.back().stage == 44) {
+            long last = pct(rate(human.back()));
+            goal(last >= 50 && last <= 60, "stage 45 won on 50 to 60 % of tries (" + std::to_string(last) + " %)");
+        }
+        goal(starStages && starMet == starStages,
+             "three stars on at least 20 % of the tries after a first win, "
+             "on every stage (" +
+                 std::to_string(starMet) + " of " + std::to_string(starStages) + " stages)");
+        goal(longSeconds <= 180, "no won run longer than 3 minutes on average (longest " +
+                                     std::to_string(std::lround(longSeconds)) + " s, stage " + std::to_string(longest) +
+                                     ")");
     }
-    if (!dips) md << " none";
-    md << ".\n";
     return md.str();
 }
 
-std::string reportSvg(const std::vector<StageRow>& rows) {
+std::string reportSvg(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human) {
+    const std::vector<StageRow>& rows = human.empty() ? perfect : human;
     const int w = 900, h = 360, left = 60, right = 60, top = 30, bottom = 50;
     const double pw = w - left - right, ph = h - top - bottom;
     double maxT = 180;
@@ -208,7 +268,7 @@ std::string reportSvg(const std::vector<StageRow>& rows) {
       << ' ' << h << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#fff8f0\"/>\n";
     auto x = [&](size_t i) { return left + (rows.size() > 1 ? pw * double(i) / double(rows.size() - 1) : pw / 2); };
-    auto yRate = [&](double rate) { return top + ph * (1 - rate); };
+    auto yRate = [&](double v) { return top + ph * (1 - v); };
     auto yTime = [&](double t) { return top + ph * (1 - t / maxT); };
     for (int g = 0; g <= 4; ++g) {
         double y = top + ph * g / 4;
@@ -219,22 +279,28 @@ std::string reportSvg(const std::vector<StageRow>& rows) {
           << "<text x=\"" << w - right + 8 << "\" y=\"" << y + 4 << "\" fill=\"#c77d00\">" << int(maxT * (4 - g) / 4)
           << " s</text>\n";
     }
-    s << "<line x1=\"" << left << "\" y1=\"" << yRate(0.6) << "\" x2=\"" << w - right << "\" y2=\"" << yRate(0.6)
+    s << "<line x1=\"" << left << "\" y1=\"" << yRate(0.4) << "\" x2=\"" << w - right << "\" y2=\"" << yRate(0.4)
       << "\" stroke=\"#ff4d5e\" stroke-dasharray=\"6 4\"/>\n";
-    std::string rate, time;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const StageRow& r = rows[i];
-        double wr = r.runs ? double(r.wins) / r.runs : 0;
-        rate += (i ? " L" : "M") + std::to_string(x(i)) + ' ' + std::to_string(yRate(wr));
-        time += (i ? " L" : "M") + std::to_string(x(i)) + ' ' + std::to_string(yTime(r.winSeconds));
-        if ((r.stage + 1) % 5 == 0 || i == 0)
-            s << "<text x=\"" << x(i) << "\" y=\"" << h - bottom + 18 << "\" text-anchor=\"middle\">" << r.stage + 1
-              << "</text>\n";
-    }
-    s << "<path d=\"" << rate << "\" fill=\"none\" stroke=\"#5b3fa8\" stroke-width=\"3\"/>\n"
-      << "<path d=\"" << time << "\" fill=\"none\" stroke=\"#ffb000\" stroke-width=\"3\"/>\n"
-      << "<text x=\"" << left << "\" y=\"18\" fill=\"#5b3fa8\">win rate</text>\n"
-      << "<text x=\"" << left + 80 << "\" y=\"18\" fill=\"#c77d00\">time of a won run</text>\n"
+    auto curve = [&](const std::vector<StageRow>& rs, bool time) {
+        std::string d;
+        for (size_t i = 0; i < rs.size(); ++i)
+            d += (i ? " L" : "M") + std::to_string(x(i)) + ' ' +
+                 std::to_string(time ? yTime(rs[i].winSeconds) : yRate(rate(rs[i])));
+        return d;
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        if ((rows[i].stage + 1) % 5 == 0 || i == 0)
+            s << "<text x=\"" << x(i) << "\" y=\"" << h - bottom + 18 << "\" text-anchor=\"middle\">"
+              << rows[i].stage + 1 << "</text>\n";
+    if (!perfect.empty())
+        s << "<path d=\"" << curve(perfect, false)
+          << "\" fill=\"none\" stroke=\"#2fb5a0\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>\n";
+    if (!human.empty())
+        s << "<path d=\"" << curve(human, false) << "\" fill=\"none\" stroke=\"#5b3fa8\" stroke-width=\"3\"/>\n";
+    s << "<path d=\"" << curve(rows, true) << "\" fill=\"none\" stroke=\"#ffb000\" stroke-width=\"3\"/>\n"
+      << "<text x=\"" << left << "\" y=\"18\" fill=\"#5b3fa8\">human-like win rate</text>\n"
+      << "<text x=\"" << left + 150 << "\" y=\"18\" fill=\"#2fb5a0\">perfect win rate</text>\n"
+      << "<text x=\"" << left + 270 << "\" y=\"18\" fill=\"#c77d00\">time of a human-like won run</text>\n"
       << "<text x=\"" << w / 2 << "\" y=\"" << h - 10 << "\" text-anchor=\"middle\">stage</text>\n"
       << "</svg>\n";
     return s.str();

@@ -18,6 +18,7 @@ struct RunSetup {
     int level = 0;  // the fighter's bought transformation level (0: none)
     uint64_t seed = 1;
     double maxSeconds = 600;  // game time after which an unfinished run counts as lost
+    bool human = false;       // the human-like player (else the perfect one)
 };
 
 // What one run gave.
@@ -27,6 +28,11 @@ struct RunResult {
     int hits = 0;        // hits the fighter took
     int coins = 0;       // coins the payout added to the total
     int bossesLeft = 0;  // bosses still to fight when it ended (0 on a win)
+    int stars = 0;       // stars the run earned
+    // The player's decisions, the shortest time from seeing to acting and between two decisions
+    // (the human-like player only).
+    int decisions = 0;
+    double shortestReaction = 0, shortestGap = 0;
 };
 
 // Plays one run with the built-in player.
@@ -46,27 +52,32 @@ Prices loadPrices(const std::string& dataDir, std::string& error);
 struct StageRow {
     int stage = 0;  // stage index (shown plus 1)
     int runs = 0, wins = 0;
-    double winSeconds = 0;       // mean game time of the won runs
-    double hits = 0;             // mean hits per run
-    double coins = 0;            // mean coins per run
-    int fighter = 0, level = 0;  // what the player fought with (most common over the seeds)
-    int firstTryWins = 0;        // seeds that won at the first attempt
+    double winSeconds = 0;             // mean game time of the won runs
+    double hits = 0;                   // mean hits per run
+    double coins = 0;                  // mean coins per run
+    int fighter = 0, level = 0;        // what the player fought with (most common over the seeds)
+    int firstTryWins = 0;              // seeds that won at the first attempt
+    int starRuns = 0, threeStars = 0;  // runs after the stage's first win, and those with three stars
 };
 
 struct CampaignOptions {
     int firstStage = 0, lastStage = 44;
     int seeds = 4;
+    int firstSeed = 1;         // seeds firstSeed .. firstSeed + seeds - 1 (a long run can be split over processes)
     int attemptsPerStage = 4;  // runs per stage and seed (a win ends the stage early)
     double maxSeconds = 600;
     std::string dataDir;  // the game's data folder (price list)
+    bool human = false;   // which player plays
+    int starTries = 2;    // runs after each stage's first win that measure the three-star rate (paid nothing)
 };
 
 // Plays the campaign for every seed; rows by stage. `log` gets one line per run when not null.
 std::vector<StageRow> playCampaign(const CampaignOptions& opts, const Prices& prices, std::string* log);
 
-// The report: a markdown table and an SVG plot of the curve.
-std::string reportMarkdown(const std::vector<StageRow>& rows, const CampaignOptions& opts, const Prices& prices,
-                           const std::string& plotName);
-std::string reportSvg(const std::vector<StageRow>& rows);
+// The report of both players' campaigns (same stages): a markdown table with the
+// human-like player's goals checked, and an SVG plot of both curves.
+std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human,
+                           const CampaignOptions& opts, const Prices& prices, const std::string& plotName);
+std::string reportSvg(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human);
 
 }  // namespace balance

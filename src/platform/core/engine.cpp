@@ -244,6 +244,8 @@ void Engine::applyPendingLoad() {
             e.camera_.position = Camera{}.position;
             e.camera_.orthoSize = Camera{}.orthoSize;
             b.first = e.objects_.size();
+            // Class-wide values first, so the build already reads them (its objects get theirs after it).
+            e.tuning_->apply(e.sceneName_, {}, e.log_);
             e.inSceneBuild_ = true;
             b.def.build(e);
             e.inSceneBuild_ = false;
