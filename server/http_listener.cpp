@@ -76,16 +76,14 @@ public:
     bool is_writable() const override { return waitFor(POLLOUT); }
 
     ssize_t read(char* ptr, size_t size) override {
-        if (pos_ == in_.size()) {
+        while (pos_ == in_.size()) {
             if (!waitFor(POLLIN)) {
                 cutOff_ = inHead_ ? "the head's deadline" : "the body's deadline";
                 return -1;
             }
             char buf[4096];
-            ssize_t n;
-            do n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
-            while (n < 0 && errno == EINTR);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return read(ptr, size);
+            ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (n <= 0) return n;
             in_.assign(buf, size_t(n));
             pos_ = 0;
@@ -323,8 +321,8 @@ void HttpListener::serve() {
                 uint64_t count = 0;
                 [[maybe_unused]] ssize_t r = ::read(wakeFd_, &count, sizeof count);
                 takeBack();
-            } else if (auto it = conns_.find(fd); it != conns_.end()) {
-                onReadable(*it->second);
+            } else if (auto it = conns_.find(fd); it != conns_.end() && !it->second->withWorker) {
+                onReadable(*it->second);  // (an event of a closed connection whose number was reused is harmless)
             }
         }
         sweep();
