@@ -220,7 +220,7 @@ int parse(int argc, char** argv, Args& a) {
 // The end of a run that a stop signal cut short: the log says why and whether the progress is on the disk.
 int stoppedBySignal(sv::Engine& engine) {
     const int sig = sv::stopSignal();
-    const bool saved = engine.flushStores();
+    const bool saved = engine.finishStores();
     engine.log().info("Stopped by " + sv::signalName(sig) +
                       (saved ? "; progress is saved" : "; progress could NOT be saved (see above)"));
     return 128 + sig;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -457,6 +458,10 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedAndValuesStayInMemory) {
         EXPECT_EQ(copies, 0);
         st.fixIt();
         s.setFloat("volume", 0.5f);
+        // Still owed: the next attempt comes no sooner than a second after the last one.
+        EXPECT_FALSE(s.lastWriteOk());
+        EXPECT_TRUE(s.pending());
+        EXPECT_TRUE(s.finish(2.0));
         EXPECT_TRUE(s.lastWriteOk());
         s.setFloat("volume", 0.5f);  // already stored: no write, nothing to copy
         EXPECT_EQ(copies, 1);
@@ -594,3 +599,82 @@ TEST_F(PrefsFileTest, WriterKilledAtRandomMomentsLeavesOldOrNewState) {
 }
 
 }  // namespace
+
+// A write that fails keeps the change owed: it is tried again no sooner than a
+// second later (further apart while it keeps failing), on the helper so that a
+// disk that hangs never holds the caller, and it lands once the disk is back.
+TEST(PrefsRetry, AFailedWriteStaysOwedAndIsRetriedAtMostOnceASecond) {
+    const std::string dir = ::testing::TempDir() + "/prefs-retry-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/prefs.json";
+    std::atomic<int> fault{ENOSPC};
+    std::atomic<bool> hang{false};
+    std::vector<std::thread> helpers;
+    sv::PrefsStore s(file, nullptr);
+    s.setWriteBehind(true);
+    s.setWriteFault([&] {
+        while (hang) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return fault.load();
+    });
+    s.setBackground([&](std::function<void()> job) { helpers.emplace_back(std::move(job)); });
+    auto onDisk = [&](const std::string& key) {
+        sv::PrefsStore d(file, nullptr);
+        d.load();
+        return d.getInt(key, -1);
+    };
+    using clock = std::chrono::steady_clock;
+    const auto failedAt = clock::now();
+    s.setInt("coins", 7);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.pending());
+    EXPECT_EQ(s.unsaved(), sv::PrefsStore::Unsaved::DiskFull);
+    EXPECT_EQ(s.writeCount(), 1u);
+    // Many flushes (frames) within the second start nothing.
+    for (int i = 0; i < 30; ++i) {
+        s.setInt("coins", 8 + i);
+        EXPECT_FALSE(s.flush());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(s.writeCount(), 1u);
+    // A disk that hangs: the attempt starts on the helper and the caller goes on.
+    hang = true;
+    fault = 0;
+    while (s.writeCount() == 1u) {
+        s.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(clock::now() - failedAt, std::chrono::milliseconds(990));
+    const auto t0 = clock::now();
+    EXPECT_FALSE(s.flush());
+    EXPECT_LT(clock::now() - t0, std::chrono::milliseconds(50));
+    EXPECT_TRUE(s.pending());
+    hang = false;
+    const auto end = clock::now() + std::chrono::seconds(5);
+    while (s.pending() && clock::now() < end) {
+        s.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(s.pending());
+    EXPECT_EQ(s.unsaved(), sv::PrefsStore::Unsaved::No);
+    EXPECT_EQ(onDisk("coins"), 37);
+    EXPECT_EQ(s.writeCount(), 2u);
+    // Failing again: a quit waits for one last attempt, a second after the one before.
+    fault = EROFS;
+    s.setInt("coins", 50);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.unsaved(), sv::PrefsStore::Unsaved::ReadOnly);
+    fault = 0;
+    EXPECT_TRUE(s.finish(2.0));
+    EXPECT_EQ(onDisk("coins"), 50);
+    // A disk that never comes back: the quit gives up within its limit, and says so.
+    fault = ENOSPC;
+    s.setInt("coins", 60);
+    EXPECT_FALSE(s.flush());
+    const auto q = clock::now();
+    EXPECT_FALSE(s.finish(0.3));
+    EXPECT_LT(clock::now() - q, std::chrono::milliseconds(1500));
+    EXPECT_EQ(onDisk("coins"), 50);
+    for (auto& t : helpers) t.join();
+    std::filesystem::remove_all(dir);
+}

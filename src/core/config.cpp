@@ -139,11 +139,32 @@ void Config::bind(sv::Engine& e) {
     engine = &e;
     prefs = &e.prefs();
     e.setTextSource([](std::string_view key) { return texts.find(key); });
+    e.saveNotice().setWording([](sv::PrefsStore::Unsaved why) {
+        return tr("save.unsaved", {{"reason", unsavedReason(why)}});
+    });
     if (!linksLoaded) {
         linksLoaded = true;
         loadLinks(e.dataFile("links.json"));
         openTexts(e);
     }
+}
+
+std::string Config::unsavedReason(sv::PrefsStore::Unsaved why) {
+    using U = sv::PrefsStore::Unsaved;
+    switch (why) {
+        case U::DiskFull:
+            return tr("save.reason.full");
+        case U::ReadOnly:
+            return tr("save.reason.read_only");
+        case U::NoAccess:
+            return tr("save.reason.no_access");
+        case U::Damaged:
+            return tr("save.reason.damaged");
+        case U::No:
+        case U::CannotWrite:
+            break;
+    }
+    return tr("save.reason.cannot_write");
 }
 
 bool Config::loadLinks(const std::string& path) {

@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
+#include "platform/store/prefs.h"
 
 namespace sv {
 class Engine;
@@ -82,6 +83,8 @@ public:
     static std::string tr(std::string_view key, std::initializer_list<std::pair<std::string_view, std::string>> args) {
         return texts.format(key, args);
     }
+    // Why the progress is not on the disk, in the player's language ("the disk is full").
+    static std::string unsavedReason(sv::PrefsStore::Unsaved why);
     // Opens the tables and chooses the language: the player's choice ("language" in the
     // settings), else the system's preferred locales, else English.
     static void openTexts(sv::Engine& e);

@@ -20,6 +20,7 @@ const sv::ClassInfo& TitleCanvasEventHandler::describe() {
                                           .field("isMusic", &T::isMusic)
                                           .field("quitPanel", &T::quitPanel)
                                           .field("quitNoBtn", &T::quitNoBtn)
+                                          .field("quitText", &T::quitText)
                                           .field("settingPanel", &T::settingPanel)
                                           .field("privacyPolicyURL", &T::privacyPolicyURL)
                                           .op("initSound", &T::initSound)
@@ -164,6 +165,12 @@ void TitleCanvasEventHandler::OpenPP() { openLinkForPlayer(engine(), privacyPoli
 
 void TitleCanvasEventHandler::showQuitPanel() {
     playTouch();
+    // Never "saved" while a write is still owed.
+    const sv::PrefsStore& prefs = engine().prefs();
+    if (sv::GameObject* t = quitText.get())
+        t->widget().text = prefs.pending() || prefs.unsaved() != sv::PrefsStore::Unsaved::No
+                               ? Config::tr("quit.unsaved", {{"reason", Config::unsavedReason(prefs.unsaved())}})
+                               : Config::tr("quit.saved");
     setActive(quitPanel, true);
     // A confirm pressed straight after must keep the game, not end it.
     engine().ui().setKeyFocus(quitNoBtn.get());

@@ -22,6 +22,7 @@ public:
     sv::ObjectRef toggleMusicOb;             // music switch (ticked: music off)
     sv::ObjectRef quitPanel;                 // quit confirmation
     sv::ObjectRef quitNoBtn;                 // its safe answer: keys and the gamepad start there
+    sv::ObjectRef quitText;                  // its line: the progress is saved, or why it is not yet
     sv::ObjectRef settingPanel;              // settings
     std::string privacyPolicyURL = "https://stormvane.example.org/privacy";  // the policy page
 

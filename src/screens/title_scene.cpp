@@ -84,7 +84,7 @@ void buildQuitPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
     t.quitPanel = &panel;
     menukit::label(e, kT + "quitTitle", &panel, 0, 80, 460, 38, menukit::kGold, Config::tr("quit.title"),
                    sv::TextAlign::Center, HAnchor::Center, true);
-    menukit::label(e, kT + "quitText", &panel, 0, 24, 460, 24, menukit::kSoft, Config::tr("quit.saved"));
+    t.quitText = &menukit::label(e, kT + "quitText", &panel, 0, 24, 460, 24, menukit::kSoft, Config::tr("quit.saved"));
     menukit::button(e, kT + "quitYesBtn", kT + "ClickQuitGame", Config::tr("common.yes"), -110, -72, 190, 74, &panel);
     t.quitNoBtn = &menukit::button(e, kT + "quitNoBtn", kT + "ClickHideQuitPanel", Config::tr("common.no"), 110, -72,
                                    190, 74, &panel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/net/http.h"
@@ -75,9 +76,19 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     prefs_->load();
     settings_ = std::make_unique<PrefsStore>(settingsFile, &log_);
     settings_->load();
-    // Every key a frame changes goes to the disk in one write at its end.
+    // Every key a frame changes goes to the disk in one write at its end; after a failed
+    // write, the next attempts run on a helper.
     prefs_->setWriteBehind(true);
     settings_->setWriteBehind(true);
+    // A retry holds copies of all it writes, so it is let go: a quit never waits on a hung disk
+    // for longer than the stores' own limit. Without threads it runs at once.
+    auto behindFrame = [this](std::function<void()> job) {
+        savePool_.startOrRun(
+            TaskPool::Priority::AsFrames, [job = std::move(job)](const TaskPool::Stop&) { job(); },
+            TaskPool::Ending::LetGo);
+    };
+    prefs_->setBackground(behindFrame);
+    settings_->setBackground(behindFrame);
     assets_.setRoot(defaultDir(opts_.assetDir, &GameFiles::assets));
     assets_.setSoundDir(opts_.soundDir);
     opts_.dataFiles = defaultDir(opts_.dataFiles, &GameFiles::data);
@@ -110,7 +121,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
 }
 
 Engine::~Engine() {
-    flushStores();
+    finishStores();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -745,6 +756,7 @@ void Engine::stepLogic() {
     if (loaderFrames_ > 0 && --loaderFrames_ == 0) pendingScene_ = loaderTarget_;
     if (!pendingScene_.empty() && loaderFrames_ <= 0) applyPendingLoad();
     flushStores();
+    saveNotice_.refresh(*this);
     if (coveredFrame_) {
         input_ = heldInput_;  // the back end goes on from the real state (fingers still down)
         coveredFrame_ = false;
@@ -757,6 +769,13 @@ void Engine::stepLogic() {
 bool Engine::flushStores() {
     const bool progress = prefs_->flush();
     const bool settings = settings_->flush();
+    return progress && settings;
+}
+
+bool Engine::finishStores(double seconds) {
+    // The progress first, with most of the time; the whole wait stays within `seconds`.
+    const bool progress = prefs_->finish(seconds * 0.75);
+    const bool settings = settings_->finish(seconds * 0.25);
     return progress && settings;
 }
 

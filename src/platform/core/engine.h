@@ -18,9 +18,11 @@
 #include "platform/core/routine.h"
 #include "platform/core/run_guard.h"
 #include "platform/core/services.h"
+#include "platform/core/task_pool.h"
 #include "platform/services/store.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/bindings.h"
+#include "platform/ui/save_notice.h"
 
 namespace sv {
 
@@ -140,6 +142,9 @@ public:
     // Writes the progress and settings changed since the last flush (the frame does it at its end);
     // false when either is not on the disk.
     bool flushStores();
+    // The end of a run: the stores' last writes, waiting at most about `seconds` for a disk that
+    // failed before (a write owed after a failure is tried once more); false when not all landed.
+    bool finishStores(double seconds = 2.0);
     // Whether the game or a stop signal (SIGTERM, SIGINT) asked the loops to stop.
     bool quitRequested() const { return quit_ || stopSignal() != 0; }
 
@@ -171,6 +176,8 @@ public:
     // Which keys and gamepad buttons give each action (data/bindings.json).
     Bindings& bindings() { return bindings_; }
     UiSystem& ui() { return *ui_; }
+    // The lasting line shown while the progress cannot be saved.
+    SaveNotice& saveNotice() { return saveNotice_; }
     Tuning& tuning() { return *tuning_; }
     HttpClient& http() { return *http_; }
     // The platform game service and advertising SDK (our local providers unless replaced).
@@ -300,6 +307,8 @@ private:
     Events events_;
     Bindings bindings_;
     std::unique_ptr<UiSystem> ui_;
+    SaveNotice saveNotice_;
+    TaskPool savePool_;  // the stores' retries after a failed write
     std::unique_ptr<Tuning> tuning_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<GameService> gameService_;

@@ -27,6 +27,7 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/data_file.h"
@@ -56,17 +57,19 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Flushes a folder so that renames inside it are on the disk.
-bool syncFolder(const std::string& folder, std::string& why) {
+// Flushes a folder so that renames inside it are on the disk; 0 or the error number.
+int syncFolder(const std::string& folder, std::string& why) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        why = "cannot open folder " + folder + ": " + errnoText(errno);
-        return false;
+        const int err = errno;
+        why = "cannot open folder " + folder + ": " + errnoText(err);
+        return err;
     }
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
-    if (!ok) why = "cannot flush folder " + folder + ": " + errnoText(errno);
+    const int err = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    if (err == 0 || err == EINVAL) return 0;  // some file systems cannot sync folders
+    why = "cannot flush folder " + folder + ": " + errnoText(err);
+    return err;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -89,10 +92,10 @@ std::string tempPrefix(const std::string& path) { return path + ".tmp."; }
 
 // Creates a temporary file no one else has: O_EXCL refuses a name that exists
 // (another copy's file, a folder, a planted link), O_NOFOLLOW never writes through a link.
-int createTemp(const std::string& path, std::string& tmp, std::string& why) {
+int createTemp(const std::string& path, std::string& tmp, std::string& why, int& err) {
     static std::atomic<unsigned> sequence{0};
     const std::string prefix = tempPrefix(path) + std::to_string(::getpid()) + ".";
-    int err = 0;
+    err = 0;
     for (int i = 0; i < kTempNameTries; ++i) {
         tmp = prefix + std::to_string(sequence.fetch_add(1));
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -104,8 +107,8 @@ int createTemp(const std::string& path, std::string& tmp, std::string& why) {
     return -1;
 }
 
-// Writes, flushes and closes `fd`; on failure removes `tmp` and says why.
-bool finishTemp(int fd, const std::string& tmp, const std::string& data, std::string& why) {
+// Writes, flushes and closes `fd`; on failure removes `tmp`, says why and gives the error number.
+int finishTemp(int fd, const std::string& tmp, const std::string& data, std::string& why) {
     const char* failed = nullptr;
     if (!writeAll(fd, data))
         failed = "cannot write ";
@@ -116,24 +119,47 @@ bool finishTemp(int fd, const std::string& tmp, const std::string& data, std::st
         failed = "cannot close ";
         err = errno;
     }
-    if (!failed) return true;
+    if (!failed) return 0;
     why = failed + tmp + ": " + errnoText(err);
     ::unlink(tmp.c_str());
-    return false;
+    return err ? err : EIO;
 }
 
-// Replaces `path` with `data`: temporary file, flush, rename, flush the folder.
-bool replaceFile(const std::string& path, const std::string& data, std::string& why) {
+// Replaces `path` with `data`: temporary file, flush, rename, flush the folder; 0 or the error number.
+int replaceFile(const std::string& path, const std::string& data, std::string& why) {
     std::string tmp;
-    int fd = createTemp(path, tmp, why);
-    if (fd < 0 || !finishTemp(fd, tmp, data, why)) return false;
+    int err = 0;
+    int fd = createTemp(path, tmp, why, err);
+    if (fd < 0) return err ? err : EIO;
+    if (int e = finishTemp(fd, tmp, data, why)) return e;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        why = "cannot rename " + tmp + " to " + path + ": " + errnoText(errno);
+        err = errno;
+        why = "cannot rename " + tmp + " to " + path + ": " + errnoText(err);
         ::unlink(tmp.c_str());
-        return false;
+        return err;
     }
     return syncFolder(folderOf(path), why);
 }
+
+// What a write's error number means to the player ("Progress cannot be saved: the disk is full").
+PrefsStore::Unsaved unsavedKind(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+            return PrefsStore::Unsaved::DiskFull;
+        case EROFS:
+            return PrefsStore::Unsaved::ReadOnly;
+        case EACCES:
+        case EPERM:
+            return PrefsStore::Unsaved::NoAccess;
+        default:
+            return PrefsStore::Unsaved::CannotWrite;
+    }
+}
+
+// The first retry a second after a failure, then twice as far each time, at most this far apart.
+constexpr double kFirstRetrySeconds = 1;
+constexpr double kLongestRetrySeconds = 8;
 
 // Writes `data` to a new file at `path`, never replacing or following anything there.
 bool writeNewFile(const std::string& path, const std::string& data, int& err) {
@@ -143,9 +169,8 @@ bool writeNewFile(const std::string& path, const std::string& data, int& err) {
         return false;
     }
     std::string why;
-    if (finishTemp(fd, path, data, why)) return true;
-    err = EIO;
-    return false;
+    err = finishTemp(fd, path, data, why);
+    return err == 0;
 }
 
 // Removes the temporary files that writers no longer running left behind
@@ -408,7 +433,7 @@ void PrefsStore::setAsideWholeFile(const std::string& why) {
         keepUnderNewName(file_, err, [&](const std::string& name) { return renameNoReplace(file_, name, err); });
     if (!setAside_.empty()) {
         std::string ignored;
-        syncFolder(folderOf(file_), ignored);
+        (void)syncFolder(folderOf(file_), ignored);
         error("Progress file " + file_ + " is unreadable (" + why + "); kept aside as " + setAside_ +
               "; starting from defaults");
     } else {
@@ -466,15 +491,17 @@ void PrefsStore::setWriteBehind(bool on) {
 }
 
 bool PrefsStore::flush() {
+    collect();
     if (!dirty_) return lastWriteOk_;
-    return save();
+    if (lastWriteOk_ && !attempt_) return save();
+    retry();
+    return !dirty_ && lastWriteOk_;
 }
 
 void PrefsStore::changed() {
-    if (writeBehind_)
-        dirty_ = true;
-    else
-        save();
+    dirty_ = true;
+    ++generation_;
+    if (!writeBehind_) flush();
 }
 
 void PrefsStore::set(const std::string& rawKey, Value v) {
@@ -518,33 +545,137 @@ void PrefsStore::keepOriginalBeforeRetype(const std::string& key) {
     loadedText_.clear();
 }
 
+// A retry under way: what it writes is its own copy, so the store may change (or
+// go) meanwhile; `done` tells the frame's thread that the rest can be read.
+struct PrefsStore::Attempt {
+    std::string data;
+    uint64_t generation = 0;
+    int err = 0;
+    std::string why;
+    std::atomic<bool> done{false};
+};
+
+namespace {
+// One whole-file write (temporary file, flush, rename), unless `fault` fails it first; 0 or the error number.
+int writeWith(const PrefsStore::WriteFault& fault, const std::string& file, const std::string& data, std::string& why) {
+    try {
+        if (int err = fault ? fault() : 0) {
+            why = "cannot write " + file + ": " + errnoText(err);
+            return err;
+        }
+        return replaceFile(file, data, why);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return EIO;
+    }
+}
+}  // namespace
+
 bool PrefsStore::save() {
-    dirty_ = false;
     if (file_.empty()) {
+        dirty_ = false;
         lastWriteOk_ = true;
+        unsaved_ = Unsaved::No;
         return true;
     }
     if (writesBlocked_) {
+        // Nothing is written over a damaged file that could not be kept aside.
+        dirty_ = false;
         lastWriteOk_ = false;
+        unsaved_ = Unsaved::Damaged;
         return false;
     }
     std::string why;
-    bool ok = false;
     ++writes_;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    int err = EIO;
     try {
-        ok = replaceFile(file_, serialise(values_), why);
+        err = writeWith(writeFault_, file_, serialise(values_), why);
     } catch (const std::exception& e) {
         why = e.what();
     }
+    booked(err == 0, err, why, generation_);
+    return err == 0;
+}
+
+void PrefsStore::booked(bool ok, int err, const std::string& why, uint64_t generation) {
+    const auto now = std::chrono::steady_clock::now();
     if (!ok) {
-        // Only the first of a run of failures is logged; the values stay in memory.
-        if (lastWriteOk_) error("Cannot save progress to " + file_ + ": " + why);
-    } else if (!lastWriteOk_) {
-        if (log_) log_->info("Progress saved to " + file_ + " again");
+        // The values stay in memory and owed; only the first of a run of failures is logged.
+        if (lastWriteOk_) {
+            error("Cannot save progress to " + file_ + ": " + why + "; trying again");
+            backoff_ = kFirstRetrySeconds;
+        }
+        lastWriteOk_ = false;
+        dirty_ = true;
+        unsaved_ = unsavedKind(err);
+        retryAt_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(backoff_));
+        backoff_ = std::min(backoff_ * 2, kLongestRetrySeconds);
+        return;
     }
-    lastWriteOk_ = ok;
-    if (ok && afterWrite_) afterWrite_();
-    return ok;
+    if (!lastWriteOk_ && log_) log_->info("Progress saved to " + file_ + " again");
+    lastWriteOk_ = true;
+    unsaved_ = Unsaved::No;
+    if (generation == generation_) dirty_ = false;  // else newer changes are still owed
+    if (afterWrite_) afterWrite_();
+}
+
+void PrefsStore::retry() {
+    if (attempt_ || !dirty_ || file_.empty() || writesBlocked_) return;
+    if (std::chrono::steady_clock::now() < retryAt_) return;
+    auto a = std::make_shared<Attempt>();
+    a->generation = generation_;
+    try {
+        a->data = serialise(values_);
+    } catch (const std::exception& e) {
+        booked(false, EIO, e.what(), generation_);
+        return;
+    }
+    ++writes_;
+    attempt_ = a;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    // The job holds its own copies: the file's name, the write step, the text and the result's slot.
+    auto job = [a, file = file_, fault = writeFault_] {
+        a->err = writeWith(fault, file, a->data, a->why);
+        a->done.store(true, std::memory_order_release);
+    };
+    if (background_)
+        background_(std::move(job));
+    else
+        job();
+    collect();
+}
+
+void PrefsStore::collect() {
+    if (!attempt_ || !attempt_->done.load(std::memory_order_acquire)) return;
+    const std::shared_ptr<Attempt> a = std::move(attempt_);
+    attempt_.reset();
+    booked(a->err == 0, a->err, a->why, a->generation);
+}
+
+bool PrefsStore::finish(double seconds) {
+    using clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+    auto waitForAttempt = [&](clock::time_point until) {
+        while (attempt_ && !attempt_->done.load(std::memory_order_acquire) && clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        collect();
+    };
+    const auto until = clock::now() + limit;  // the whole wait, last attempt included
+    collect();
+    if (!dirty_) return lastWriteOk_;
+    if (lastWriteOk_ && !attempt_) return save();
+    waitForAttempt(until);
+    if (!dirty_ || attempt_ || writesBlocked_ || file_.empty()) return !dirty_ && lastWriteOk_;
+    // One last attempt, still no sooner than a second after the one before.
+    const auto earliest = lastAttempt_ + std::chrono::seconds(1);
+    if (earliest > until) return false;
+    while (clock::now() < earliest) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    retryAt_ = clock::now();
+    retry();
+    waitForAttempt(until);
+    return !dirty_ && lastWriteOk_;
 }
 
 bool moveFileSafely(const std::string& from, const std::string& to, std::string& why) {

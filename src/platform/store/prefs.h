@@ -6,15 +6,24 @@
 // or the new complete state. In the game the store writes behind: the changes of
 // one frame are written together once, at the end of that frame (the end of a
 // run changes several keys at once); `flush()` writes at once for a caller that
-// must know its change is on the disk before it goes on. Only a regular file is
+// must know its change is on the disk before it goes on.
+//
+// A change stays owed until it is on the disk. A write that fails (a full disk,
+// a folder gone read-only) keeps the values in memory and marked, and is tried
+// again, at most once a second and further apart while it keeps failing, on a
+// helper (`setBackground`) so that a disk that hangs never holds the frame; the
+// store names what is wrong (`unsavedReason`) until a write lands. At the end
+// of a run `finish` waits a little for one last attempt. Only a regular file is
 // ever read, without waiting on it. A file that cannot be read at all is set
 // aside under a new name (never overwritten) and the game starts from defaults;
 // a file with some bad entries keeps every good key and a copy of it as it was
 // is kept aside. A value read as another type than it holds gives the default,
 // logged once.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,10 +64,25 @@ public:
 
     // Writing behind: changes only mark the store until `flush()` (the engine flushes once a frame).
     void setWriteBehind(bool on);
-    // Writes the pending changes now, if any; false when they did not reach the disk.
+    // Writes the pending changes now, if any; false when they did not reach the disk. After a
+    // failed write, a flush only starts the next attempt when it is due (and on the helper, when
+    // there is one) and takes in the result of one that ended.
     bool flush();
-    // Whether changes are waiting for `flush()`.
+    // The end of a run: waits up to about `seconds` for an attempt under way and makes one last
+    // one; true when everything is on the disk.
+    bool finish(double seconds);
+    // Whether changes are waiting to reach the disk.
     bool pending() const { return dirty_; }
+    // Why the values are not on the disk (No while they are).
+    enum class Unsaved { No, DiskFull, ReadOnly, NoAccess, CannotWrite, Damaged };
+    Unsaved unsaved() const { return unsaved_; }
+    // Runs a job on a helper thread (the engine's); unset: a retry runs inside flush().
+    using Background = std::function<void(std::function<void()>)>;
+    void setBackground(Background run) { background_ = std::move(run); }
+    // A fault in the write step (tests): 0 lets the write go ahead, else it fails with that error number.
+    // It may be called on the helper.
+    using WriteFault = std::function<int()>;
+    void setWriteFault(WriteFault f) { writeFault_ = std::move(f); }
     // Whole-file writes attempted so far (tests and benchmarks count them).
     uint64_t writeCount() const { return writes_; }
     // From now on changes stay in memory: the file keeps what it held (a demo run).
@@ -67,11 +91,13 @@ public:
         flush();
         file_.clear();
         dirty_ = false;
+        unsaved_ = Unsaved::No;
     }
     // Back to the file after keepInMemory(): what changed in memory is dropped and the file read again.
     void returnToFile(const std::string& file) {
         file_ = file;
         dirty_ = false;
+        unsaved_ = Unsaved::No;
         values_.clear();
         load();
     }
@@ -93,6 +119,14 @@ private:
     void changed();
     // Writes the whole store through the temporary file; false when it did not reach the disk.
     bool save();
+    // After a failed write: starts the next attempt when it is due and none is under way.
+    void retry();
+    // Takes in the result of an attempt that ended (nothing while it runs).
+    void collect();
+    // Books a write's outcome: the values of `generation` landed, or the error `err` with `why`.
+    void booked(bool ok, int err, const std::string& why, uint64_t generation);
+    // A retry under way on the helper; it owns a copy of what it writes.
+    struct Attempt;
     // Logs an error line when there is a log.
     void error(const std::string& line) const;
     // Keeps a copy of a file with bad entries aside, then saves the good keys.
@@ -118,6 +152,14 @@ private:
     bool dirty_ = false;
     uint64_t writes_ = 0;
     std::function<void()> afterWrite_;
+    Unsaved unsaved_ = Unsaved::No;
+    uint64_t generation_ = 0;                          // counts changes, so a retry knows whether it wrote the latest
+    std::chrono::steady_clock::time_point retryAt_{};  // no retry before this
+    std::chrono::steady_clock::time_point lastAttempt_{};  // when the last retry started
+    double backoff_ = 1;                                   // seconds to the next attempt after this one fails
+    std::shared_ptr<Attempt> attempt_;                     // under way on the helper, or null
+    Background background_;
+    WriteFault writeFault_;
 };
 
 // Moves the file `from` to `to` (not there yet): a rename, or across file
