@@ -58,7 +58,7 @@ std::string baseName(const std::string& path) {
 }
 
 // Flushes a folder so that renames inside it are on the disk; 0 or the error number.
-int syncFolder(const std::string& folder, std::string& why) {
+int syncFolderOrError(const std::string& folder, std::string& why) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
@@ -126,7 +126,7 @@ int finishTemp(int fd, const std::string& tmp, const std::string& data, std::str
 }
 
 // Replaces `path` with `data`: temporary file, flush, rename, flush the folder; 0 or the error number.
-int replaceFile(const std::string& path, const std::string& data, std::string& why) {
+int replaceFileOrError(const std::string& path, const std::string& data, std::string& why) {
     std::string tmp;
     int err = 0;
     int fd = createTemp(path, tmp, why, err);
@@ -138,7 +138,13 @@ int replaceFile(const std::string& path, const std::string& data, std::string& w
         ::unlink(tmp.c_str());
         return err;
     }
-    return syncFolder(folderOf(path), why);
+    return syncFolderOrError(folderOf(path), why);
+}
+
+// The same two, true when they succeeded.
+bool syncFolder(const std::string& folder, std::string& why) { return syncFolderOrError(folder, why) == 0; }
+bool replaceFile(const std::string& path, const std::string& data, std::string& why) {
+    return replaceFileOrError(path, data, why) == 0;
 }
 
 // What a write's error number means to the player ("Progress cannot be saved: the disk is full").
@@ -433,7 +439,7 @@ void PrefsStore::setAsideWholeFile(const std::string& why) {
         keepUnderNewName(file_, err, [&](const std::string& name) { return renameNoReplace(file_, name, err); });
     if (!setAside_.empty()) {
         std::string ignored;
-        (void)syncFolder(folderOf(file_), ignored);
+        syncFolder(folderOf(file_), ignored);
         error("Progress file " + file_ + " is unreadable (" + why + "); kept aside as " + setAside_ +
               "; starting from defaults");
     } else {
@@ -563,7 +569,7 @@ int writeWith(const PrefsStore::WriteFault& fault, const std::string& file, cons
             why = "cannot write " + file + ": " + errnoText(err);
             return err;
         }
-        return replaceFile(file, data, why);
+        return replaceFileOrError(file, data, why);
     } catch (const std::exception& e) {
         why = e.what();
         return EIO;
