@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "core/player_settings.h"
 #include "core/saturate.h"
 #include "match/stage_stars.h"
 #include "platform/core/engine.h"
@@ -138,6 +139,7 @@ void Config::bind(sv::Engine& e) {
     }
     engine = &e;
     prefs = &e.prefs();
+    PlayerSettings::applyVolumes(e);
     e.setTextSource([](std::string_view key) { return texts.find(key); });
     e.saveNotice().setWording([](sv::PrefsStore::Unsaved why) {
         return tr("save.unsaved", {{"reason", unsavedReason(why)}});

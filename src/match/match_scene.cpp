@@ -8,6 +8,7 @@
 
 #include "core/config.h"
 #include "core/hud_layout.h"
+#include "core/player_settings.h"
 #include "core/scene_kit.h"
 #include "core/scene_slots.h"
 #include "core/scenes.h"
@@ -221,10 +222,12 @@ void buildMatchCore(scenes::BuildContext& context) {
     pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", hud::kBarX, hud::kPowerY, hud::kBarW,
                          hud::kPowerH, sv::HAnchor::Left);
     // The figures over the gauges, small and right-aligned, ink-dark on the bright fill.
+    // "Larger HUD text" scales the figures and the level label.
+    const float text = PlayerSettings::hudTextScale(e);
     auto figures = [&](const char* name, float y, float h) -> GameObject& {
         GameObject& t = scenekit::widget(e, name, sv::WidgetKind::Label, hud::kBarX + hud::kBarW - 64, y, 120, h,
                                          sv::HAnchor::Left);
-        t.widget().fontSize = int(h) - 3;
+        t.widget().fontSize = int((h - 3) * text);
         t.widget().textColor = {0.1f, 0.08f, 0.19f, 1};
         t.widget().align = sv::TextAlign::Right;
         return t;
@@ -260,7 +263,7 @@ void buildMatchCore(scenes::BuildContext& context) {
     GameObject& label = scenekit::widget(e, "GameManager.levelUItxt", sv::WidgetKind::Label, hud::kLevelX, hud::kPadY,
                                          hud::kLevelW, hud::kLevelH, sv::HAnchor::Right, &pad);
     label.widget().text = Config::tr("run.level") + "0";
-    label.widget().fontSize = 24;
+    label.widget().fontSize = int(24 * text);
     label.widget().textColor = kGold;
     label.widget().align = sv::TextAlign::Center;
     // A dark rounded plate behind the gold text keeps it readable over clouds, sun and bosses.

@@ -11,6 +11,7 @@
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
+#include "screens/player_settings_panel.h"
 #include "screens/title_canvas_event_handler.h"
 
 namespace {
@@ -46,14 +47,41 @@ void buildSky(sv::Engine& e) {
     }
 }
 
+// The player's column: both volumes as minus / value / plus rows, then the two switches.
+void buildPlayerColumn(sv::Engine& e, GameObject& panel, float x) {
+    auto* p = panel.add<PlayerSettingsPanel>();
+    const std::string kP = "PlayerSettingsPanel.";
+    auto volumeRow = [&](const char* name, const char* op, float y) {
+        menukit::button(e, kT + name + "Down", kP + "Click" + op + "Down", "\u2212", x - 170, y, 64, 56, &panel);
+        menukit::button(e, kT + name + "Up", kP + "Click" + op + "Up", "+", x + 170, y, 64, 56, &panel);
+        return sv::ObjectRef(&menukit::label(e, kT + name + "Txt", &panel, x, y, 260, 30, menukit::kWhite, "",
+                                             sv::TextAlign::Center, HAnchor::Center));
+    };
+    p->musicVolumeTxt = volumeRow("musicVolume", "Music", 120);
+    p->effectsVolumeTxt = volumeRow("effectsVolume", "Effects", 44);
+    auto toggle = [&](const std::string& name, const char* op, const std::string& text, float y) {
+        GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Toggle, x, y, 400, 56, HAnchor::Center, &panel);
+        o.widget().operation = kP + op;
+        o.widget().text = text;
+        o.widget().fontSize = 26;
+        o.widget().textColor = menukit::kWhite;
+        return sv::ObjectRef(&o);
+    };
+    p->reduceMotionOb = toggle(kT + "reduceMotionOb", "ClickReduceMotion", Config::tr("settings.reduce_motion"), -34);
+    p->largeHudTextOb = toggle(kT + "largeHudTextOb", "ClickLargeHudText", Config::tr("settings.large_hud_text"), -110);
+}
+
+// Two columns: the switches, language and policy on the left, the player's own settings on the right.
 void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
-    GameObject& panel = menukit::modalPanel(e, kT + "settingPanel", 560, 500);
+    GameObject& panel = menukit::modalPanel(e, kT + "settingPanel", 920, 500);
     t.settingPanel = &panel;
+    constexpr float kLeft = -225, kRight = 225;
     menukit::label(e, kT + "settingTitle", &panel, 0, 190, 480, 40, menukit::kGold, Config::tr("settings.title"),
                    sv::TextAlign::Center, HAnchor::Center, true);
     auto toggle = [&](const std::string& name, const char* op, const char* icon, const std::string& text, float y) {
-        menukit::image(e, name + ".icon", &panel, -190, y, 56, 56, icon);
-        GameObject& o = scenekit::widget(e, name, sv::WidgetKind::Toggle, 40, y, 340, 56, HAnchor::Center, &panel);
+        menukit::image(e, name + ".icon", &panel, kLeft - 160, y, 56, 56, icon);
+        GameObject& o =
+            scenekit::widget(e, name, sv::WidgetKind::Toggle, kLeft + 40, y, 320, 56, HAnchor::Center, &panel);
         o.widget().operation = kT + op;
         o.widget().text = text;
         o.widget().fontSize = 28;
@@ -64,8 +92,8 @@ void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
         toggle(kT + "toggleSoundOb", "ClickToggleSound", "ui/icon_sound", Config::tr("settings.mute_sound"), 120);
     t.toggleMusicOb =
         toggle(kT + "toggleMusicOb", "ClickToggleMusic", "ui/icon_music", Config::tr("settings.mute_music"), 44);
-    GameObject& pp = menukit::button(e, kT + "privacyBtn", kT + "OpenPP", Config::tr("common.privacy_policy"), 0, -110,
-                                     300, 64, &panel);
+    GameObject& pp = menukit::button(e, kT + "privacyBtn", kT + "OpenPP", Config::tr("common.privacy_policy"), kLeft,
+                                     -110, 300, 64, &panel);
     pp.widget().fontSize = 24;
     menukit::button(e, kT + "closeSettingBtn", kT + "ClickHideSettingPanel", Config::tr("common.ok"), 0, -190, 200, 70,
                     &panel);
@@ -74,9 +102,11 @@ void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
     std::string name = "English";
     for (const auto& l : langs)
         if (l.code == Config::texts.current()) name = l.name;
-    GameObject& lang = menukit::button(e, kT + "languageBtn", kT + "ClickLanguage",
-                                       Config::tr("settings.language", {{"language", name}}), 0, -34, 380, 64, &panel);
+    GameObject& lang =
+        menukit::button(e, kT + "languageBtn", kT + "ClickLanguage",
+                        Config::tr("settings.language", {{"language", name}}), kLeft, -34, 380, 64, &panel);
     lang.widget().fontSize = 24;
+    buildPlayerColumn(e, panel, kRight);
 }
 
 void buildQuitPanel(sv::Engine& e, TitleCanvasEventHandler& t) {

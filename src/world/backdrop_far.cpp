@@ -1,6 +1,7 @@
 #include "world/backdrop_far.h"
 
 #include "core/config.h"
+#include "core/player_settings.h"
 #include "world/background.h"
 
 const sv::ClassInfo& BackdropFar::describe() {
@@ -26,6 +27,7 @@ void BackdropFar::matchPicture() {
 void BackdropFar::update() {
     matchPicture();
     if (!Config::isPlayingGame()) return;
+    if (PlayerSettings::isOn(engine(), PlayerSettings::kReduceMotion)) return;  // no parallax: the far layer stays
     sv::GameObject* a = far.get();
     sv::GameObject* b = far1.get();
     if (!a || !b) return;

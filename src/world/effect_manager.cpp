@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/sound_manager.h"
+#include "core/player_settings.h"
 
 sv::Handle<EffectManager> EffectManager::instance;
 
@@ -57,7 +58,7 @@ void EffectManager::showSpark(const sv::Vec3& pos) {
 }
 
 void EffectManager::flash(sv::GameObject& struck) {
-    if (!struck.spriteIf()) return;
+    if (!struck.spriteIf() || PlayerSettings::isOn(engine(), PlayerSettings::kReduceMotion)) return;
     struck.sprite().flash = 1;
     sv::ObjectRef* free = nullptr;
     for (sv::ObjectRef& r : flashing_) {
@@ -67,7 +68,10 @@ void EffectManager::flash(sv::GameObject& struck) {
     if (free) *free = sv::ObjectRef(&struck);
 }
 
-void EffectManager::shake(float amount) { shake_ = std::max(shake_, amount); }
+void EffectManager::shake(float amount) {
+    if (PlayerSettings::isOn(engine(), PlayerSettings::kReduceMotion)) return;  // the player asked for a still view
+    shake_ = std::max(shake_, amount);
+}
 
 void EffectManager::update() {
     const float dt = engine().deltaTime();

@@ -80,6 +80,16 @@ public:
     // freed as ever, but the device is left to the system instead of being
     // drained and closed (up to three mixing periods of waiting for nothing).
     virtual void endWithProcess() {}
+    // The player's volumes, 0..1, over every source's own: music (looping tracks) and effects (the rest).
+    virtual void setGains(float music, float effects) {
+        musicGain_ = music;
+        effectsGain_ = effects;
+    }
+    float musicGain() const { return musicGain_; }
+    float effectsGain() const { return effectsGain_; }
+
+protected:
+    float musicGain_ = 1, effectsGain_ = 1;
 };
 
 // Null back ends for tests and for runs without SDL. The video one polls no

@@ -108,7 +108,7 @@ public:
             ch = Mix_PlayChannel(oldest, chunk, src.loop ? -1 : 0);
             if (ch < 0) return -1;
         }
-        owners_[ch] = {&src, src.owner ? ObjectRef(src.owner).id() : 0, ++serial_, src.loop};
+        owners_[ch] = {&src, src.owner ? ObjectRef(src.owner).id() : 0, ++serial_, src.loop, src.volume};
         Mix_Volume(ch, volumeOf(src));
         if (allPaused_) Mix_Pause(ch);
         src.channel = ch;
@@ -159,10 +159,19 @@ public:
 
     void setVolume(AudioSource& src) override {
         if (!owns(src)) return;
+        owners_[src.channel].volume = src.volume;
         if (src.channel == kMusicChannel)
             Mix_VolumeMusic(volumeOf(src));
         else
             Mix_Volume(src.channel, volumeOf(src));
+    }
+
+    void setGains(float music, float effects) override {
+        AudioBackend::setGains(music, effects);
+        if (!mixerUp_) return;
+        for (int ch = 0; ch < kMusicChannel; ++ch)
+            if (owners_[ch].src) Mix_Volume(ch, mixVolume(owners_[ch].volume, owners_[ch].loop));
+        if (owners_[kMusicChannel].src) Mix_VolumeMusic(mixVolume(owners_[kMusicChannel].volume, true));
     }
 
     void pauseAll(bool paused) override {
@@ -208,11 +217,15 @@ private:
         uint64_t object = 0;
         uint64_t started = 0;
         bool loop = false;
+        float volume = 1;  // the source's own, before the player's gain
     };
 
-    static int volumeOf(const AudioSource& src) {
-        return int(std::clamp(src.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    // A channel's mixer volume: the source's own times the player's music or effects volume.
+    int mixVolume(float volume, bool loop) const {
+        const float gain = loop ? musicGain_ : effectsGain_;
+        return int(std::clamp(volume, 0.0f, 1.0f) * std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     }
+    int volumeOf(const AudioSource& src) const { return mixVolume(src.volume, src.loop); }
 
     bool owns(const AudioSource& src) const {
         if (!mixerUp_ || src.channel < 0 || src.channel > kMusicChannel) return false;
@@ -301,7 +314,7 @@ private:
         Mix_Music* music = stream(src, engine);
         if (!music || Mix_PlayMusic(music, -1) != 0) return -1;  // replaces the music playing
         playingMusic_ = music;
-        owners_[kMusicChannel] = {&src, src.owner ? ObjectRef(src.owner).id() : 0, ++serial_, true};
+        owners_[kMusicChannel] = {&src, src.owner ? ObjectRef(src.owner).id() : 0, ++serial_, true, src.volume};
         Mix_VolumeMusic(volumeOf(src));
         if (allPaused_) Mix_PauseMusic();
         src.channel = kMusicChannel;
