@@ -1,0 +1,169 @@
+#include "platform/sdl/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/sdl/picture_steps.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/texture_store.h"
+#include "platform/ui/ui.h"
+
+namespace sv {
+
+namespace {
+
+// A white picture made by a function of the pixel (alpha only).
+template <class F>
+SDL_Texture* makeAlphaTexture(SDL_Renderer* r, int w, int h, F&& alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint32 a = to8(alpha(x, y));
+            row[x] = (a << 24) | 0xFFFFFFu;
+        }
+    }
+    return surfaceTexture(r, s);
+}
+
+}  // namespace
+
+Canvas::Canvas(SdlWindow& window, TextureStore& store) : window_(window), store_(store) {
+    SDL_Renderer* r = window.renderer();
+    if (!r) return;
+    white_ = makeAlphaTexture(r, 4, 4, [](int, int) { return 1.0f; });
+    dot_ = makeAlphaTexture(r, 64, 64, [](int x, int y) {
+        float dx = (x + 0.5f - 32) / 32, dy = (y + 0.5f - 32) / 32;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+        return a * a;
+    });
+    round_ = makeAlphaTexture(r, 2 * kCorner, 2 * kCorner, [](int x, int y) {
+        float dx = std::max(0.0f, std::fabs(x + 0.5f - kCorner) - 0.0f);
+        float dy = std::max(0.0f, std::fabs(y + 0.5f - kCorner) - 0.0f);
+        float d = std::sqrt(dx * dx + dy * dy);
+        return std::clamp(kCorner - d + 0.5f, 0.0f, 1.0f);
+    });
+    recorded_.reserve(4096);
+}
+
+Canvas::~Canvas() {
+    for (SDL_Texture* t : {white_, dot_, round_})
+        if (t) SDL_DestroyTexture(t);
+}
+
+void Canvas::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
+                  SDL_BlendMode blend, const SDL_Rect* src) {
+    if (!tex || c.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
+    Uint8 r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_FRect at = dst;
+    if (angle == 0) {
+        // Whole pixels with shared edges, so pictures that meet leave no seams or slivers.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        at = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+        if (at.w <= 0 || at.h <= 0) return;
+    }
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(window_.renderer(), tex, src, &at);
+    else
+        SDL_RenderCopyExF(window_.renderer(), tex, src, &at, angle, nullptr, flip);
+    if (recording_)
+        recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
+}
+
+void Canvas::veil(const Color& c) {
+    SDL_SetRenderDrawBlendMode(window_.renderer(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(window_.renderer(), to8(c.r), to8(c.g), to8(c.b), to8(c.a));
+    SDL_RenderFillRect(window_.renderer(), nullptr);
+}
+
+void Canvas::roundRect(const SDL_FRect& d, const Color& c, float radius) {
+    float r = std::min({radius, d.w * 0.5f, d.h * 0.5f});
+    if (r < 1) {
+        fillRect(d, c);
+        return;
+    }
+    const int k = kCorner;
+    SDL_Rect tl{0, 0, k, k}, tr{k, 0, k, k}, bl{0, k, k, k}, br{k, k, k, k};
+    copy(round_, {d.x, d.y, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &tl);
+    copy(round_, {d.x + d.w - r, d.y, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &tr);
+    copy(round_, {d.x, d.y + d.h - r, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &bl);
+    copy(round_, {d.x + d.w - r, d.y + d.h - r, r, r}, 0, SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, &br);
+    fillRect({d.x + r, d.y, d.w - 2 * r, d.h}, c);
+    fillRect({d.x, d.y + r, r, d.h - 2 * r}, c);
+    fillRect({d.x + d.w - r, d.y + r, r, d.h - 2 * r}, c);
+}
+
+SDL_FRect Canvas::toScreen(const Rect& r) const {
+    float s = float(window_.height()) / UiSystem::kRefHeight;
+    return {r.x * s, float(window_.height()) - (r.y + r.h) * s, r.w * s, r.h * s};
+}
+
+void Canvas::drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
+                      const Color& color, TextAlign align, const SDL_FRect& box, bool wrap, bool bold) {
+    if (text.empty()) return;
+    float s = float(window_.height()) / UiSystem::kRefHeight;
+    int px = std::max(4, int(std::lround(float(fontSize) * s)));
+    int tw = 0, th = 0;
+    SDL_Texture* t = store_.textTexture(engine, key, owner, text, px | (bold ? 0 : TextureStore::kRegular),
+                                        wrap ? int(box.w) : 0, align, tw, th);
+    if (!t) return;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - float(tw)
+                                          : box.x + (box.w - float(tw)) * 0.5f;
+    float y = box.y + (box.h - float(th)) * 0.5f;
+    copy(t, {std::floor(x), std::floor(y), float(tw), float(th)}, 0, SDL_FLIP_NONE, color);
+}
+
+void Canvas::recordedQuads(std::vector<sdlprobe::Quad>& out) const {
+    std::unordered_map<SDL_Texture*, int> numbers;
+    for (const Recorded& r : recorded_) {
+        sdlprobe::Quad q;
+        q.texture = numbers.emplace(r.tex, int(numbers.size())).first->second;
+        SDL_QueryTexture(r.tex, nullptr, nullptr, &q.texW, &q.texH);
+        q.opaque = r.blend == SDL_BLENDMODE_NONE;
+        q.x = r.dst.x;
+        q.y = r.dst.y;
+        q.w = r.dst.w;
+        q.h = r.dst.h;
+        q.angle = r.angle;
+        q.flipX = (r.flip & SDL_FLIP_HORIZONTAL) != 0;
+        q.flipY = (r.flip & SDL_FLIP_VERTICAL) != 0;
+        q.r = r.r;
+        q.g = r.g;
+        q.b = r.b;
+        q.a = r.a;
+        q.blend = r.blend == SDL_BLENDMODE_NONE ? 0 : r.blend == SDL_BLENDMODE_ADD ? 2 : 1;
+        q.hasSrc = r.hasSrc;
+        q.sx = r.src.x;
+        q.sy = r.src.y;
+        q.sw = r.src.w;
+        q.sh = r.src.h;
+        out.push_back(q);
+    }
+}
+
+void Canvas::replay(const Uint8 sky[3]) {
+    if (!window_.renderer()) return;
+    SDL_RenderSetClipRect(window_.renderer(), nullptr);
+    SDL_SetRenderDrawColor(window_.renderer(), sky[0], sky[1], sky[2], 255);
+    SDL_RenderClear(window_.renderer());
+    for (const Recorded& r : recorded_) {
+        SDL_SetTextureColorMod(r.tex, r.r, r.g, r.b);
+        SDL_SetTextureAlphaMod(r.tex, r.a);
+        SDL_SetTextureBlendMode(r.tex, r.blend);
+        const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
+        if (r.angle == 0 && r.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(window_.renderer(), r.tex, src, &r.dst);
+        else
+            SDL_RenderCopyExF(window_.renderer(), r.tex, src, &r.dst, r.angle, nullptr, r.flip);
+    }
+    SDL_RenderPresent(window_.renderer());
+}
+
+}  // namespace sv

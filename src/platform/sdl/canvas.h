@@ -1,0 +1,77 @@
+#pragma once
+// The one way anything reaches the renderer: a textured quad (`copy`), and
+// what is built of it (filled and rounded rectangles, a veil over the whole
+// canvas, a text in a box), with the canvas's reference coordinates turned
+// into window pixels. A frame's quads can be recorded and replayed bare (the
+// render benchmark's reference). The frame's thread only.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/render_probe.h"
+#include "platform/ui/ui.h"
+
+namespace sv {
+
+class SdlWindow;
+class TextureStore;
+
+class Canvas {
+public:
+    Canvas(SdlWindow& window, TextureStore& store);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // One textured quad, the only way a picture reaches the renderer.
+    void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
+              SDL_BlendMode blend = SDL_BLENDMODE_BLEND, const SDL_Rect* src = nullptr);
+    // A tinted rectangle (a copy of the white picture).
+    void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
+    // A blended fill of the whole canvas: the same pixels as a tinted copy of the white
+    // picture, but the software renderer's fill is several times faster than a scaled copy.
+    void veil(const Color& c);
+    // A rectangle with rounded corners of `radius` pixels.
+    void roundRect(const SDL_FRect& d, const Color& c, float radius);
+    // A canvas rectangle (reference px, origin bottom left) in window pixels (origin top left).
+    SDL_FRect toScreen(const Rect& r) const;
+    // A text in a box, its owner's texture (see TextureStore::textTexture), aligned and centred upright.
+    void drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
+                  const Color& color, TextAlign align, const SDL_FRect& box, bool wrap, bool bold = true);
+    // The soft round dot particles without a picture of their own are drawn with.
+    SDL_Texture* dot() const { return dot_; }
+
+    // Whether the frame's quads are kept (the last frame's are replaced).
+    void setRecording(bool on) { recording_ = on; }
+    // Forgets the quads kept (a frame starts).
+    void clearRecorded() { recorded_.clear(); }
+    int recordedCount() const { return int(recorded_.size()); }
+    // The kept quads as plain numbers.
+    void recordedQuads(std::vector<sdlprobe::Quad>& out) const;
+    // Clears to the sky, issues the kept quads straight to SDL and presents.
+    void replay(const Uint8 sky[3]);
+
+private:
+    static constexpr int kCorner = 16;
+    struct Recorded {
+        SDL_Texture* tex;
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+        Uint8 r, g, b, a;
+        SDL_BlendMode blend;
+        SDL_Rect src;
+        bool hasSrc;
+    };
+    SdlWindow& window_;
+    TextureStore& store_;
+    SDL_Texture* white_ = nullptr;
+    SDL_Texture* dot_ = nullptr;
+    SDL_Texture* round_ = nullptr;
+    std::vector<Recorded> recorded_;
+    bool recording_ = false;
+};
+
+}  // namespace sv

@@ -1,0 +1,41 @@
+#pragma once
+// The widget drawer of the video back end: the canvas's panels, labels,
+// buttons, toggles, input fields and scroll views (cut to their views), the
+// key focus ring, and the loading screen over the world. Drawn through the
+// canvas after the scene's sprites. The frame's thread only.
+#include <SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+namespace sv {
+
+class Canvas;
+class ScenePreparer;
+class SdlWindow;
+class TextureStore;
+
+class WidgetDrawer {
+public:
+    // The loading screen's veil over the world.
+    static constexpr Color kLoadingDim{0.06f, 0.05f, 0.12f, 0.82f};
+
+    WidgetDrawer(SdlWindow& window, TextureStore& store, ScenePreparer& preparer, Canvas& canvas)
+        : window_(window), store_(store), preparer_(preparer), canvas_(canvas) {}
+
+    // Every visible widget, in scene order.
+    void drawWidgets(Engine& engine);
+    // The loading screen; over the world drawn this frame, or over a sky already dimmed.
+    void drawLoading(Engine& engine, float progress, bool overWorld = true);
+
+private:
+    void drawFocusRing(Engine& engine, const Rect& rect);
+    void drawWidget(Engine& engine, GameObject& o, const Rect& r);
+
+    SdlWindow& window_;
+    TextureStore& store_;
+    ScenePreparer& preparer_;
+    Canvas& canvas_;
+};
+
+}  // namespace sv
