@@ -4,7 +4,8 @@
 // take the server's memory; ambiguous bodies are refused; a taken port stops
 // a second server; behind a trusted proxy the limits follow the forwarded
 // address; a stop finishes within its deadline with slow clients connected;
-// a stalled PostgreSQL answers 503 in time; and errors cannot flood the log.
+// a stalled PostgreSQL answers 503 in time (a stop meanwhile still answers the
+// request in progress); and errors cannot flood the log.
 // Client sockets bind to other loopback addresses (127.0.0.2 and up) to play
 // other players.
 #include <arpa/inet.h>
@@ -302,7 +303,7 @@ TEST(BackupServerPostgres, AStalledDatabaseAnswers503InTime) {
     fs::path dir = fs::temp_directory_path() / ("sv-guard-pg-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     testsrv::ServerProcess s(
-        {"--postgres", pg.conninfo(), "--key-file", (dir / "key").string(), "--db-timeout", "2000", "--threads", "4"});
+        {"--postgres", pg.conninfo(), "--key-file", (dir / "key").string(), "--db-timeout", "1000", "--threads", "4"});
     ASSERT_TRUE(s.ok()) << s.output();
     EXPECT_EQ(timedBackup(s.port()).first, 200);
     httplib::Client health("127.0.0.1", s.port());
@@ -329,7 +330,18 @@ TEST(BackupServerPostgres, AStalledDatabaseAnswers503InTime) {
         if (after != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(after, 200) << "the connections come back once the database does";
+
+    // A stop while a request waits on the stalled database: the request is still answered, the stop is in time.
+    pg.freeze(true);
+    std::atomic<int> inFlight{-1};
+    std::thread player([&] { inFlight = timedBackup(s.port()).first; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t0 = Clock::now();
     EXPECT_EQ(s.stop(), 0);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 5.0);
+    player.join();
+    EXPECT_EQ(inFlight, 503) << "answered before the server ended";
+    pg.freeze(false);
     fs::remove_all(dir);
 }
 
