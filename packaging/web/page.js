@@ -9,6 +9,27 @@
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
+  // The page's words in the browser's language (the game's own tables, texts.js), else English:
+  // the same language and region first, then the same language.
+  const lang = (() => {
+    const all = window.svTexts || {};
+    for (const locale of navigator.languages || [navigator.language || 'en']) {
+      const [l, region] = locale.replace('-', '_').split('_');
+      const exact = l.toLowerCase() + (region ? '_' + region.toUpperCase() : '');
+      if (all[exact]) return exact;
+      const same = Object.keys(all).find((code) => code.split('_')[0] === l.toLowerCase());
+      if (same) return same;
+    }
+    return 'en';
+  })();
+  const t = (key, english, values) => {
+    const all = window.svTexts || {};
+    let text = (all[lang] && all[lang][key]) || (all.en && all.en[key]) || english;
+    for (const [name, value] of Object.entries(values || {})) text = text.split('{' + name + '}').join(value);
+    return text;
+  };
+  document.documentElement.lang = lang.replace('_', '-');
+  for (const el of document.querySelectorAll('[data-text]')) el.textContent = t(el.dataset.text, el.textContent);
   const setStatus = (text) => { $('status').textContent = text; };
   const setBar = (f) => { $('bar').style.width = (100 * Math.min(1, f)).toFixed(1) + '%'; };
   const query = new URLSearchParams(location.search);
@@ -135,16 +156,16 @@
       got += n;
       if (!total) return;
       setBar(0.95 * got / total);
-      setStatus('Loading the game… ' + MB(Math.min(got, total)) + ' of ' + MB(total) + ' MB');
+      setStatus(t('web.loading_progress', 'Loading the game… {got} of {total} MB', { got: MB(Math.min(got, total)), total: MB(total) }));
     };
-    setStatus('Loading the game…');
+    setStatus(t('web.loading_game', 'Loading the game…'));
     // The program compiles while the rest still downloads.
     const compiling = download(build.files.wasm, onBytes).then((b) => b.arrayBuffer()).then((b) => WebAssembly.compile(b));
     const [program, data, code] = await Promise.all([compiling,
       download(build.files.data, onBytes).then((b) => b.arrayBuffer()), download(build.files.js, onBytes)]);
     times.downloaded = performance.now();
     setBar(0.97);
-    setStatus('Starting…');
+    setStatus(t('web.starting', 'Starting…'));
     start(program, data, code);
   }
 
@@ -202,12 +223,12 @@
       },
       onAbort: (what) => {
         $('loading').classList.remove('gone');
-        setStatus('The game stopped: ' + what);
+        setStatus(t('web.stopped', 'The game stopped: {why}', { why: what }));
       },
     };
     const script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
-    script.onerror = () => setStatus('Could not start ' + window.svBuild.files.js);
+    script.onerror = () => setStatus(t('web.cannot_start', 'Could not start {file}', { file: window.svBuild.files.js }));
     document.body.appendChild(script);
   }
 
@@ -239,7 +260,7 @@
   // Two tabs would each keep their own idea of the progress and the last to
   // write would win: a second tab says so, waits for the lock and starts by
   // itself once the first tab is closed (or its player quit).
-  function fail(e) { setStatus('Could not load the game: ' + (e && e.message || e)); }
+  function fail(e) { setStatus(t('web.cannot_load', 'Could not load the game: {why}', { why: String(e && e.message || e) })); }
   let releaseLock = null;
   async function play() {
     document.body.classList.remove('busy');

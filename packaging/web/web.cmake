@@ -56,6 +56,7 @@ find_program(SV_NODE NAMES node nodejs REQUIRED)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/shell.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/phone.js ${CMAKE_BINARY_DIR}/phone.js COPYONLY)
+include(${CMAKE_SOURCE_DIR}/packaging/web/page_texts.cmake)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/web/bench.html ${CMAKE_BINARY_DIR}/bench.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/assets/ui/app_icon.svg ${CMAKE_BINARY_DIR}/icon.svg COPYONLY)
@@ -82,7 +83,7 @@ add_custom_command(TARGET stormvane POST_BUILD
   COMMENT "Compressing the web build")
 # Then the service worker's stamp (content-named copies, build.json, sw.js), again whenever
 # the program or any file of the page changes.
-set(SV_PAGE_FILES index.html page.js phone.js manifest.webmanifest icon.svg)
+set(SV_PAGE_FILES index.html texts.js page.js phone.js manifest.webmanifest icon.svg)
 list(TRANSFORM SV_PAGE_FILES PREPEND ${CMAKE_BINARY_DIR}/)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/build.json
   COMMAND ${SV_NODE} ${CMAKE_SOURCE_DIR}/tools/web/stamp_build.js ${CMAKE_BINARY_DIR}

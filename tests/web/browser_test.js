@@ -154,6 +154,26 @@ async function twoThumbs(page) {
   check(r.rc === 0, 'while one thumb steers, a tap on the pad fires', r.output.split('\n').filter((l) => l.startsWith('FAIL')).join('; '));
 }
 
+// A browser set to German: the page's own words and the game's texts are German
+// (both follow the browser's language list).
+async function germanBrowser(url) {
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    const ua = await page.eval('navigator.userAgent');
+    await page.send('Emulation.setUserAgentOverride', { userAgent: ua, acceptLanguage: 'de-DE,de' });
+    await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await page.goto(url);
+    await page.waitFor('window.Module && Module.svFirstFrameMs', 'the first frame in German');
+    const busy = await page.eval("document.querySelector('#busy h1').textContent");
+    check(busy === 'Stormvane ist schon geöffnet', "the page's own texts follow the browser's language", busy);
+    const r = await script(page, ['expect /ui/@TitleCanvasEventHandler.playBtn/text == SPIELEN']);
+    check(r.rc === 0, "the game's texts follow the browser's language", r.output.slice(0, 300));
+  } finally {
+    await browser.close();
+  }
+}
+
 // The HUD with emulated insets of 47 CSS px left and right: no shown corner widget reaches into them.
 async function safeArea(page) {
   const insets = { top: 0, topMax: 0, left: 47, leftMax: 47, bottom: 0, bottomMax: 0, right: 47, rightMax: 47 };
@@ -352,6 +372,7 @@ async function backupAcrossOrigins(page, origin) {
 async function main() {
   const server = await serve(dir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?seed=7`;
+  await germanBrowser(url);
   const browser = await Browser.launch();
   try {
     const page = await openGame(browser, url);

@@ -12,7 +12,7 @@ const path = require('path');
 
 const BIG = { wasm: 'stormvane.wasm.gz', data: 'stormvane.data.gz', js: 'stormvane.js.gz' };
 // The small files of the page, kept by the worker beside the big ones.
-const SMALL = ['index.html', 'page.js', 'phone.js', 'manifest.webmanifest', 'icon.svg', 'icon-192.png',
+const SMALL = ['index.html', 'texts.js', 'page.js', 'phone.js', 'manifest.webmanifest', 'icon.svg', 'icon-192.png',
   'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
 const HASHED = /^stormvane-[0-9a-f]{12}\.(wasm|data|js)\.gz$/;
 

@@ -1,0 +1,26 @@
+# The web page's own words (loading, "turn your phone", "already open", the
+# quit page) in every language the game ships: the "web." entries of the
+# string tables in data/lang, written into texts.js for the page, which picks
+# the browser's language before the game itself has loaded.
+file(GLOB SV_LANG_TABLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/lang/*.arb)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SV_LANG_TABLES})
+set(SV_PAGE_TEXTS "// Made by the build from data/lang/*.arb: the page's own words.\nwindow.svTexts = {\n")
+foreach(table ${SV_LANG_TABLES})
+  get_filename_component(code ${table} NAME_WE)
+  file(READ ${table} json)
+  string(JSON count LENGTH "${json}")
+  math(EXPR last "${count} - 1")
+  string(APPEND SV_PAGE_TEXTS "  \"${code}\": {")
+  foreach(i RANGE ${last})
+    string(JSON key MEMBER "${json}" ${i})
+    if(key MATCHES "^web\\.")
+      string(JSON value GET "${json}" "${key}")
+      string(REPLACE "\\" "\\\\" value "${value}")
+      string(REPLACE "\"" "\\\"" value "${value}")
+      string(APPEND SV_PAGE_TEXTS "\n    \"${key}\": \"${value}\",")
+    endif()
+  endforeach()
+  string(APPEND SV_PAGE_TEXTS "\n  },\n")
+endforeach()
+string(APPEND SV_PAGE_TEXTS "};\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts.js CONTENT "${SV_PAGE_TEXTS}" @ONLY)
