@@ -39,6 +39,8 @@ public:
     // Whether a window is open on a display, and why not when it is not.
     virtual bool hasWindow() const { return false; }
     virtual std::string failure() const { return {}; }
+    // Sleeps up to `seconds`, less when input (or a window event) comes meanwhile.
+    virtual void waitForInput(double seconds);
     // Called once a scene has loaded and started: a chance to prepare the
     // pictures it will show, so the first frames do not stall.
     virtual void prepareScene(Engine& /*engine*/) {}

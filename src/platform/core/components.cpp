@@ -1,10 +1,15 @@
 #include "platform/core/components.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/engine.h"
 
 namespace sv {
 
 bool NullAudio::isPlaying(const AudioSource& src) const { return src.playing && src.loop; }
+
+void VideoBackend::waitForInput(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 bool SpriteRenderer::setSprite(const std::string& path) {
     Engine& e = owner->engine();

@@ -792,10 +792,14 @@ void Engine::render() { video_->render(*this); }
 int Engine::runInteractive() {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(clock::now() - start).count(); };
     for (;;) {
-        const int steps = stepInteractive(std::chrono::duration<double>(clock::now() - start).count());
-        if (steps < 0) break;
-        if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double now = seconds();
+        if (stepInteractive(now) < 0) break;
+        // Nothing a player sees can change before the next logic step: the loop sleeps until
+        // it is due, or until input comes (the window's own events answered at once).
+        const double wait = now + (kFrameSeconds - interactiveCarry_) - seconds();
+        if (wait > 0) video_->waitForInput(wait);
     }
     return 0;
 }

@@ -58,9 +58,6 @@ void Canvas::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_Rend
                   SDL_BlendMode blend, const SDL_Rect* src) {
     if (!tex || c.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
     Uint8 r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
-    SDL_SetTextureColorMod(tex, r, g, b);
-    SDL_SetTextureAlphaMod(tex, a);
-    SDL_SetTextureBlendMode(tex, blend);
     SDL_FRect at = dst;
     if (angle == 0) {
         // Whole pixels with shared edges, so pictures that meet leave no seams or slivers.
@@ -68,19 +65,122 @@ void Canvas::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_Rend
         at = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         if (at.w <= 0 || at.h <= 0) return;
     }
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(window_.renderer(), tex, src, &at);
-    else
-        SDL_RenderCopyExF(window_.renderer(), tex, src, &at, angle, nullptr, flip);
+    Op op;
+    op.tex = tex;
+    op.x = at.x;
+    op.y = at.y;
+    op.w = at.w;
+    op.h = at.h;
+    op.angle = angle;
+    op.flip = int(flip);
+    op.blend = int(blend);
+    op.r = r;
+    op.g = g;
+    op.b = b;
+    op.a = a;
+    if (src) {
+        op.hasSrc = true;
+        op.sx = src->x;
+        op.sy = src->y;
+        op.sw = src->w;
+        op.sh = src->h;
+    }
+    ops_.push_back(op);
     if (recording_)
         recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
 }
 
-void Canvas::veil(const Color& c) {
-    SDL_SetRenderDrawBlendMode(window_.renderer(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(window_.renderer(), to8(c.r), to8(c.g), to8(c.b), to8(c.a));
-    SDL_RenderFillRect(window_.renderer(), nullptr);
+void Canvas::fill(const SDL_Rect* rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+    Op op;
+    op.kind = rect ? Op::Kind::Fill : Op::Kind::FillAll;
+    if (rect) {
+        op.x = float(rect->x);
+        op.y = float(rect->y);
+        op.w = float(rect->w);
+        op.h = float(rect->h);
+    }
+    op.r = r;
+    op.g = g;
+    op.b = b;
+    op.a = a;
+    op.blend = int(blend);
+    ops_.push_back(op);
 }
+
+void Canvas::clear(Uint8 r, Uint8 g, Uint8 b) {
+    Op op;
+    op.kind = Op::Kind::Clear;
+    op.r = r;
+    op.g = g;
+    op.b = b;
+    op.a = 255;
+    ops_.push_back(op);
+}
+
+void Canvas::clip(const SDL_Rect* rect) {
+    Op op;
+    op.kind = rect ? Op::Kind::Clip : Op::Kind::NoClip;
+    if (rect) {
+        op.x = float(rect->x);
+        op.y = float(rect->y);
+        op.w = float(rect->w);
+        op.h = float(rect->h);
+    }
+    ops_.push_back(op);
+}
+
+bool Canvas::unchanged(uint64_t texturesMade) const {
+    return shownValid_ && texturesMade == shownMade_ && shownW_ == window_.width() && shownH_ == window_.height() &&
+           ops_ == shown_;
+}
+
+void Canvas::flush(uint64_t texturesMade) {
+    for (const Op& op : ops_) run(op);
+    std::swap(ops_, shown_);
+    ops_.clear();
+    shownValid_ = true;
+    shownMade_ = texturesMade;
+    shownW_ = window_.width();
+    shownH_ = window_.height();
+}
+
+void Canvas::run(const Op& op) {
+    SDL_Renderer* renderer = window_.renderer();
+    const SDL_Rect rect{int(op.x), int(op.y), int(op.w), int(op.h)};
+    switch (op.kind) {
+        case Op::Kind::Copy: {
+            SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
+            SDL_SetTextureAlphaMod(op.tex, op.a);
+            SDL_SetTextureBlendMode(op.tex, SDL_BlendMode(op.blend));
+            const SDL_FRect at{op.x, op.y, op.w, op.h};
+            const SDL_Rect src{op.sx, op.sy, op.sw, op.sh};
+            const SDL_RendererFlip flip = SDL_RendererFlip(op.flip);
+            if (op.angle == 0 && flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer, op.tex, op.hasSrc ? &src : nullptr, &at);
+            else
+                SDL_RenderCopyExF(renderer, op.tex, op.hasSrc ? &src : nullptr, &at, op.angle, nullptr, flip);
+            break;
+        }
+        case Op::Kind::Fill:
+        case Op::Kind::FillAll:
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BlendMode(op.blend));
+            SDL_SetRenderDrawColor(renderer, op.r, op.g, op.b, op.a);
+            SDL_RenderFillRect(renderer, op.kind == Op::Kind::Fill ? &rect : nullptr);
+            break;
+        case Op::Kind::Clear:
+            SDL_SetRenderDrawColor(renderer, op.r, op.g, op.b, 255);
+            SDL_RenderClear(renderer);
+            break;
+        case Op::Kind::Clip:
+            SDL_RenderSetClipRect(renderer, &rect);
+            break;
+        case Op::Kind::NoClip:
+            SDL_RenderSetClipRect(renderer, nullptr);
+            break;
+    }
+}
+
+void Canvas::veil(const Color& c) { fill(nullptr, to8(c.r), to8(c.g), to8(c.b), to8(c.a), SDL_BLENDMODE_BLEND); }
 
 void Canvas::roundRect(const SDL_FRect& d, const Color& c, float radius) {
     float r = std::min({radius, d.w * 0.5f, d.h * 0.5f});
@@ -164,6 +264,7 @@ void Canvas::replay(const Uint8 sky[3]) {
             SDL_RenderCopyExF(window_.renderer(), r.tex, src, &r.dst, r.angle, nullptr, r.flip);
     }
     SDL_RenderPresent(window_.renderer());
+    shownValid_ = false;  // what is shown is the bare frame
 }
 
 }  // namespace sv

@@ -4,6 +4,11 @@
 // canvas, a text in a box), with the canvas's reference coordinates turned
 // into window pixels. A frame's quads can be recorded and replayed bare (the
 // render benchmark's reference). The frame's thread only.
+//
+// A frame is first written down as a list of steps and drawn only at `flush`,
+// so a frame whose list equals the one last shown (and no texture was made
+// since, and the window was not damaged) need not be drawn or shown again:
+// its picture cannot have changed.
 #include <SDL.h>
 
 #include <string>
@@ -30,6 +35,12 @@ public:
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND, const SDL_Rect* src = nullptr);
     // A tinted rectangle (a copy of the white picture).
     void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
+    // A fill of a whole-pixel rectangle (nullptr: the whole canvas) in one colour, blended or not.
+    void fill(const SDL_Rect* rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
+    // Clears the whole canvas to one opaque colour.
+    void clear(Uint8 r, Uint8 g, Uint8 b);
+    // Cuts what follows to a rectangle (nullptr: nothing is cut).
+    void clip(const SDL_Rect* rect);
     // A blended fill of the whole canvas: the same pixels as a tinted copy of the white
     // picture, but the software renderer's fill is several times faster than a scaled copy.
     void veil(const Color& c);
@@ -43,6 +54,15 @@ public:
     // The soft round dot particles without a picture of their own are drawn with.
     SDL_Texture* dot() const { return dot_; }
 
+    // Starts writing down a frame.
+    void begin() { ops_.clear(); }
+    // Whether the frame written down is the one last shown, unchanged (`texturesMade`: the store's count).
+    bool unchanged(uint64_t texturesMade) const;
+    // Draws the frame written down (it becomes the one last shown).
+    void flush(uint64_t texturesMade);
+    // Forgets the frame last shown (the window was damaged, or something else drew on it).
+    void invalidate() { shownValid_ = false; }
+
     // Whether the frame's quads are kept (the last frame's are replaced).
     void setRecording(bool on) { recording_ = on; }
     // Forgets the quads kept (a frame starts).
@@ -55,6 +75,21 @@ public:
 
 private:
     static constexpr int kCorner = 16;
+    // One step of a frame.
+    struct Op {
+        enum class Kind : uint8_t { Copy, Fill, FillAll, Clear, Clip, NoClip };
+        Kind kind = Kind::Copy;
+        SDL_Texture* tex = nullptr;
+        float x = 0, y = 0, w = 0, h = 0;
+        double angle = 0;
+        int flip = 0, blend = 0;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        bool hasSrc = false;
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        bool operator==(const Op&) const = default;
+    };
+    // Draws one step.
+    void run(const Op& op);
     struct Recorded {
         SDL_Texture* tex;
         SDL_FRect dst;
@@ -72,6 +107,10 @@ private:
     SDL_Texture* round_ = nullptr;
     std::vector<Recorded> recorded_;
     bool recording_ = false;
+    std::vector<Op> ops_, shown_;  // the frame written down, and the one last drawn
+    bool shownValid_ = false;
+    uint64_t shownMade_ = 0;
+    int shownW_ = 0, shownH_ = 0;
 };
 
 }  // namespace sv

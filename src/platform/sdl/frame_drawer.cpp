@@ -222,7 +222,7 @@ void FrameDrawer::drawParticles(Engine& engine, GameObject& o) {
             if (place(p, cx, cy, size, u, angle) && p.size0 == fx.startSize)
                 cellsWanted_.set(
                     size_t(ParticleAtlas::step(u) * ParticleAtlas::kMaxTurns + ParticleAtlas::turn(*strip, angle)));
-        atlas_->makeCells(*strip, t, cellsWanted_);
+        atlas_->makeCells(*strip, t, cellsWanted_);  // new cells are new steps of the frame: it is drawn
     }
     for (const Particle& p : fx.particles) {
         if (!place(p, cx, cy, size, u, angle)) continue;
@@ -245,21 +245,18 @@ void FrameDrawer::drawParticles(Engine& engine, GameObject& o) {
 }
 
 void FrameDrawer::clearSky() {
-    SDL_SetRenderDrawColor(window_.renderer(), kSky[0], kSky[1], kSky[2], 255);
     int top = 0, bottom = 0;
     hiddenRows(occluders_, -1, 0, window_.width(), top, bottom);
     top = std::clamp(top, 0, window_.height());
     bottom = std::clamp(bottom, top, window_.height());
     if (top >= bottom) {
-        SDL_RenderClear(window_.renderer());
+        canvas_.clear(kSky[0], kSky[1], kSky[2]);
         return;
     }
     // Only the rows the backdrop leaves uncovered.
-    SDL_SetRenderDrawBlendMode(window_.renderer(), SDL_BLENDMODE_NONE);
     const SDL_Rect above{0, 0, window_.width(), top}, below{0, bottom, window_.width(), window_.height() - bottom};
-    if (above.h > 0) SDL_RenderFillRect(window_.renderer(), &above);
-    if (below.h > 0) SDL_RenderFillRect(window_.renderer(), &below);
-    SDL_SetRenderDrawBlendMode(window_.renderer(), SDL_BLENDMODE_BLEND);
+    if (above.h > 0) canvas_.fill(&above, kSky[0], kSky[1], kSky[2], 255, SDL_BLENDMODE_NONE);
+    if (below.h > 0) canvas_.fill(&below, kSky[0], kSky[1], kSky[2], 255, SDL_BLENDMODE_NONE);
 }
 
 }  // namespace sv

@@ -88,6 +88,19 @@ long composedInFrames(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? v->preparer().composedInFrames() : 0;
 }
+void pushWindowEvent(WindowEvent event) {
+    static constexpr Uint8 kSdl[] = {SDL_WINDOWEVENT_SHOWN,        SDL_WINDOWEVENT_HIDDEN,
+                                     SDL_WINDOWEVENT_MINIMIZED,    SDL_WINDOWEVENT_RESTORED,
+                                     SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST};
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = kSdl[int(event)];
+    SDL_PushEvent(&ev);
+}
+long presentedFrames(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? v->window().presented() : 0;
+}
 }  // namespace sdlprobe
 
 }  // namespace sv

@@ -77,5 +77,10 @@ long composedInFrames(VideoBackend& video);
 long composedAside(VideoBackend& video);
 // Whether helpers compose the large pictures (on by default where there are helpers); off: the renderer does.
 void composeAside(VideoBackend& video, bool on);
+// A window event as SDL would report it, queued for the next poll.
+enum class WindowEvent { Shown, Hidden, Minimized, Restored, FocusGained, FocusLost };
+void pushWindowEvent(WindowEvent event);
+// Frames shown (presented) so far; a frame whose picture cannot have changed is not.
+long presentedFrames(VideoBackend& video);
 }  // namespace sdlprobe
 }  // namespace sv

@@ -88,6 +88,7 @@ const LayerComposer::Composed* ScenePreparer::composed(Engine& engine, int id, c
             found = composingAhead_ ? composer_->compose(id, source, w, h, store_.frame(), true, keepShowing_)
                                     : composer_->compose(id, source, w, h, store_.frame());
             if (found) composedSources_.push_back({key, source});
+            if (found) store_.noteMade();
             if (found && !composingAhead_) ++composedInFrames_;
         }
     }
@@ -476,6 +477,7 @@ void ScenePreparer::adoptComposed(PictureJob& j) {
     }
     SDL_Texture* source = key ? store_.peek(key) : nullptr;
     composer_->adopt(j.id, t, source, j.fitW, j.fitH, j.bands, store_.frame());
+    store_.noteMade();
     // Its picture is let go after the next frame drawn (unless a flipped copy draws it).
     if (source) composedSources_.push_back({key, source});
     ++composedAside_;

@@ -43,16 +43,27 @@ bool SdlVideo::pollEvents(Engine& engine, Input& input) {
 void SdlVideo::render(Engine& engine) {
     window_.reportOnce(engine);
     if (!window_.renderer()) return;
+    if (!window_.visible()) {
+        // A hidden or minimised window is not drawn; what is made for later goes on.
+        preparer_.frameNotDrawn(engine);
+        return;
+    }
     preparer_.beforeFrame(engine);
     drawFrame(engine);
-    window_.present();
+    // A frame whose picture cannot have changed is neither drawn nor shown again.
+    const bool damaged = window_.takeDamaged();
+    if (damaged || !canvas_.unchanged(store_.made())) {
+        canvas_.flush(store_.made());
+        window_.present();
+    }
     preparer_.releaseLater();
 }
 
 void SdlVideo::drawFrame(Engine& engine) {
     store_.nextFrame();
     canvas_.clearRecorded();
-    SDL_RenderSetClipRect(window_.renderer(), nullptr);
+    canvas_.begin();
+    canvas_.clip(nullptr);
     drawer_.drawScene(engine);
     preparer_.dropComposedSources([this](SDL_Texture* tex) { return drawer_.drawsAsIs(tex); });
     preparer_.frameDrawn(engine);
@@ -99,17 +110,17 @@ void SdlVideo::composeAhead(Engine& engine) {
 }
 
 void SdlVideo::showLoading(Engine& engine, float progress) {
-    SDL_Renderer* renderer = window_.renderer();
-    SDL_RenderSetClipRect(renderer, nullptr);
+    canvas_.begin();
+    canvas_.clip(nullptr);
     // On its own the dimmed sky is one colour: cleared to it at once instead of
     // blending a full-screen fill over the sky (most of a loading frame's time).
     Uint8 dim[3];
     const Uint8 a = to8(WidgetDrawer::kLoadingDim.a);
     const float fill[3] = {WidgetDrawer::kLoadingDim.r, WidgetDrawer::kLoadingDim.g, WidgetDrawer::kLoadingDim.b};
     for (int i = 0; i < 3; ++i) dim[i] = Uint8((to8(fill[i]) * a + FrameDrawer::kSky[i] * (255 - a) + 127) / 255);
-    SDL_SetRenderDrawColor(renderer, dim[0], dim[1], dim[2], 255);
-    SDL_RenderClear(renderer);
+    canvas_.clear(dim[0], dim[1], dim[2]);
     widgets_.drawLoading(engine, progress, false);
+    canvas_.flush(store_.made());
     window_.present();
     window_.pumpEvents();  // the window stays responsive; events wait for the next frame
 }
@@ -120,7 +131,10 @@ SDL_Surface* SdlVideo::grab(Engine& engine) {
     if (!renderer) return nullptr;
     // The back buffer of a window is undefined after presenting, so draw the
     // same frame again and read it before it is shown.
-    if (window_.windowed()) drawFrame(engine);
+    if (window_.windowed()) {
+        drawFrame(engine);
+        canvas_.flush(store_.made());
+    }
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, window_.width(), window_.height(), 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
@@ -141,7 +155,10 @@ bool SdlVideo::screenshot(Engine& engine, const std::string& file) {
     // A screenshot asked for by name shows every picture whole, none a stand-in.
     if (preparer_.showsStandIns()) {
         preparer_.finishAhead(engine);
-        if (!window_.windowed()) drawFrame(engine);
+        if (!window_.windowed()) {
+            drawFrame(engine);
+            canvas_.flush(store_.made());
+        }
     }
     SDL_Surface* shot = grab(engine);
     std::string error = shot ? ShotWriter::save(shot, file) : std::string(SDL_GetError());

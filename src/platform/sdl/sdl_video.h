@@ -53,6 +53,7 @@ public:
     void prepareScene(Engine& engine) override;
     void sceneAsked(Engine& engine, const std::string& scene) override { preparer_.sceneAsked(engine, scene); }
     void loadProgress(Engine& engine) override;
+    void waitForInput(double seconds) override { window_.waitForInput(seconds); }
 
     // The rooms, for the measuring hooks.
     SdlWindow& window() { return window_; }

@@ -3,7 +3,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/window_identity.h"
@@ -157,17 +160,12 @@ bool SdlWindow::pollEvents(Engine& engine, Input& input, bool& screenshotAsked) 
                 engine.audio().pauseAll(false);
                 break;
             case SDL_WINDOWEVENT:
-                // A hidden browser tab counts as the app going to the background.
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    ev.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    input.focusLost = true;
-                    engine.audio().pauseAll(true);
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    engine.audio().pauseAll(false);
-                } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     updateSize();
                     noteResize();
+                    damaged_ = true;
+                } else {
+                    windowEvent(engine, input, ev.window.event);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -221,11 +219,54 @@ bool SdlWindow::pollEvents(Engine& engine, Input& input, bool& screenshotAsked) 
                 break;
         }
     }
+    // A hide while the window opened that was never followed by a show: the player left after all.
+    if (focus_.lapsed(SDL_GetTicks64())) leave(engine, input);
     if (keysAndPads_) keysAndPads_->finishEvents(engine, input);
     rememberSize(engine, false);
     engine.camera().pixelWidth = width_;
     engine.camera().pixelHeight = height_;
     return open;
+}
+
+void SdlWindow::windowEvent(Engine& engine, Input& input, Uint8 event) {
+    using E = FocusWatch::Event;
+    E e;
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+            e = E::Shown;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            e = E::Hidden;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            e = E::Minimized;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            e = E::Restored;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            e = E::Exposed;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            e = E::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            e = E::FocusLost;
+            break;
+        default:
+            return;
+    }
+    if (e == E::Shown || e == E::Exposed || e == E::Restored) damaged_ = true;
+    // A hidden browser tab counts as the app going to the background.
+    if (focus_.event(e, SDL_GetTicks64()))
+        leave(engine, input);
+    else if (FocusWatch::back(e))
+        engine.audio().pauseAll(false);
+}
+
+void SdlWindow::leave(Engine& engine, Input& input) {
+    input.focusLost = true;
+    engine.audio().pauseAll(true);
 }
 
 void SdlWindow::keyDown(Engine& engine, Input& input, const SDL_KeyboardEvent& key, bool& screenshotAsked) {
@@ -259,12 +300,23 @@ void SdlWindow::keyDown(Engine& engine, Input& input, const SDL_KeyboardEvent& k
         input.keyDown[int(Key::Space)] = true;
 }
 
+void SdlWindow::waitForInput(double seconds) {
+    // SDL waits on the display's connection itself where it can; the drivers that draw
+    // nowhere would only poll every millisecond, so those simply sleep.
+    if (videoUp_ && hasWindow()) {
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(seconds * 1000.0))));
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 void SdlWindow::pumpEvents() {
     if (videoUp_) SDL_PumpEvents();
 }
 
 void SdlWindow::present() {
     SDL_RenderPresent(renderer_);
+    ++presented_;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (lastPresent_) longestGap_ = std::max(longestGap_, now - lastPresent_);
     lastPresent_ = now;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/focus_watch.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace sv {
@@ -47,10 +48,22 @@ public:
     // Fills the input for this frame from the window's events; false when the window
     // was closed. `screenshotAsked` is set when the player asked for a screenshot (F12).
     bool pollEvents(Engine& engine, Input& input, bool& screenshotAsked);
+    // Sleeps up to `seconds`, less when an event comes (SDL's own wait on a real display).
+    void waitForInput(double seconds);
     // Lets the window stay responsive during a long step; the events wait for the next frame.
     void pumpEvents();
     // Shows the drawn frame.
     void present();
+    // Whether the window was uncovered, shown again or resized since the last call (its picture must be drawn).
+    bool takeDamaged() {
+        const bool was = damaged_;
+        damaged_ = false;
+        return was;
+    }
+    // Frames shown so far.
+    long presented() const { return presented_; }
+    // Whether the window can be seen (a hidden or minimised one is not drawn).
+    bool visible() const { return focus_.visible(); }
     // The longest time between two shown frames since the last call, in milliseconds.
     double takeLongestGap();
     // Copies what was last drawn as 0xAARRGGBB pixels.
@@ -68,6 +81,10 @@ private:
     void rememberSize(Engine& engine, bool now);
     // Reads the renderer's output size.
     void updateSize();
+    // A window event of focus or visibility: the player left, or is back.
+    void windowEvent(Engine& engine, Input& input, Uint8 event);
+    // The player left the game: a run pauses, the sound stops.
+    void leave(Engine& engine, Input& input);
     // One key press of the window's own (fullscreen, screenshot) or of the menus.
     void keyDown(Engine& engine, Input& input, const SDL_KeyboardEvent& key, bool& screenshotAsked);
 
@@ -85,6 +102,9 @@ private:
     int pendingW_ = 0, pendingH_ = 0;          // a window size the player gave, not yet remembered
     Uint32 resizedAt_ = 0;                     // when it last changed (remembered once it settles)
     Uint64 lastPresent_ = 0, longestGap_ = 0;  // performance counter: frames shown (benchmarks)
+    long presented_ = 0;
+    bool damaged_ = false;
+    FocusWatch focus_;
 };
 
 }  // namespace sv

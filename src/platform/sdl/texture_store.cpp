@@ -43,6 +43,7 @@ const TextureStore::Tex* TextureStore::particle(int id) const {
 void TextureStore::setParticle(int id, SDL_Texture* t, int w, int h) {
     Tex& e = particles_[id];
     if (e.tex && e.tex != t) SDL_DestroyTexture(e.tex);
+    ++made_;
     e = {t, w, h, 0, 0};
 }
 
@@ -161,6 +162,7 @@ void TextureStore::forget(uint64_t key) {
 SDL_Texture* TextureStore::store(uint64_t key, SDL_Texture* t, bool opaque) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    ++made_;
     Tex& e = cache_[key];
     e = {t, w, h, frame_, size_t(w) * size_t(h) * 4, opaque};
     cacheBytes_ += e.bytes;
@@ -243,6 +245,7 @@ SDL_Texture* TextureStore::textTexture(Engine& engine, uint64_t key, const GameO
     e.w = s->w;
     e.h = s->h;
     e.tex = surfaceTexture(window_.renderer(), s);
+    ++made_;
     w = e.w;
     h = e.h;
     return e.tex;

@@ -63,6 +63,10 @@ public:
     SDL_Texture* store(uint64_t key, SDL_Texture* t, bool opaque);
     // Drops a picture's texture from the cache.
     void forget(uint64_t key);
+    // Textures made so far (a frame drawn from the same list as the last one may
+    // still look different when one was made meanwhile); `noteMade` counts one made elsewhere.
+    uint64_t made() const { return made_; }
+    void noteMade() { ++made_; }
     // Pictures held (size steps and particles).
     size_t count() const { return cache_.size() + particles_.size(); }
 
@@ -120,6 +124,7 @@ private:
 
     SdlWindow& window_;
     uint64_t frame_ = 0;
+    uint64_t made_ = 0;
     std::unordered_map<uint64_t, Tex> cache_;
     size_t cacheBytes_ = 0;
     std::unordered_map<int, Tex> particles_;

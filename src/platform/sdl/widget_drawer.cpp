@@ -35,18 +35,18 @@ void WidgetDrawer::drawWidgets(Engine& engine) {
             SDL_Rect c{int(std::floor(f.x)), int(std::floor(f.y)), int(std::ceil(f.w)), int(std::ceil(f.h))};
             if (!clipped || c.x != currentClip.x || c.y != currentClip.y || c.w != currentClip.w ||
                 c.h != currentClip.h) {
-                SDL_RenderSetClipRect(window_.renderer(), &c);
+                canvas_.clip(&c);
                 currentClip = c;
                 clipped = true;
             }
         } else if (clipped) {
-            SDL_RenderSetClipRect(window_.renderer(), nullptr);
+            canvas_.clip(nullptr);
             clipped = false;
         }
         if (&o == focus) drawFocusRing(engine, ui.rectOf(o));
         drawWidget(engine, o, ui.rectOf(o));
     }
-    if (clipped) SDL_RenderSetClipRect(window_.renderer(), nullptr);
+    if (clipped) canvas_.clip(nullptr);
 }
 
 // The key focus: a bright sky-blue, gently pulsing frame just outside the widget, drawn

@@ -1,0 +1,61 @@
+#!/bin/sh
+# The game's idle cost in a window, beside the bare SDL program idling with
+# vsync: the CPU share and the wake-ups (voluntary context switches) of each
+# program's main thread over a while, read from /proc, on the title and in a
+# paused run (the pause panel up). Runs under Xvfb (started here when no
+# DISPLAY is given) with SDL's software renderer unless SDL_RENDER_DRIVER says
+# otherwise.
+#
+#   bench/window_idle.sh BUILD_DIR [WIDTHxHEIGHT] [SECONDS]
+set -eu
+BUILD=${1:?usage: bench/window_idle.sh BUILD_DIR [WIDTHxHEIGHT] [SECONDS]}
+SIZE=${2:-1280x720}
+SECS=${3:-10}
+export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+XVFB=""
+if [ -z "${DISPLAY:-}" ]; then
+  export DISPLAY=:97
+  Xvfb "$DISPLAY" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB=$!
+  sleep 1
+fi
+WORK=$(mktemp -d)
+cleanup() { [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"; }
+trap cleanup EXIT
+
+# CPU ticks (user + system) and voluntary switches of a process's main thread.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
+# Measures a running process for SECS seconds; prints "name: N% of a core, M wake-ups/s".
+measure() {
+  t0=$(ticks "$2"); s0=$(switches "$2")
+  sleep "$SECS"
+  t1=$(ticks "$2"); s1=$(switches "$2")
+  hz=$(getconf CLK_TCK)
+  awk -v n="$1" -v dt="$((t1 - t0))" -v ds="$((s1 - s0))" -v hz="$hz" -v s="$SECS" \
+    'BEGIN { printf "%-22s %5.1f%% of a core, %6.1f wake-ups/s\n", n, 100 * dt / hz / s, ds / s }'
+}
+# Starts the game windowed with these arguments, waits for it to settle; its pid in GAME.
+game() {
+  "$BUILD/stormvane" --data-dir "$WORK/data" --window "$SIZE" "$@" >/dev/null 2>&1 &
+  GAME=$!
+  sleep 4
+}
+
+game
+measure "title" "$GAME"
+kill "$GAME"; wait "$GAME" 2>/dev/null || true
+
+game --scene Main
+WIN=$(xdotool search --name Stormvane | head -n 1)
+xdotool windowfocus --sync "$WIN" key Escape 2>/dev/null || xdotool key --window "$WIN" Escape
+sleep 1
+measure "paused run" "$GAME"
+kill "$GAME"; wait "$GAME" 2>/dev/null || true
+
+"$BUILD/svbareidle" "$SIZE" &
+BARE=$!
+sleep 2
+measure "bare SDL loop (vsync)" "$BARE"
+kill "$BARE"; wait "$BARE" 2>/dev/null || true
