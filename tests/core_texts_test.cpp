@@ -24,7 +24,7 @@ const std::set<std::string> kSameAsEnglish = {
     "es:market.exp",      "pt_BR:market.exp",      "de:help.gauges.boss", "fr:help.gauges.boss", "de:help.beans.magnet",
     "fr:help.pad.dragon", "fr:help.beans.dragons", "de:pause.mission",    "fr:pause.mission",    "fr:service.date",
     "pt_BR:free.backup",  "de:hint.gamepad",       "es:title.stars",      "pt_BR:title.stars",   "de:title.stars",
-    "fr:title.stars",
+    "fr:title.stars",     "de:controls.pad",       "de:controls.pause",   "fr:controls.pause",
 };
 
 struct Table {

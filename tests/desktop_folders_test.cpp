@@ -1,7 +1,8 @@
 // Where the desktop game keeps its things: progress in XDG_DATA_HOME, settings
 // in XDG_CONFIG_HOME (an old settings.json beside the progress moved there
 // once), the log in XDG_STATE_HOME with a time on every line, the picture cache
-// tagged as a cache, and screenshots in the pictures folder user-dirs.dirs names.
+// tagged as a cache, screenshots in the pictures folder user-dirs.dirs names,
+// and the keys and buttons the player changed in the settings folder too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/store/game_files.h"
 
 extern char** environ;
@@ -125,4 +127,24 @@ TEST_F(Folders, ScreenshotsGoToThePicturesFolderTheDesktopNames) {
     }
     keptHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
     keptConfig ? ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Folders, ThePlayersBindingsInTheSettingsFolderOverTheGamesAndResetRemovesThem) {
+    sv::EngineOptions o;
+    o.dataDir = (dir / "data").string();
+    o.configDir = (dir / "config").string();
+    {
+        sv::Engine e(o);
+        e.bindings().bindOnly(sv::Action::Skill1, sv::Device::Keyboard, "Z");
+        e.bindings().bindOnly(sv::Action::Summon, sv::Device::Gamepad, "x");
+        ASSERT_TRUE(e.savePlayerBindings());
+    }
+    EXPECT_TRUE(fs::exists(dir / "config/bindings.json"));
+    sv::Engine again(o);
+    EXPECT_EQ(again.bindings().keys(sv::Action::Skill1), std::vector<std::string>{"Z"});
+    EXPECT_EQ(again.bindings().buttons(sv::Action::Summon), std::vector<std::string>{"x"});
+    EXPECT_EQ(again.bindings().keys(sv::Action::Up), (std::vector<std::string>{"Up", "W"})) << "the rest as the game's";
+    again.resetBindings();
+    EXPECT_EQ(again.bindings().keys(sv::Action::Skill1), std::vector<std::string>{"1"});
+    EXPECT_FALSE(fs::exists(dir / "config/bindings.json"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "platform/ui/ui.h"
+#include "screens/controls_panel.h"
 #include "screens/hand_over.h"
 #include "screens/link_notice.h"
 #include "services/game_play_service.h"
@@ -63,6 +64,8 @@ void TitleCanvasEventHandler::start() {
 }
 
 void TitleCanvasEventHandler::update() {
+    // The controls screen takes the back key itself.
+    if (ControlsPanel::instance && ControlsPanel::instance->shown()) return;
     if (engine().input().backPressed() && !(quitPanel && quitPanel->activeSelf())) showQuitPanel();
 }
 

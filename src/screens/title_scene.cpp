@@ -8,6 +8,8 @@
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "match/stage_stars.h"
+#include "platform/ui/bindings.h"
+#include "screens/controls_panel.h"
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
@@ -45,6 +47,41 @@ void buildSky(sv::Engine& e) {
         o.sprite().flipX = f.flip;
         o.add<MenuFlyer>()->phase = f.phase;
     }
+}
+
+// The controls: one row per action with its key and its gamepad button, then "reset to defaults" and back.
+void buildControlsPanel(sv::Engine& e, GameObject& settings) {
+    GameObject& panel = menukit::modalPanel(e, kT + "controlsPanel", 760, 680);
+    auto* c = e.create("ControlsPanel").add<ControlsPanel>();  // stays awake while the panel is hidden
+    c->panel = &panel;
+    c->settingPanel = &settings;
+    const std::string kC = "ControlsPanel.";
+    menukit::label(e, kT + "controlsTitle", &panel, 0, 290, 480, 36, menukit::kGold, Config::tr("controls.title"),
+                   sv::TextAlign::Center, HAnchor::Center, true);
+    menukit::label(e, kT + "controlsKeyHead", &panel, 20, 262, 200, 24, menukit::kSoft, Config::tr("controls.key"));
+    menukit::label(e, kT + "controlsPadHead", &panel, 250, 262, 200, 24, menukit::kSoft, Config::tr("controls.pad"));
+    const auto& actions = ControlsPanel::actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const float y = 224 - 38 * float(i);
+        const std::string row = std::to_string(i);
+        const char* action = sv::Bindings::name(actions[i]);
+        menukit::label(e, kT + "controls." + action, &panel, -230, y, 240, 24, menukit::kWhite,
+                       Config::tr(std::string("controls.") + action), sv::TextAlign::Left);
+        GameObject& key =
+            menukit::button(e, kT + "controlsKey[" + row + "]", kC + "ClickKey", "", 20, y, 210, 34, &panel);
+        key.widget().arg = row;
+        key.widget().fontSize = 18;
+        GameObject& pad =
+            menukit::button(e, kT + "controlsPad[" + row + "]", kC + "ClickPad", "", 250, y, 210, 34, &panel);
+        pad.widget().arg = row;
+        pad.widget().fontSize = 18;
+        c->keyBtns.push_back(sv::ObjectRef(&key));
+        c->padBtns.push_back(sv::ObjectRef(&pad));
+    }
+    menukit::button(e, kT + "controlsResetBtn", kC + "ClickReset", Config::tr("controls.reset"), -150, -268, 300, 64,
+                    &panel);
+    menukit::button(e, kT + "controlsBackBtn", kC + "ClickHide", Config::tr("common.ok"), 170, -268, 200, 64, &panel);
+    panel.setActive(false);
 }
 
 // The player's column: both volumes as minus / value / plus rows, then the two switches.
@@ -95,8 +132,10 @@ void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
     GameObject& pp = menukit::button(e, kT + "privacyBtn", kT + "OpenPP", Config::tr("common.privacy_policy"), kLeft,
                                      -110, 300, 64, &panel);
     pp.widget().fontSize = 24;
-    menukit::button(e, kT + "closeSettingBtn", kT + "ClickHideSettingPanel", Config::tr("common.ok"), 0, -190, 200, 70,
-                    &panel);
+    menukit::button(e, kT + "closeSettingBtn", kT + "ClickHideSettingPanel", Config::tr("common.ok"), 130, -190, 200,
+                    70, &panel);
+    menukit::button(e, kT + "controlsBtn", "ControlsPanel.ClickShow", Config::tr("settings.controls"), -130, -190, 240,
+                    70, &panel);
     // The language, named in itself; a press moves on to the next one.
     const auto& langs = Config::texts.languages();
     std::string name = "English";
@@ -107,6 +146,7 @@ void buildSettingPanel(sv::Engine& e, TitleCanvasEventHandler& t) {
                         Config::tr("settings.language", {{"language", name}}), kLeft, -34, 380, 64, &panel);
     lang.widget().fontSize = 24;
     buildPlayerColumn(e, panel, kRight);
+    buildControlsPanel(e, panel);
 }
 
 void buildQuitPanel(sv::Engine& e, TitleCanvasEventHandler& t) {

@@ -248,6 +248,9 @@ std::string ScriptRunner::keyOrPad(const std::string& cmd, const std::string& re
     if (index < 0) return fail("unknown key");
     Action a = Action(index);
     engine_.input().setAction(a, cmd != "key-up", Device::Keyboard);
+    // The key pressed is the action's first, as a player's would be (the controls screen reads its name).
+    const auto& keys = engine_.bindings().keys(a);
+    if (cmd != "key-up" && !keys.empty()) engine_.input().keyPressedName = keys.front();
     if (cmd == "key") tappedKeys_.push_back(a);
     return {};
 }

@@ -97,6 +97,9 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     loadTuningFiles();
     if (std::error_code ec; std::filesystem::exists(dataFile("bindings.json"), ec))
         bindings_.loadFile(dataFile("bindings.json"), log_);
+    // The keys and buttons the player changed, over the game's table.
+    if (std::error_code ec; !playerBindingsFile().empty() && std::filesystem::exists(playerBindingsFile(), ec))
+        bindings_.loadFile(playerBindingsFile(), log_);
     http_ = makePlatformHttpClient();
     gameService_ = std::make_unique<LocalGameService>(
         *this, opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/game_service.json",
@@ -821,6 +824,25 @@ int Engine::stepInteractive(double now) {
     }
     if (steps > 0) render();
     return steps;
+}
+
+std::string Engine::playerBindingsFile() const {
+    return opts_.configDir.empty() ? std::string() : opts_.configDir + "/bindings.json";
+}
+
+bool Engine::savePlayerBindings() {
+    if (playerBindingsFile().empty()) return true;  // a run that keeps nothing
+    std::string why;
+    if (writeFileSafely(playerBindingsFile(), bindings_.toText(), why)) return true;
+    log_.error("The changed keys were not saved: " + why);
+    return false;
+}
+
+void Engine::resetBindings() {
+    bindings_.reset();
+    if (std::error_code ec; std::filesystem::exists(dataFile("bindings.json"), ec))
+        bindings_.loadFile(dataFile("bindings.json"), log_);
+    if (std::error_code ec; !playerBindingsFile().empty()) std::filesystem::remove(playerBindingsFile(), ec);
 }
 
 }  // namespace sv

@@ -175,6 +175,12 @@ public:
     Events& events() { return events_; }
     // Which keys and gamepad buttons give each action (data/bindings.json).
     Bindings& bindings() { return bindings_; }
+    // The player's own keys and buttons (bindings.json in the settings folder); "" in a run that keeps nothing.
+    std::string playerBindingsFile() const;
+    // Writes the table as the player's own (through a temporary file); false, with a log line, when it cannot.
+    bool savePlayerBindings();
+    // Back to the game's table: the player's file is removed.
+    void resetBindings();
     UiSystem& ui() { return *ui_; }
     // The lasting line shown while the progress cannot be saved.
     SaveNotice& saveNotice() { return saveNotice_; }

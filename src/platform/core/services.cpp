@@ -27,6 +27,8 @@ void Input::beginFrame() {
     for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
     for (bool& k : keyDown) k = false;
     textTyped.clear();
+    keyPressedName.clear();
+    buttonPressedName.clear();
     focusLost = false;
     padRemoved = false;
     for (bool& a : actionDown) a = false;
@@ -39,6 +41,8 @@ void Input::blank() {
     for (int i = 0; i < 3; ++i) mouseHeld[i] = mouseDown[i] = mouseUp[i] = false;
     for (bool& k : keyDown) k = false;
     textTyped.clear();
+    keyPressedName.clear();
+    buttonPressedName.clear();
     for (int i = 0; i < int(Action::Count); ++i) actionHeld[i] = actionDown[i] = false;
     stick = {};
 }

@@ -83,10 +83,14 @@ struct Input {
     Device lastDevice = Device::Pointer;
     bool padRemoved = false;  // a gamepad was unplugged this frame
     int padCount = 0;         // gamepads plugged in
+    // The name of a key or pad button pressed this frame, as the bindings name them (for rebinding).
+    std::string keyPressedName, buttonPressedName;
 
     Input() {
         touches.reserve(10);
         textTyped.reserve(64);
+        keyPressedName.reserve(32);
+        buttonPressedName.reserve(32);
     }  // reserved so a frame never allocates
     // Read access in the shapes the behaviours use.
     int touchCount() const { return int(touches.size()); }

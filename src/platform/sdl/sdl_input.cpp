@@ -27,6 +27,7 @@ void SdlInput::resolve(Engine& engine) {
     const Bindings& b = engine.bindings();
     resolved_ = true;
     resolvedFrom_ = &b;
+    resolvedRevision_ = b.revision();
     keys_.clear();
     buttons_.clear();
     for (int i = 0; i < int(Action::Count); ++i) {
@@ -64,7 +65,8 @@ void SdlInput::releasePad(Input& input) {
 }
 
 bool SdlInput::handle(const SDL_Event& ev, Engine& engine, Input& input, bool typing) {
-    if (!resolved_ || resolvedFrom_ != &engine.bindings()) resolve(engine);
+    if (!resolved_ || resolvedFrom_ != &engine.bindings() || resolvedRevision_ != engine.bindings().revision())
+        resolve(engine);
     switch (ev.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -72,6 +74,7 @@ bool SdlInput::handle(const SDL_Event& ev, Engine& engine, Input& input, bool ty
             bool down = ev.type == SDL_KEYDOWN;
             // Alt+Enter, Ctrl+... and the like are the window's shortcuts, not the game's keys.
             if (down && (ev.key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI))) return true;
+            if (down && !typing) input.keyPressedName = SDL_GetKeyName(ev.key.keysym.sym);  // for rebinding
             for (const KeyBind& k : keys_) {
                 if (k.key != ev.key.keysym.sym) continue;
                 if (down && typing) continue;  // letters and digits are text while a field is edited
@@ -110,6 +113,9 @@ bool SdlInput::handle(const SDL_Event& ev, Engine& engine, Input& input, bool ty
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down)
+                if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button)))
+                    input.buttonPressedName = n;  // for rebinding
             for (const ButtonBind& b : buttons_) {
                 if (b.button != ev.cbutton.button) continue;
                 int& n = padHolds_[size_t(b.action)];

@@ -49,6 +49,7 @@ private:
     bool up_ = false, padsTried_ = false;
     bool resolved_ = false;
     const Bindings* resolvedFrom_ = nullptr;
+    uint64_t resolvedRevision_ = 0;
     std::vector<KeyBind> keys_;
     std::vector<ButtonBind> buttons_;
     std::vector<SDL_GameController*> pads_;

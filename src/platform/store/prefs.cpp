@@ -704,4 +704,8 @@ bool moveFileSafely(const std::string& from, const std::string& to, std::string&
     return true;
 }
 
+bool writeFileSafely(const std::string& path, const std::string& text, std::string& why) {
+    return replaceFile(path, text, why);
+}
+
 }  // namespace sv

@@ -167,4 +167,7 @@ private:
 // and then the original removed. False, with why, when it could not be moved.
 bool moveFileSafely(const std::string& from, const std::string& to, std::string& why);
 
+// Replaces the file at `path` with `text` as the stores write (temporary file, flush, rename, flush the folder).
+bool writeFileSafely(const std::string& path, const std::string& text, std::string& why);
+
 }  // namespace sv

@@ -145,7 +145,9 @@ bool Bindings::loadText(const std::string& text, const std::string& where, Log& 
         log.error("Bindings: " + where + ": " + problem + "; using the built-in keys");
         return false;
     }
+    const uint64_t revision = revision_ + 1;
     *this = std::move(next);
+    revision_ = revision;
     return true;
 }
 
@@ -160,6 +162,22 @@ Vec2 Bindings::shapeStick(Vec2 raw) const {
     if (len <= deadZone_ || len == 0) return {};
     float shaped = std::min(1.0f, (len - deadZone_) / (1.0f - deadZone_));
     return {raw.x / len * shaped, raw.y / len * shaped};
+}
+
+void Bindings::bindOnly(Action a, Device d, const std::string& name) {
+    auto& list = d == Device::Gamepad ? buttons_[size_t(a)] : keys_[size_t(a)];
+    list = {name};
+    ++revision_;
+}
+
+std::string Bindings::toText() const {
+    nlohmann::json j = {{"keys", nlohmann::json::object()}, {"pad", nlohmann::json::object()}};
+    for (int i = 0; i < int(Action::Count); ++i) {
+        j["keys"][kNames[i]] = keys_[size_t(i)];
+        j["pad"][kNames[i]] = buttons_[size_t(i)];
+    }
+    j["stickDeadZone"] = deadZone_;
+    return j.dump(2) + "\n";
 }
 
 }  // namespace sv

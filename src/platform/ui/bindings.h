@@ -6,6 +6,7 @@
 // "Escape", "Return"); gamepad buttons by SDL's game controller names ("a",
 // "dpup", "leftshoulder", "start").
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,19 @@ public:
     // The action's name in the file ("skill1", "back", ...).
     static const char* name(Action a);
 
+    // Back to the built-in table.
+    void reset() {
+        const uint64_t revision = revision_ + 1;
+        *this = Bindings();
+        revision_ = revision;
+    }
+    // Makes `name` the action's one key (Device::Keyboard) or pad button (Device::Gamepad).
+    void bindOnly(Action a, Device d, const std::string& name);
+    // The whole table as bindings.json text (what loadText reads).
+    std::string toText() const;
+    // Counts the changes, so a reader of the names knows to look them up again.
+    uint64_t revision() const { return revision_; }
+
     // Applies the dead zone to raw stick axes (-1..1): 0 inside it, then rescaled so
     // the edge of the dead zone is 0 and full travel is 1, in the same direction.
     Vec2 shapeStick(Vec2 raw) const;
@@ -44,6 +58,7 @@ private:
     std::array<std::vector<std::string>, size_t(Action::Count)> keys_;
     std::array<std::vector<std::string>, size_t(Action::Count)> buttons_;
     float deadZone_ = 0.25f;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace sv
