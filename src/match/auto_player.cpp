@@ -10,9 +10,11 @@
 #include "match/game_manager.h"
 #include "match/hero.h"
 #include "match/power_manager.h"
+#include "match/stage_stars.h"
 #include "platform/ui/ui.h"
 #include "weapons/game_pad_event_handler.h"
 #include "weapons/weapon_manager.h"
+#include "world/magic_bean.h"
 
 const sv::ClassInfo& AutoPlayer::describe() {
     using A = AutoPlayer;
@@ -31,6 +33,7 @@ const sv::ClassInfo& AutoPlayer::describe() {
                                           .field("steerNoise", &A::steerNoise)
                                           .field("decisionGap", &A::decisionGap)
                                           .field("minSeenTime", &A::minSeenTime)
+                                          .field("avoidHealingBeans", &A::avoidHealingBeans)
                                           .field("decisions", &A::decisions)
                                           .field("shortestReaction", &A::shortestReaction)
                                           .field("shortestGap", &A::shortestGap);
@@ -155,8 +158,14 @@ void AutoPlayer::remember(float now) {
     engine().findAllWithTag("bean", beans_);
     for (sv::GameObject* b : beans_) {
         sv::Vec3 p = b->position();
-        if (live(b) && p.x > heroX && p.x < Config::vTopRight.x && f.beans < kMaxBeans)
-            f.beanY[size_t(f.beans++)] = p.y;
+        if (!live(b) || p.x <= heroX || p.x >= Config::vTopRight.x) continue;
+        // Hunting the clean-win star, a healing bean (its picture tells) is one more thing to fly round.
+        const MagicBean* mb = b->get<MagicBean>();
+        if (avoidHealingBeans && mb && stars::isHealingBean(mb->getCurrentBeanMode())) {
+            if (f.threats < kMaxSeen) f.threat[size_t(f.threats++)] = {p.x, p.y, halfHeight(*b, 0.4f), now};
+            continue;
+        }
+        if (f.beans < kMaxBeans && !avoidHealingBeans) f.beanY[size_t(f.beans++)] = p.y;
     }
 }
 

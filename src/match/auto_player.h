@@ -41,6 +41,8 @@ public:
     float steerNoise = 0.4f;     // standard deviation of the steering target's height (world units)
     float decisionGap = 0.25f;   // shortest time between two decisions (4 a second)
     float minSeenTime = 0.25f;   // a shot counts as a threat once it has been on screen this long
+    // Playing for the clean-win star: healing beans are flown round instead of sought.
+    bool avoidHealingBeans = false;
     // What the human-like mode did, for its checks: decisions made, the shortest
     // time between a decision and the moment it saw what it acted on, and the
     // shortest time between two decisions.

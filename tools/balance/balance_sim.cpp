@@ -55,6 +55,7 @@ RunResult playRun(const RunSetup& s) {
     p.setInt(Config::superSaiyanLevelKey(s.fighter), std::max(1, s.level));
     e.loadScene("Main");
     e.applyPendingLoad();
+    if (AutoPlayer* bot = findBot(e)) bot->avoidHealingBeans = s.starHunt;
 
     RunResult r;
     const long cap = long(s.maxSeconds * 60);
@@ -72,7 +73,7 @@ RunResult playRun(const RunSetup& s) {
         r.shortestReaction = bot->shortestReaction;
         r.shortestGap = bot->shortestGap;
     }
-    if (auto* sm = ScoreManager::instance.get()) r.stars = sm->runStars.count();
+    if (auto* sm = ScoreManager::instance.get()) r.stars = sm->runStars.count(), r.healingBeans = sm->healingBeans;
     if (auto* m = EnemyWeaponManager::instance.get())
         r.bossesLeft = std::max(0, m->numOfBosses - m->bossCount + (r.won ? 0 : 1));
     engine.reset();
@@ -161,9 +162,18 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
                 for (int t = 0; t < o.starTries; ++t) {
                     RunSetup again = setup;
                     again.seed = setup.seed * 7919u + uint64_t(t) + 1;
+                    again.starHunt = true;
                     RunResult rr = playRun(again);
                     ++row.starRuns;
                     row.threeStars += rr.stars == 3;
+                    if (log) {
+                        char line[160];
+                        std::snprintf(line, sizeof line,
+                                      "%s seed %d stage %d star try %d: %s in %.0f s, %d stars, %d healing beans\n",
+                                      o.human ? "human" : "perfect", seed, row.stage + 1, t + 1,
+                                      rr.won ? "won" : "lost", rr.seconds, rr.stars, rr.healingBeans);
+                        *log += line;
+                    }
                 }
                 break;
             }
@@ -198,7 +208,9 @@ std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vect
        << "), and retries a lost stage up to " << o.attemptsPerStage - 1
        << " times. Win rate is wins over runs; time is the mean of the won runs. After its first win of a stage "
           "the human-like player plays it "
-       << o.starTries << " more times (paid nothing) to measure how often three stars come.\n\n"
+       << o.starTries
+       << " more times (paid nothing), now playing for the stars (it flies round healing beans instead of "
+          "seeking them), to measure how often three stars come.\n\n"
        << "![win rate and run length by stage](" << plotName << ")\n\n"
        << "| Stage | Perfect win | Perfect time (s) | Human win | Human first try | Human time (s) | Human hits | "
           "Human 3 stars after a win | Human level |\n"

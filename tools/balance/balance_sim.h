@@ -19,16 +19,18 @@ struct RunSetup {
     uint64_t seed = 1;
     double maxSeconds = 600;  // game time after which an unfinished run counts as lost
     bool human = false;       // the human-like player (else the perfect one)
+    bool starHunt = false;    // playing for three stars: healing beans are avoided
 };
 
 // What one run gave.
 struct RunResult {
     bool won = false;
-    double seconds = 0;  // game time from the start to the result panel (or the cap)
-    int hits = 0;        // hits the fighter took
-    int coins = 0;       // coins the payout added to the total
-    int bossesLeft = 0;  // bosses still to fight when it ended (0 on a win)
-    int stars = 0;       // stars the run earned
+    double seconds = 0;    // game time from the start to the result panel (or the cap)
+    int hits = 0;          // hits the fighter took
+    int coins = 0;         // coins the payout added to the total
+    int bossesLeft = 0;    // bosses still to fight when it ended (0 on a win)
+    int stars = 0;         // stars the run earned
+    int healingBeans = 0;  // healing beans it picked up
     // The player's decisions, the shortest time from seeing to acting and between two decisions
     // (the human-like player only).
     int decisions = 0;

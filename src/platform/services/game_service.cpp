@@ -225,17 +225,24 @@ void LocalGameService::fillAchievements(GameObject& panel) {
         e, panel, "GameService.count", 0, 194, 600, 26, kSoft,
         fillPlaceholders(e.text("service.unlocked", "{count} of {total} unlocked"),
                          {{"count", std::to_string(unlockedCount)}, {"total", std::to_string(catalogue_.size())}}));
-    // Two columns of three: the icon, greyed while locked, and its name and task.
+    // Two columns of three, or three columns when more are listed: the icon, greyed while
+    // locked, and its name and task beside it.
+    const bool three = catalogue_.size() > 6;
+    const float cell = three ? 250.0f : 360.0f, iconSize = three ? 72.0f : 88.0f, textW = three ? 165.0f : 240.0f;
+    const int nameSize = three ? 20 : 24, taskSize = three ? 15 : 18;
+    const size_t columns = three ? 3 : 2;
     for (size_t i = 0; i < catalogue_.size(); ++i) {
         const AchievementInfo& a = catalogue_[i];
         const bool have = unlocked(a.id);
-        float x = i % 2 == 0 ? -190.0f : 170.0f, y = 110 - 116.0f * float(i / 2);
+        float x = cell * (float(i % columns) - float(columns - 1) / 2) + 8, y = 110 - 116.0f * float(i / columns);
+        float iconX = x - textW / 2 - 12, textX = x + iconSize / 2;
         std::string n = std::to_string(i);
-        GameObject& icon = overlay::image(e, panel, "GameService.icon" + n, x - 120, y, 88, 88, a.icon, kGrey);
+        GameObject& icon =
+            overlay::image(e, panel, "GameService.icon" + n, iconX, y, iconSize, iconSize, a.icon, kGrey);
         if (!have) icon.widget().color = {0.32f, 0.32f, 0.36f, 0.75f};
-        overlay::label(e, panel, "GameService.name" + n, x + 60, y + 16, 240, 24, have ? kGold : kGrey,
+        overlay::label(e, panel, "GameService.name" + n, textX, y + 16, textW, nameSize, have ? kGold : kGrey,
                        a.title.empty() ? a.id : e.text(a.title), TextAlign::Left);
-        overlay::label(e, panel, "GameService.task" + n, x + 60, y - 18, 240, 18, have ? kWhite : kGrey,
+        overlay::label(e, panel, "GameService.task" + n, textX, y - 18, textW, taskSize, have ? kWhite : kGrey,
                        e.text(a.description), TextAlign::Left);
     }
 }
