@@ -40,6 +40,9 @@ constexpr Slot kPortrait{38, kTopY, 60};
 constexpr float kBarX = 80, kBarW = 300;
 constexpr float kLifeY = 697, kLifeH = 18;
 constexpr float kPowerY = 673, kPowerH = 14;
+// The gauges' figures: a plate at each bar's right end, the text 21 px (11 CSS px on a phone 390 px tall).
+constexpr float kFigureW = 104, kFigureH = 22;
+constexpr int kFigureFont = 21;
 constexpr Slot kCoinIcon{410, kTopY, 34};
 constexpr float kCoinTextX = 486, kCoinTextW = 96;
 constexpr Slot kPause{566, kTopY, 52};

@@ -221,19 +221,25 @@ void buildMatchCore(scenes::BuildContext& context) {
                         sv::HAnchor::Left);
     pm->powerLine = &bar(e, "PowerManager.powerLine", "ui/bar_power", hud::kBarX, hud::kPowerY, hud::kBarW,
                          hud::kPowerH, sv::HAnchor::Left);
-    // The figures over the gauges, small and right-aligned, ink-dark on the bright fill.
-    // "Larger HUD text" scales the figures and the level label.
+    // The figures at the gauges' right ends, big enough to read on a phone (11 CSS px on a
+    // 390 px tall screen), light on a dark see-through plate, so they read at any fill and
+    // over any sky (at least 4.5:1) while the fill still shows through the plate. "Larger HUD
+    // text" scales the figures, their plates and the level label.
     const float text = PlayerSettings::hudTextScale(e);
-    auto figures = [&](const char* name, float y, float h) -> GameObject& {
-        GameObject& t = scenekit::widget(e, name, sv::WidgetKind::Label, hud::kBarX + hud::kBarW - 64, y, 120, h,
-                                         sv::HAnchor::Left);
-        t.widget().fontSize = int((h - 3) * text);
-        t.widget().textColor = {0.1f, 0.08f, 0.19f, 1};
+    auto figures = [&](const char* name, float y) -> GameObject& {
+        const float right = hud::kBarX + hud::kBarW - 2, w = hud::kFigureW * text, h = hud::kFigureH * text;
+        GameObject& plate = scenekit::widget(e, std::string(name) + ".plate", sv::WidgetKind::Label, right - w / 2, y,
+                                             w, h, sv::HAnchor::Left);
+        plate.widget().fill = true;
+        plate.widget().color = {0.1f, 0.08f, 0.19f, 0.62f};
+        GameObject& t = scenekit::widget(e, name, sv::WidgetKind::Label, right - w / 2 - 6, y, w, h, sv::HAnchor::Left);
+        t.widget().fontSize = int(hud::kFigureFont * text);
+        t.widget().textColor = {1.0f, 0.97f, 0.94f, 1};
         t.widget().align = sv::TextAlign::Right;
         return t;
     };
-    pm->lifeTxt = &figures("PowerManager.lifeTxt", hud::kLifeY, hud::kLifeH);
-    pm->powerTxt = &figures("PowerManager.powerTxt", hud::kPowerY, hud::kPowerH);
+    pm->lifeTxt = &figures("PowerManager.lifeTxt", hud::kLifeY);
+    pm->powerTxt = &figures("PowerManager.powerTxt", hud::kPowerY);
     // The boss's bar, top centre beside its avatar, hidden until a boss shows.
     GameObject& boss = scenekit::widget(e, "PowerManager.bossLife", sv::WidgetKind::Image, hud::kBossBarX, hud::kTopY,
                                         hud::kBossBarW, hud::kBossBarH, sv::HAnchor::Left);
