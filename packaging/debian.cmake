@@ -59,4 +59,6 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/server-postrm ${SV_SERVER_CONTROL}/
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${SV_SERVER_CONTROL}/conffiles ${SV_SERVER_CONTROL}/postinst ${SV_SERVER_CONTROL}/prerm ${SV_SERVER_CONTROL}/postrm)
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/cpack_project.cmake.in ${CMAKE_BINARY_DIR}/packaging/cpack_project.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack_project.cmake)
 include(CPack)
