@@ -36,7 +36,7 @@ std::unique_ptr<sv::Engine> makeGame(const std::string& cacheDir) {
     o.cacheDir = cacheDir;
     auto e = std::make_unique<sv::Engine>(o);
     e->setVideo(sv::makeSdlVideo(true, 1280, 720));
-    e->setAudio(sv::makeSdlAudio(true, ""));
+    e->setAudio(sv::makeSdlAudio(sv::AudioOutput::Dummy, ""));
     e->camera().pixelWidth = e->video().width();
     e->camera().pixelHeight = e->video().height();
     scenes::registerAll(*e);

@@ -299,7 +299,8 @@ int main(int argc, char** argv) {
     // A window opens as the player left it; an offscreen run only takes the command line's size.
     sv::WindowOptions window = a.opts.headless ? a.window : sv::WindowOptions::resolve(a.window, engine.settings());
     engine.setVideo(sv::makeSdlVideo(a.opts.headless, window.width, window.height, window.fullscreen));
-    engine.setAudio(sv::makeSdlAudio(a.opts.headless, a.opts.soundDir));
+    engine.setAudio(
+        sv::makeSdlAudio(a.opts.headless ? sv::AudioOutput::None : sv::AudioOutput::Device, a.opts.soundDir));
     engine.camera().pixelWidth = engine.video().width();
     engine.camera().pixelHeight = engine.video().height();
     scenes::registerAll(engine);

@@ -78,6 +78,13 @@ public:
     virtual int loadedClips() const { return 0; }
     // Voices let fade out because their source was played again (tests).
     virtual int fadedVoices() const { return 0; }
+    // Clips decoded (or music streams opened) so far, and how many of those on the frame's thread (tests).
+    struct ClipDecodes {
+        int total = 0, onFrameThread = 0;
+    };
+    virtual ClipDecodes clipDecodes() const { return {}; }
+    // Once a logic frame: starts the sounds asked for while their clips were still being decoded.
+    virtual void step(Engine& /*engine*/) {}
     // The process ends once this back end is gone: the sounds are stopped and
     // freed as ever, but the device is left to the system instead of being
     // drained and closed (up to three mixing periods of waiting for nothing).
@@ -120,7 +127,11 @@ public:
 // renderer of the given size, so screenshots show exactly what a window would.
 // The video back end also reads the keys and the gamepads (hot-plugged).
 std::unique_ptr<VideoBackend> makeSdlVideo(bool headless, int width, int height, bool fullscreen = false);
-std::unique_ptr<AudioBackend> makeSdlAudio(bool headless, const std::string& soundDir);
+// Where the SDL audio back end sends its sound: the system's device, SDL's
+// dummy device (mixed and dropped: tests), or nowhere (headless: no device is
+// opened and no clip is decoded, yet sources play, sound and end as they would).
+enum class AudioOutput { Device, Dummy, None };
+std::unique_ptr<AudioBackend> makeSdlAudio(AudioOutput output, const std::string& soundDir);
 // Reads a PNG (a screenshot) as 0xAARRGGBB pixels, rows top to bottom.
 bool readPng(const std::string& file, std::vector<uint32_t>& argb, int& w, int& h);
 

@@ -755,6 +755,7 @@ void Engine::stepLogic() {
     stepComponents();
     ui_->step(unscaledDeltaTime());
     http_->poll();
+    audio_->step(*this);
     endOfFrameDestruction();
     if (loaderFrames_ > 0 && --loaderFrames_ == 0) pendingScene_ = loaderTarget_;
     if (!pendingScene_.empty() && loaderFrames_ <= 0) applyPendingLoad();
