@@ -678,3 +678,61 @@ TEST(PrefsRetry, AFailedWriteStaysOwedAndIsRetriedAtMostOnceASecond) {
     for (auto& t : helpers) t.join();
     std::filesystem::remove_all(dir);
 }
+
+// A file people edit (the settings): plain values read beside the typed form, a
+// bad entry costs its key, and a slip in the JSON keeps the file as it is and
+// every line that reads, naming the line; the file goes aside only before the
+// game first writes over it.
+TEST_F(PrefsFileTest, AHandEditedFileTakesPlainValuesAndASlipCostsOnlyItsLine) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;        // load() reports a clean file
+        int coins;         // "coins" as read (-1: missing)
+        float delay;       // "delay" as read
+        const char* url;   // "apiURL" as read
+        const char* line;  // in the error line ("" when none)
+    } cases[] = {
+        {"plain", "{ \"apiURL\": \"http://127.0.0.1:8787/\", \"coins\": 5, \"delay\": 2 }", true, 5, 2.0f,
+         "http://127.0.0.1:8787/", ""},
+        {"typed", "{\"apiURL\": {\"text\": \"http://h/\"}, \"coins\": {\"int\": 7}, \"delay\": {\"real\": 0.5}}", true,
+         7, 0.5f, "http://h/", ""},
+        {"one bad entry", "{\"apiURL\": \"http://h/\", \"coins\": [1], \"delay\": 1.5}", false, -1, 1.5f, "http://h/",
+         "\"coins\""},
+        {"missing comma", "{\n  \"apiURL\": \"http://h/\",\n  \"coins\": 3\n  \"delay\": 4\n}\n", false, 3, 4.0f,
+         "http://h/", "line 4"},
+        {"stray quote", "{\n  \"apiURL\": \"http://h/\",\n  \"coins\": \"3,\n  \"delay\": 0.25\n}\n", false, -1, 0.25f,
+         "http://h/", "line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : setAsideFiles()) fs::remove(f);
+        log.recorded().clear();
+        writeRaw(file, c.bytes);
+        PrefsStore s(file, &log);
+        s.setHandEdited(true);
+        EXPECT_EQ(s.load(), c.loads);
+        EXPECT_EQ(s.getString("apiURL"), c.url);
+        EXPECT_EQ(s.hasKey("coins") ? s.getInt("coins") : -1, c.coins);
+        EXPECT_EQ(s.getFloat("delay", -1), c.delay);
+        if (*c.line) {
+            ASSERT_EQ(errorLines(), 1);
+            EXPECT_NE(lastLine().find(c.line), std::string::npos) << lastLine();
+        } else {
+            EXPECT_EQ(errorLines(), 0) << lastLine();
+        }
+        if (std::string(c.what) == "missing comma" || std::string(c.what) == "stray quote") {
+            // The file stays as the person left it until the game writes; then a copy keeps it.
+            EXPECT_EQ(readRaw(file), c.bytes);
+            EXPECT_TRUE(setAsideFiles().empty());
+            s.setInt("window_width", 1024);
+            ASSERT_EQ(setAsideFiles().size(), 1u);
+            EXPECT_EQ(readRaw(setAsideFiles()[0]), c.bytes);
+            PrefsStore again(file, &log);
+            again.setHandEdited(true);
+            EXPECT_TRUE(again.load());
+            EXPECT_EQ(again.getInt("window_width"), 1024);
+            EXPECT_EQ(again.getString("apiURL"), c.url);
+        }
+    }
+}

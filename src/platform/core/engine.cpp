@@ -75,6 +75,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     prefs_ = std::make_unique<PrefsStore>(prefsFile, &log_);
     prefs_->load();
     settings_ = std::make_unique<PrefsStore>(settingsFile, &log_);
+    settings_->setHandEdited(true);  // people edit it: plain values, and a slip costs only its line
     settings_->load();
     // Every key a frame changes goes to the disk in one write at its end; after a failed
     // write, the next attempts run on a helper.

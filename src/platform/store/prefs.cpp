@@ -9,7 +9,9 @@
 // complete state, never a mix, even with two writers on one folder.
 //
 // Damage is handled per key: an entry that cannot be read drops that key only,
-// the file as it was is kept aside once, and every good key stays.
+// the file as it was is kept aside once, and every good key stays. A file
+// people edit (the settings) also takes plain values, and a slip in its JSON
+// costs only the lines that do not read.
 #include "platform/store/prefs.h"
 
 #include <dirent.h>
@@ -18,7 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -273,10 +277,73 @@ json entryToJson(const PrefsStore::Value& v) {
     return e;
 }
 
+// A value as a person writes it: a whole number (an integer), another number
+// (a real) or a text; true and false read as 1 and 0. The typed form is read too.
+bool plainEntryFromJson(const json& j, PrefsStore::Value& out) {
+    if (j.is_object()) return entryFromJson(j, out);
+    if (j.is_boolean()) {
+        out = int32_t(j.get<bool>() ? 1 : 0);
+        return true;
+    }
+    if (j.is_number_integer() || j.is_number_unsigned()) return entryFromJson(json{{"int", j}}, out);
+    if (j.is_number_float()) return entryFromJson(json{{"real", j}}, out);
+    if (j.is_string()) {
+        out = j.get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+// The line (from 1) of a byte position (from 1) in a text.
+size_t lineOf(const std::string& text, size_t byte) {
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    return size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(end), '\n')) + 1;
+}
+
+// What can still be read from a file that is not valid JSON as a whole: every
+// line holding whole "key": value entries (the way the store writes them, and
+// the way people edit them). Returns the number of the first line that cannot be read.
+size_t salvageLines(const std::string& text, std::map<std::string, PrefsStore::Value>& out,
+                    bool (*entry)(const json&, PrefsStore::Value&)) {
+    out.clear();
+    size_t badLine = 0, lineNo = 0, start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        start = nl == std::string::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        // The object's own braces and a trailing comma are not part of an entry.
+        auto trim = [](std::string& l) {
+            while (!l.empty() && std::isspace(static_cast<unsigned char>(l.back()))) l.pop_back();
+            size_t i = 0;
+            while (i < l.size() && std::isspace(static_cast<unsigned char>(l[i]))) ++i;
+            l.erase(0, i);
+        };
+        trim(line);
+        if (!line.empty() && line.front() == '{') line.erase(0, 1);
+        trim(line);
+        if (!line.empty() && line.back() == '}' && line.find(':') == std::string::npos) line.pop_back();
+        if (!line.empty() && line.back() == ',') line.pop_back();
+        trim(line);
+        if (line.empty() || line == "}") continue;
+        json doc = json::parse("{" + line + "}", nullptr, /*allow_exceptions=*/false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            if (badLine == 0) badLine = lineNo;
+            continue;
+        }
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            PrefsStore::Value v;
+            if (entry(it.value(), v)) out[it.key()] = std::move(v);
+        }
+    }
+    return badLine;
+}
+
 // Reads a parsed file's entries; an entry that cannot be read drops its key only.
 // False (with `why`) when the text is not a JSON object at all.
 bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value>& out,
-                std::vector<std::string>& dropped, std::string& why) {
+                std::vector<std::string>& dropped, std::string& why,
+                bool (*entry)(const json&, PrefsStore::Value&) = entryFromJson) {
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         why = text.empty() ? "empty file" : "not valid JSON";
@@ -290,7 +357,7 @@ bool parseState(const std::string& text, std::map<std::string, PrefsStore::Value
     dropped.clear();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         PrefsStore::Value v;
-        if (entryFromJson(it.value(), v))
+        if (entry(it.value(), v))
             out.emplace(it.key(), std::move(v));
         else
             dropped.push_back(it.key());
@@ -401,7 +468,7 @@ bool PrefsStore::load() {
     }
     std::map<std::string, Value> loaded;
     std::vector<std::string> dropped;
-    if (r == FileRead::Ok && parseState(text, loaded, dropped, why)) {
+    if (r == FileRead::Ok && parseState(text, loaded, dropped, why, handEdited_ ? plainEntryFromJson : entryFromJson)) {
         values_ = std::move(loaded);
         if (dropped.empty()) {
             loadedText_ = std::move(text);
@@ -410,8 +477,30 @@ bool PrefsStore::load() {
         keepDamagedCopy(text, dropped);
         return false;
     }
+    if (r == FileRead::Ok && handEdited_ && !text.empty()) {
+        keepMistypedFile(text);
+        return false;
+    }
     setAsideWholeFile(why);
     return false;
+}
+
+void PrefsStore::keepMistypedFile(const std::string& text) {
+    // A person's slip (a comma, a quote): the file stays as it is and every line
+    // that reads is used; the file is copied aside only before the game writes it.
+    size_t line = 0;
+    try {
+        json whole = json::parse(text);
+        (void)whole;
+    } catch (const json::parse_error& e) {
+        line = lineOf(text, e.byte);
+    }
+    const size_t salvagedFrom = salvageLines(text, values_, plainEntryFromJson);
+    if (line == 0) line = salvagedFrom;
+    loadedText_ = text;
+    keepBeforeWrite_ = true;
+    error("Settings file " + file_ + " is not valid JSON at line " + std::to_string(line) + "; the " +
+          std::to_string(values_.size()) + " entries that read are used and the file is left as it is");
 }
 
 void PrefsStore::keepDamagedCopy(const std::string& text, const std::vector<std::string>& dropped) {
@@ -466,6 +555,9 @@ int32_t PrefsStore::getInt(const std::string& key, int32_t def) const {
 }
 
 float PrefsStore::getFloat(const std::string& key, float def) const {
+    // A whole number where a real is read (a hand-written "delay": 2) is that real.
+    if (auto it = values_.find(key); it != values_.end())
+        if (auto i = std::get_if<int32_t>(&it->second); i && handEdited_) return float(*i);
     auto p = typed<float>(key, "a real");
     return p ? *p : def;
 }
@@ -583,6 +675,21 @@ bool PrefsStore::save() {
         lastWriteOk_ = true;
         unsaved_ = Unsaved::No;
         return true;
+    }
+    if (keepBeforeWrite_) {
+        // The first write over a mistyped file: the file as the person left it goes aside first.
+        keepBeforeWrite_ = false;
+        int err = 0;
+        setAside_ =
+            keepUnderNewName(file_, err, [&](const std::string& n) { return writeNewFile(n, loadedText_, err); });
+        if (setAside_.empty()) {
+            writesBlocked_ = true;
+            error("Settings file " + file_ + " could not be copied aside (" + errnoText(err) +
+                  "); it is not written over");
+        } else if (log_) {
+            log_->info("Settings file " + file_ + " as it was is kept as " + setAside_);
+        }
+        loadedText_.clear();
     }
     if (writesBlocked_) {
         // Nothing is written over a damaged file that could not be kept aside.

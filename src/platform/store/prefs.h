@@ -44,6 +44,11 @@ public:
 
     // Reads the file; false when it was missing, damaged or had to be set aside.
     bool load();
+    // A file people edit (the settings): plain values ("key": 5, "key": "text") are read
+    // beside the typed form, a whole number reads as a real where one is wanted, and a
+    // syntax error keeps the file as it is and every line that reads, naming the bad line;
+    // the file is copied aside before the game first writes over it. Set before load().
+    void setHandEdited(bool on) { handEdited_ = on; }
 
     // The value under `key`, or `def` when it is missing or of another type.
     int32_t getInt(const std::string& key, int32_t def = 0) const;
@@ -131,6 +136,8 @@ private:
     void error(const std::string& line) const;
     // Keeps a copy of a file with bad entries aside, then saves the good keys.
     void keepDamagedCopy(const std::string& text, const std::vector<std::string>& dropped);
+    // A hand-edited file that is not valid JSON: reads what it can, keeps the file, names the line.
+    void keepMistypedFile(const std::string& text);
     // Moves a file that cannot be read at all aside; blocks writes when that fails.
     void setAsideWholeFile(const std::string& why);
     // Keeps the file as loaded aside once before a key of it takes another type.
@@ -150,6 +157,8 @@ private:
     bool writesBlocked_ = false;
     bool writeBehind_ = false;
     bool dirty_ = false;
+    bool handEdited_ = false;       // read leniently (see setHandEdited)
+    bool keepBeforeWrite_ = false;  // a mistyped file is on disk: copy it aside before writing over it
     uint64_t writes_ = 0;
     std::function<void()> afterWrite_;
     Unsaved unsaved_ = Unsaved::No;
