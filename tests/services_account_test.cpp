@@ -287,10 +287,33 @@ TEST_F(AccountTest, AddressesOffThisComputerNeedHttps) {
         EXPECT_FALSE(AccountCanvasHandler::instance->isSubmitting);
         EXPECT_EQ(engine->http().inFlight(), 0);
     }
+}
+
+// Without a server address the screen asks for one in words a player reads, takes it
+// in a field of its own, saves it to the settings and then offers the code rows.
+TEST_F(AccountTest, WithoutAServerTheScreenAsksForItsAddress) {
     open("");
-    type(kCode);
-    click("restoreBtn");
-    EXPECT_NE(msg().find("No backup server"), std::string::npos) << msg();
+    const std::string told = widget("serverTxt").widget().text + " " + msg();
+    EXPECT_NE(told.find("No backup server"), std::string::npos) << told;
+    for (const char* developerWord : {"apiURL", "settings.json"})
+        EXPECT_EQ(told.find(developerWord), std::string::npos);
+    EXPECT_TRUE(widget("serverRow").activeInHierarchy());
+    EXPECT_FALSE(widget("passcodeInput").activeInHierarchy());
+    EXPECT_FALSE(widget("transferRow").activeInHierarchy());
+    for (const char* bad : {"backup.example", "ftp://h/", "https://", "https://a b/"}) {
+        SCOPED_TRACE(bad);
+        type(bad, "serverInput");
+        click("setServerBtn");
+        EXPECT_NE(msg().find("not a web address"), std::string::npos) << msg();
+        EXPECT_FALSE(engine->settings().hasKey("apiURL"));
+    }
+    type("  https://backup.example.org/ ", "serverInput");
+    click("setServerBtn");
+    EXPECT_EQ(engine->settings().getString("apiURL"), "https://backup.example.org/");
+    EXPECT_EQ(widget("serverTxt").widget().text, "Backup server: https://backup.example.org/");
+    EXPECT_FALSE(widget("serverRow").activeInHierarchy());
+    EXPECT_TRUE(widget("passcodeInput").activeInHierarchy());
+    EXPECT_TRUE(widget("transferRow").activeInHierarchy());  // a code was chosen before
 }
 
 TEST_F(AccountTest, FaultyServersShowTheErrorAndWriteNothing) {

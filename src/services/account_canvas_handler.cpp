@@ -8,7 +8,9 @@
 
 namespace {
 // The screen's own texts, in one place.
-const char* kNoServer = "No backup server yet: set \"apiURL\" in settings.json";
+const char* kNoServer = "No backup server yet: type its address below";
+const char* kServerHint = "Type your backup server's address (https://...), then SAVE";
+const char* kBadServer = "That is not a web address: it starts with https:// (or http://)";
 const char* kChoose = "Make a new code, or choose your own of 10 or more letters or digits";
 const char* kBadCode = "The code needs 10 to 64 letters, digits, '-' or '_'";
 const char* kWriteItDown =
@@ -30,6 +32,8 @@ const sv::ClassInfo& AccountCanvasHandler::describe() {
             .field("confirmInput", &AccountCanvasHandler::confirmInput)
             .field("newCodeTxt", &AccountCanvasHandler::newCodeTxt)
             .field("serverTxt", &AccountCanvasHandler::serverTxt)
+            .field("serverRow", &AccountCanvasHandler::serverRow)
+            .field("serverInput", &AccountCanvasHandler::serverInput)
             .field("transferRow", &AccountCanvasHandler::transferRow)
             .field("chooseRow", &AccountCanvasHandler::chooseRow)
             .field("touchSound", &AccountCanvasHandler::touchSound)
@@ -40,6 +44,7 @@ const sv::ClassInfo& AccountCanvasHandler::describe() {
             .op("ClickRestore", &AccountCanvasHandler::ClickRestore)
             .op("ClickSetCode", &AccountCanvasHandler::ClickSetCode)
             .op("ClickNewCode", &AccountCanvasHandler::ClickNewCode)
+            .op("ClickSetServer", &AccountCanvasHandler::ClickSetServer)
             .op("ClickHome", &AccountCanvasHandler::ClickHome)
             .op("updateUI", &AccountCanvasHandler::updateUI)
             .instance(&AccountCanvasHandler::instance);
@@ -63,6 +68,15 @@ bool AccountCanvasHandler::usableCode(const std::string& code) {
         bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
         if (!ok) return false;
     }
+    return true;
+}
+
+bool AccountCanvasHandler::plausibleServer(const std::string& url) {
+    if (url.size() > 512) return false;
+    size_t host = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+    if (host == 0 || host >= url.size() || url[host] == '/') return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
     return true;
 }
 
@@ -100,16 +114,43 @@ void AccountCanvasHandler::start() {
         }
         accessCode = verifier;
     }
-    setText(serverTxt, apiURL.empty() ? kNoServer : "Backup server: " + apiURL);
     showRows();
     updateUI();
 }
 
 void AccountCanvasHandler::showRows() {
-    bool choosing = accessCode.empty() || movingToLongCode;
-    if (sv::GameObject* o = transferRow.get()) o->setActive(!choosing);
-    if (sv::GameObject* o = chooseRow.get()) o->setActive(choosing);
-    if (accessCode.empty()) setText(msgTxt, kChoose);
+    // Without a server the address comes first: the code rows wait until it is saved.
+    const bool noServer = apiURL.empty();
+    const bool choosing = accessCode.empty() || movingToLongCode;
+    setText(serverTxt, noServer ? kNoServer : "Backup server: " + apiURL);
+    if (sv::GameObject* o = serverRow.get()) o->setActive(noServer);
+    if (sv::GameObject* o = passcodeInput.get()) o->setActive(!noServer);
+    if (sv::GameObject* o = transferRow.get()) o->setActive(!noServer && !choosing);
+    if (sv::GameObject* o = chooseRow.get()) o->setActive(!noServer && choosing);
+    if (noServer)
+        setText(msgTxt, kServerHint);
+    else if (accessCode.empty())
+        setText(msgTxt, kChoose);
+}
+
+void AccountCanvasHandler::ClickSetServer() {
+    playTouch();
+    sv::GameObject* field = serverInput.get();
+    std::string url = field ? field->widget().text : std::string();
+    while (!url.empty() && url.back() == ' ') url.pop_back();
+    while (!url.empty() && url.front() == ' ') url.erase(0, 1);
+    if (!plausibleServer(url)) {
+        setText(msgTxt, kBadServer);
+        return;
+    }
+    engine().settings().setString(kApiUrlSetting, url);
+    if (!engine().settings().flush()) {
+        setText(msgTxt, "The address could not be saved");
+        return;
+    }
+    apiURL = url;
+    showRows();
+    if (!accessCode.empty()) setText(msgTxt, "Server saved: type your code to back up or restore");
 }
 
 void AccountCanvasHandler::updateUI() {

@@ -4,7 +4,8 @@
 // and back. Each transfer is one form post run as a routine over the engine's
 // HTTP client, so the frame never waits; `isSubmitting` lets one transfer run
 // at a time. The server address and the access code are the player's
-// settings (settings.json), never built in. The code is kept only as a
+// settings (settings.json), never built in; without an address the screen
+// asks for one in a field of its own and saves it to the settings. The code is kept only as a
 // verifier: a code the player wrote there in clear is replaced by one when the
 // screen opens, and one chosen on the screen (typed twice) is stored as one.
 // A code is the only key to a backup, so it must be long: the screen makes
@@ -41,6 +42,8 @@ public:
     sv::ObjectRef confirmInput;     // the code typed again, while one is being chosen
     sv::ObjectRef newCodeTxt;       // a code just made, shown large until it is set
     sv::ObjectRef serverTxt;        // which server backups go to, or how to set one
+    sv::ObjectRef serverRow;        // the address field and its button (shown while there is no address)
+    sv::ObjectRef serverInput;      // where the backup server's address is typed
     sv::ObjectRef transferRow;      // the backup and restore buttons (shown once a code is chosen)
     sv::ObjectRef chooseRow;        // the second field and its button (shown until then)
     sv::ObjectRef touchSound;       // button touch
@@ -59,6 +62,8 @@ public:
     void ClickSetCode();
     // Makes a new code, shows it once and puts it in the code field.
     void ClickNewCode();
+    // Saves the typed backup server address to the settings.
+    void ClickSetServer();
     // Back to the title screen, directly.
     void ClickHome();
     // Writes the summary line.
@@ -71,6 +76,8 @@ public:
     static bool validCode(const std::string& code);
     // Whether a code may still be used to restore: 4 to 64 such characters (older games allowed short ones).
     static bool usableCode(const std::string& code);
+    // Whether a typed server address may be saved: http:// or https://, a host, no spaces, at most 512 bytes.
+    static bool plausibleServer(const std::string& url);
     static const sv::ClassInfo& describe();
 
 private:

@@ -3,7 +3,8 @@
 // middle. The panel shows the progress summary, which server backups go to,
 // the access-code field and either the backup and restore buttons or, until a
 // code is chosen, a second field to type the new code again with the buttons
-// that set it and that make one; a code just made shows large above the
+// that set it and that make one; without a server address, a field for it
+// and its button take their place. A code just made shows large above the
 // panel; the status line sits under the panel.
 #include <string>
 
@@ -71,6 +72,17 @@ void buildAccount(sv::Engine& e) {
     menukit::button(e, kA + "newCodeBtn", kA + "ClickNewCode", "NEW CODE", -140, -50, 250, 78, &choose);
     menukit::button(e, kA + "setCodeBtn", kA + "ClickSetCode", "SET CODE", 140, -50, 250, 78, &choose);
     h->chooseRow = &choose;
+
+    // Without a server address: the field to type one and its button, where the code rows would be.
+    sv::GameObject& server = row(e, kA + "serverRow", -20, 200, &panel);
+    sv::GameObject& address =
+        widget(e, kA + "serverInput", WidgetKind::InputField, 0, 60, 640, 64, HAnchor::Center, &server);
+    address.widget().placeholder = "https://backup.example.org/";
+    address.widget().fontSize = 24;
+    address.widget().characterLimit = 512;
+    h->serverInput = &address;
+    menukit::button(e, kA + "setServerBtn", kA + "ClickSetServer", "SAVE", 0, -50, 250, 78, &server);
+    h->serverRow = &server;
     h->newCodeTxt = &menukit::label(e, kA + "newCodeTxt", nullptr, 0, 618, 900, 46, menukit::kCyan, "");
 
     // The status line on a dark band of its own, so it reads over any sky.
