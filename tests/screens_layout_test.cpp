@@ -54,9 +54,16 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
         {"Test", "test", {}},
         {"AllSelection", "allselection", {}},
         {"Account", "account", {}},
+        {"Account", "account_choose",
+         [&](ScreenScene& s) {
+             s.obj("AccountCanvasHandler.serverRow").setActive(false);
+             s.obj("AccountCanvasHandler.passcodeInput").setActive(true);
+             s.obj("AccountCanvasHandler.chooseRow").setActive(true);
+         }},
         {"Account", "account_transfer",
          [&](ScreenScene& s) {
-             s.obj("AccountCanvasHandler.chooseRow").setActive(false);
+             s.obj("AccountCanvasHandler.serverRow").setActive(false);
+             s.obj("AccountCanvasHandler.passcodeInput").setActive(true);
              s.obj("AccountCanvasHandler.transferRow").setActive(true);
          }},
     };
