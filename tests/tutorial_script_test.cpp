@@ -350,8 +350,8 @@ TEST_F(TutorialRun, EveryWayOutEndsTutorialMode) {
     const Exit exits[] = {
         {"GamePadEventHandler.replayBtn", false, "Main"}, {"GamePadEventHandler.stagesBtn", false, "Stage"},
         {"GamePadEventHandler.titleBtn", false, "Title"}, {"GamePadEventHandler.marketBtn", false, "Market"},
-        {"GamePadEventHandler.helpBtn", false, "Help"},   {"ScoreManager.btnPlay", true, "Main"},
-        {"ScoreManager.btnStages", true, "Stage"},        {"ScoreManager.btnStore", true, "Market"}};
+        {"GamePadEventHandler.helpBtn", false, "Help"},   {"ScoreManager.btnStages", true, "Stage"},
+        {"ScoreManager.btnStore", true, "Market"}};
     for (const Exit& x : exits) {
         SCOPED_TRACE(x.button);
         boot();
@@ -377,6 +377,36 @@ TEST_F(TutorialRun, EveryWayOutEndsTutorialMode) {
         }
         EXPECT_EQ(engine->prefs().getInt("played_tutorial", 0), 0);
     }
+}
+
+// A player who loses the tutorial is offered it again on the result panel, and the help
+// screen (which the stage select's "?" opens) plays it again at any time.
+TEST_F(TutorialRun, ALostTutorialIsOfferedAgainAndHelpPlaysItAgain) {
+    boot();
+    pressMouse();
+    power()->stopUnlimitedLife();
+    EXPECT_FALSE(power()->decreaseLife(1000000));
+    seconds(2.6);
+    ASSERT_TRUE(Config::isEndGame());
+    sv::GameObject* retry = probe::first(*engine, "ScoreManager.btnPlay");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->findChild("ScoreManager.btnPlay.text")->widget().text, "Retry");
+    EXPECT_EQ(probe::first(*engine, "ScoreManager.hintTxt")->widget().text, "Try the tutorial again: press Retry");
+    ASSERT_TRUE(engine->ui().click(*retry));
+    untilLoaded();
+    EXPECT_EQ(engine->sceneName(), "Tutorial");
+    EXPECT_TRUE(Config::isTutorial);
+    ASSERT_NE(tm(), nullptr);
+    // From the stage select's "?" to help, and from help into the tutorial.
+    ASSERT_TRUE(engine->loadScene("Stage"));
+    untilLoaded();
+    ASSERT_TRUE(engine->ui().click(*probe::first(*engine, "StageCanvasHandler.helpBtn")));
+    untilLoaded();
+    ASSERT_EQ(engine->sceneName(), "Help");
+    ASSERT_TRUE(engine->ui().click(*probe::first(*engine, "HelpEventHandler.tutorialBtn")));
+    untilLoaded();
+    EXPECT_EQ(engine->sceneName(), "Tutorial");
+    EXPECT_TRUE(Config::isTutorial);
 }
 
 // The lesson's texts and panels fit a 1280x720 window and a phone-shaped

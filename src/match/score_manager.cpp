@@ -159,7 +159,20 @@ void ScoreManager::showPanel() {
     if (sv::GameObject* p = gameScorePanel.get()) p->setActive(true);
     awardStars();
     showStarsOrHint();
+    offerTutorialAgain();
     updatePanelScore();
+}
+
+void ScoreManager::offerTutorialAgain() {
+    if (!Config::isTutorial) return;
+    sv::GameObject* play = btnPlay.get();
+    if (!play) return;
+    play->widget().operation = "GamePadEventHandler.ClickReplayTutorial";
+    if (sv::GameObject* t = play->findChild(play->name() + ".text")) t->widget().text = Config::tr("result.retry");
+    if (sv::GameObject* h = hintTxt.get()) {
+        h->setActive(true);
+        h->widget().text = Config::tr("result.tutorial_again");
+    }
 }
 
 void ScoreManager::hidePanel() {

@@ -64,6 +64,8 @@ public:
     void endMagnet();  // scheduled "endMagnet"
     // Shows the modal result panel with the win or loss banner and pays out the run.
     void showPanel();
+    // A lost tutorial: the panel's play button offers the tutorial again, and the hint line says so.
+    void offerTutorialAgain();
     void hidePanel();
     // Pays the run into the totals, saves them, reports the experience and starts the count-up.
     void updatePanelScore();

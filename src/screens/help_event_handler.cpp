@@ -23,6 +23,7 @@ const sv::ClassInfo& HelpEventHandler::describe() {
                                           .op("ClickBack", &H::ClickBack)
                                           .op("ClickPlay", &H::ClickPlay)
                                           .op("ClickToTitle", &H::ClickToTitle)
+                                          .op("ClickTutorial", &H::ClickTutorial)
                                           .op("ClickNextPage", &H::ClickNextPage)
                                           .op("ClickPrevPage", &H::ClickPrevPage)
                                           .op("ClickPage", &H::ClickPage);
@@ -93,6 +94,11 @@ void HelpEventHandler::ClickBack() {
 void HelpEventHandler::ClickPlay() { engine().loadSceneWithScreen("Main"); }
 
 void HelpEventHandler::ClickToTitle() { engine().loadSceneWithScreen("Title"); }
+
+void HelpEventHandler::ClickTutorial() {
+    playTouch();
+    engine().loadSceneWithScreen("Tutorial");
+}
 
 void HelpEventHandler::ClickNextPage() {
     playTouch();

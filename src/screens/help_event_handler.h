@@ -3,7 +3,8 @@
 // pad, power and life, transforming, beans, bosses and stages), turned with the
 // arrow buttons or by swiping the page row, which settles on the nearest page
 // when the finger lifts. Back always leads to the stage select, wherever help
-// was opened from; play starts a run and the title button goes home.
+// was opened from; play starts a run, the tutorial button plays the tutorial
+// again (its end still hands over to a run) and the title button goes home.
 #include <string>
 
 #include "platform/core/engine.h"
@@ -29,6 +30,7 @@ public:
     void ClickBack();       // touch sound, then the stage select
     void ClickPlay();       // a run
     void ClickToTitle();    // the title
+    void ClickTutorial();   // the tutorial, to play it again at any time
     void ClickNextPage();   // turns one page on
     void ClickPrevPage();   // turns one page back
     void ClickPage(int i);  // turns to page i

@@ -116,8 +116,12 @@ void buildHelp(sv::Engine& e) {
     menukit::backdrop(e, 3);
 
     menukit::roundButton(e, kH + "backBtn", kH + "ClickBack", "ui/icon_left", 56, 672, 76, nullptr, HAnchor::Left);
-    menukit::label(e, "Help.heading", nullptr, 0, 668, 600, 34, menukit::kWhite, Config::tr("help.heading"),
+    menukit::label(e, "Help.heading", nullptr, 0, 668, 440, 34, menukit::kWhite, Config::tr("help.heading"),
                    sv::TextAlign::Center, HAnchor::Center, true);
+    // Beside the home button: the tutorial, to play it again whenever the player wants.
+    GameObject& tutorial = menukit::button(e, kH + "tutorialBtn", kH + "ClickTutorial", Config::tr("help.tutorial"),
+                                           -176, 670, 150, 56, nullptr, HAnchor::Right);
+    tutorial.widget().fontSize = 22;
     menukit::roundButton(e, kH + "titleBtn", kH + "ClickToTitle", "ui/icon_home", -56, 672, 76, nullptr,
                          HAnchor::Right);
 

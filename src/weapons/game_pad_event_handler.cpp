@@ -48,6 +48,7 @@ const sv::ClassInfo& GamePadEventHandler::describe() {
                                           .op("ClickPause", &G::ClickPause)
                                           .op("ClickContinueGame", &G::ClickContinueGame)
                                           .op("ClickRePlay", &G::ClickRePlay)
+                                          .op("ClickReplayTutorial", &G::ClickReplayTutorial)
                                           .op("ClickPlayGame", &G::ClickPlayGame)
                                           .op("ClickToTitle", &G::ClickToTitle)
                                           .op("ClickToMarket", &G::ClickToMarket)
@@ -314,6 +315,7 @@ void GamePadEventHandler::exitTo(const char* scene, bool touchSound) {
 }
 
 void GamePadEventHandler::ClickRePlay() { exitTo("Main", false); }
+void GamePadEventHandler::ClickReplayTutorial() { exitTo("Tutorial", false); }
 void GamePadEventHandler::ClickPlayGame() { exitTo("Stage", false); }
 void GamePadEventHandler::ClickToTitle() { exitTo("Title", true); }
 void GamePadEventHandler::ClickToMarket() {

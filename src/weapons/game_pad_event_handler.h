@@ -62,6 +62,8 @@ public:
     void ClickContinueGame();
     // Leave the run for the match again, the stage map, the title, the market or the help screen.
     void ClickRePlay();
+    // The tutorial from its start (the result panel of a lost tutorial offers it).
+    void ClickReplayTutorial();
     void ClickPlayGame();
     void ClickToTitle();
     void ClickToMarket();
