@@ -20,11 +20,13 @@ const std::string kLangDir = std::string(SV_SOURCE_DIR) + "/data/lang";
 // Texts that read the same as in English, and rightly: names, numbers, signs
 // and words the language shares ("language:key").
 const std::set<std::string> kSameAsEnglish = {
-    "es:common.ok",       "pt_BR:common.ok",       "de:common.ok",        "fr:common.ok",        "es:common.no",
-    "es:market.exp",      "pt_BR:market.exp",      "de:help.gauges.boss", "fr:help.gauges.boss", "de:help.beans.magnet",
-    "fr:help.pad.dragon", "fr:help.beans.dragons", "de:pause.mission",    "fr:pause.mission",    "fr:service.date",
-    "pt_BR:free.backup",  "de:hint.gamepad",       "es:title.stars",      "pt_BR:title.stars",   "de:title.stars",
-    "fr:title.stars",     "de:controls.pad",       "de:controls.pause",   "fr:controls.pause",
+    "es:common.ok",        "pt_BR:common.ok",      "de:common.ok",       "fr:common.ok",
+    "es:common.no",        "es:market.exp",        "pt_BR:market.exp",   "de:help.gauges.boss",
+    "fr:help.gauges.boss", "de:help.beans.magnet", "fr:help.pad.dragon", "fr:help.beans.dragons",
+    "de:pause.mission",    "fr:pause.mission",     "fr:service.date",    "pt_BR:free.backup",
+    "de:hint.gamepad",     "es:title.stars",       "pt_BR:title.stars",  "de:title.stars",
+    "fr:title.stars",      "de:controls.pad",      "de:controls.pause",  "fr:controls.pause",
+    "es:help.tutorial",    "pt_BR:help.tutorial",
 };
 
 struct Table {

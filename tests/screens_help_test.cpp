@@ -45,6 +45,19 @@ TEST_F(HelpScreen, BackAlwaysLeadsToTheStageSelect) {
     EXPECT_EQ(sounds("touchSound"), 0);
 }
 
+// The tutorial can be played again at any time: the stage select's "?" opens help,
+// and help's tutorial button loads it.
+TEST_F(HelpScreen, TheStageSelectsQuestionMarkLeadsToHelpAndHelpToTheTutorial) {
+    prefs().setInt("NoOfPlay", 5);  // long past the first run
+    open("Stage");
+    ASSERT_TRUE(click("StageCanvasHandler.helpBtn"));
+    for (int i = 0; i < 600 && engine->isLoading(); ++i) engine->runFrame();
+    ASSERT_EQ(engine->sceneName(), "Help");
+    frames(1);
+    ASSERT_TRUE(click(H + "tutorialBtn"));
+    EXPECT_TRUE(loaded("Tutorial"));
+}
+
 TEST_F(HelpScreen, TheBackKeyWaitsWhileASceneLoads) {
     open("Help");
     ASSERT_TRUE(click(H + "playBtn"));

@@ -379,9 +379,8 @@ TEST_F(TutorialRun, EveryWayOutEndsTutorialMode) {
     }
 }
 
-// A player who loses the tutorial is offered it again on the result panel, and the help
-// screen (which the stage select's "?" opens) plays it again at any time.
-TEST_F(TutorialRun, ALostTutorialIsOfferedAgainAndHelpPlaysItAgain) {
+// A player who loses the tutorial is offered it again on the result panel.
+TEST_F(TutorialRun, ALostTutorialIsOfferedAgainOnTheResultPanel) {
     boot();
     pressMouse();
     power()->stopUnlimitedLife();
@@ -397,16 +396,6 @@ TEST_F(TutorialRun, ALostTutorialIsOfferedAgainAndHelpPlaysItAgain) {
     EXPECT_EQ(engine->sceneName(), "Tutorial");
     EXPECT_TRUE(Config::isTutorial);
     ASSERT_NE(tm(), nullptr);
-    // From the stage select's "?" to help, and from help into the tutorial.
-    ASSERT_TRUE(engine->loadScene("Stage"));
-    untilLoaded();
-    ASSERT_TRUE(engine->ui().click(*probe::first(*engine, "StageCanvasHandler.helpBtn")));
-    untilLoaded();
-    ASSERT_EQ(engine->sceneName(), "Help");
-    ASSERT_TRUE(engine->ui().click(*probe::first(*engine, "HelpEventHandler.tutorialBtn")));
-    untilLoaded();
-    EXPECT_EQ(engine->sceneName(), "Tutorial");
-    EXPECT_TRUE(Config::isTutorial);
 }
 
 // The lesson's texts and panels fit a 1280x720 window and a phone-shaped
