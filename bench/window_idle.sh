@@ -47,12 +47,21 @@ game
 measure "title" "$GAME"
 kill "$GAME"; wait "$GAME" 2>/dev/null || true
 
-game --scene Main
-WIN=$(xdotool search --name Stormvane | head -n 1)
-xdotool windowfocus --sync "$WIN" key Escape 2>/dev/null || xdotool key --window "$WIN" Escape
-sleep 1
-measure "paused run" "$GAME"
-kill "$GAME"; wait "$GAME" 2>/dev/null || true
+# A run paused with the mouse on its pause button (nothing moves), then by the
+# back key (the focused button's ring pulses, so every frame is drawn).
+W=${SIZE%x*}; H=${SIZE#*x}
+for how in mouse key; do
+  game --scene Main
+  WIN=$(xdotool search --name Stormvane | head -n 1)
+  if [ "$how" = mouse ]; then
+    xdotool mousemove --window "$WIN" $((W * 441 / 1000)) $((H * 46 / 1000)) click 1
+  else
+    xdotool windowfocus --sync "$WIN" key Escape
+  fi
+  sleep 2
+  measure "paused run ($how)" "$GAME"
+  kill "$GAME"; wait "$GAME" 2>/dev/null || true
+done
 
 "$BUILD/svbareidle" "$SIZE" &
 BARE=$!

@@ -90,6 +90,15 @@ void Canvas::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_Rend
         recorded_.push_back({tex, at, angle, flip, r, g, b, a, blend, src ? *src : SDL_Rect{}, src != nullptr});
 }
 
+void Canvas::fillRect(const SDL_FRect& dst, const Color& c) {
+    if (c.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
+    // Whole pixels with shared edges, as copy places them.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    const SDL_Rect at{int(x0), int(y0), int(std::round(dst.x + dst.w) - x0), int(std::round(dst.y + dst.h) - y0)};
+    if (at.w <= 0 || at.h <= 0) return;
+    fill(&at, to8(c.r), to8(c.g), to8(c.b), to8(c.a), SDL_BLENDMODE_BLEND);
+}
+
 void Canvas::fill(const SDL_Rect* rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
     Op op;
     op.kind = rect ? Op::Kind::Fill : Op::Kind::FillAll;

@@ -33,8 +33,9 @@ public:
     // One textured quad, the only way a picture reaches the renderer.
     void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND, const SDL_Rect* src = nullptr);
-    // A tinted rectangle (a copy of the white picture).
-    void fillRect(const SDL_FRect& dst, const Color& c) { copy(white_, dst, 0, SDL_FLIP_NONE, c); }
+    // A tinted rectangle at whole pixels: a blended fill, the same pixels as a tinted copy of the
+    // white picture without the software renderer's scratch surface of the copy's size.
+    void fillRect(const SDL_FRect& dst, const Color& c);
     // A fill of a whole-pixel rectangle (nullptr: the whole canvas) in one colour, blended or not.
     void fill(const SDL_Rect* rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
     // Clears the whole canvas to one opaque colour.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/sdl/canvas.h"
+#include "platform/sdl/picture_steps.h"
 #include "platform/sdl/scene_preparer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/texture_store.h"
@@ -72,10 +73,7 @@ void WidgetDrawer::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
     const uint64_t key = ObjectRef(&o).id();
     auto pictureOr = [&](const SDL_FRect& box, const Color& tint, bool fillOtherwise, float radius) {
         if (w.sprite >= 0) {
-            if (SDL_Texture* t = preparer_.picture(engine, w.sprite, box.w, box.h)) {
-                canvas_.copy(t, box, 0, SDL_FLIP_NONE, tint);
-                return;
-            }
+            if (drawPicture(engine, w.sprite, box, tint)) return;
         }
         if (fillOtherwise) canvas_.roundRect(box, tint, radius * s);
     };
@@ -183,6 +181,24 @@ void WidgetDrawer::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
             break;
         }
     }
+}
+
+bool WidgetDrawer::drawPicture(Engine& engine, int sprite, const SDL_FRect& box, const Color& tint) {
+    if (sprite >= engine.assets().count()) return false;
+    // The whole pixels the copy covers (as Canvas::copy rounds them).
+    const float x0 = std::round(box.x), y0 = std::round(box.y);
+    const int w = int(std::round(box.x + box.w) - x0), h = int(std::round(box.y + box.h) - y0);
+    if (preparer_.composes() && (w >= 256 || h >= 256) && LayerComposer::wanted(w, h)) {
+        const SpriteInfo& info = engine.assets().info(sprite);
+        if (const LayerComposer::Composed* c =
+                preparer_.composed(engine, sprite, info, sizeStep(info, box.w, box.h), w, h)) {
+            canvas_.copy(c->tex, {x0, y0, float(w), float(h)}, 0, SDL_FLIP_NONE, tint);
+            return true;
+        }
+    }
+    SDL_Texture* t = preparer_.picture(engine, sprite, box.w, box.h);
+    if (t) canvas_.copy(t, box, 0, SDL_FLIP_NONE, tint);
+    return t != nullptr;
 }
 
 void WidgetDrawer::drawLoading(Engine& engine, float progress, bool overWorld) {

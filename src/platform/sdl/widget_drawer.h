@@ -31,6 +31,10 @@ public:
 private:
     void drawFocusRing(Engine& engine, const Rect& rect);
     void drawWidget(Engine& engine, GameObject& o, const Rect& r);
+    // A widget's picture filling its box; false when it has none. On the software renderer a
+    // large one is drawn from its copy composed at the box's whole pixels (the same pixels as
+    // the scaled copy, made once instead of in every frame).
+    bool drawPicture(Engine& engine, int sprite, const SDL_FRect& box, const Color& tint);
 
     SdlWindow& window_;
     TextureStore& store_;
