@@ -41,7 +41,7 @@ struct TextFits : ScreenScene {
             if (!w || w->text.empty() || !o->activeInHierarchy() || o->isTemplate()) continue;
             if (w->kind != sv::WidgetKind::Label && w->kind != sv::WidgetKind::Button) continue;
             const sv::Rect r = engine->ui().rectOf(*o);
-            const sv::TextFit f = fitter->fit(w->text, w->fontSize, r.w, r.h, w->bold);
+            const sv::TextFit f = fitter->fit(*w, r.w, r.h);
             EXPECT_TRUE(f.fits) << o->name() << " \"" << w->text << "\" needs " << f.width << " x " << f.height
                                 << " at size " << f.fontSize << " in " << r.w << " x " << r.h;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/config.h"
 #include "platform/core/engine.h"
 
 namespace scenes {
@@ -130,7 +131,12 @@ void registerAll(sv::Engine& engine) {
     if (!problems.empty()) throw std::logic_error(problems);
     for (const auto& name : names) {
         std::vector<Part> mine = partsOf(name);
-        engine.registerScene({name, buildIndexOf(name), [mine](sv::Engine& e) { buildParts(e, mine); }});
+        // Every scene is built bound to its engine, so its texts read the player's language
+        // whichever scene comes first (a start straight into any scene).
+        engine.registerScene({name, buildIndexOf(name), [mine](sv::Engine& e) {
+                                  Config::bind(e);
+                                  buildParts(e, mine);
+                              }});
     }
 }
 

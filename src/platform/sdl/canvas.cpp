@@ -217,10 +217,20 @@ void Canvas::drawText(Engine& engine, uint64_t key, const GameObject* owner, con
                       const Color& color, TextAlign align, const SDL_FRect& box, bool wrap, bool bold) {
     if (text.empty()) return;
     float s = float(window_.height()) / UiSystem::kRefHeight;
+    // A text too large for its box is drawn smaller (what a player types is drawn as it is);
+    // a button's is one line clear of its rounded ends. It wraps a little past the width it
+    // was fitted to, so rounding at the window's scale never breaks a line the fit kept whole.
+    const Widget* w = owner ? owner->widgetIf() : nullptr;
+    const bool button = w && w->kind == WidgetKind::Button && &text == &w->text;
+    float wrapW = button ? box.w * TextFitter::kButtonFace : box.w;
+    if (s > 0 && !(w && w->kind == WidgetKind::InputField)) {
+        if (!fitter_) fitter_ = std::make_unique<TextFitter>(engine.assets().fontFile());
+        fontSize = fitter_->fit(text, fontSize, wrapW / s, box.h / s, bold, button ? 1 : 0).fontSize;
+    }
     int px = std::max(4, int(std::lround(float(fontSize) * s)));
     int tw = 0, th = 0;
     SDL_Texture* t = store_.textTexture(engine, key, owner, text, px | (bold ? 0 : TextureStore::kRegular),
-                                        wrap ? int(box.w) : 0, align, tw, th);
+                                        wrap ? int(wrapW * 1.04f) + 2 : 0, align, tw, th);
     if (!t) return;
     float x = align == TextAlign::Left    ? box.x
               : align == TextAlign::Right ? box.x + box.w - float(tw)

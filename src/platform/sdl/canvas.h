@@ -11,11 +11,13 @@
 // its picture cannot have changed.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/ui.h"
 
 namespace sv {
@@ -112,6 +114,7 @@ private:
     bool shownValid_ = false;
     uint64_t shownMade_ = 0;
     int shownW_ = 0, shownH_ = 0;
+    std::unique_ptr<TextFitter> fitter_;  // made with the first text, from the game's font
 };
 
 }  // namespace sv

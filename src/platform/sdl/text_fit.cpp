@@ -103,18 +103,21 @@ TextFit TextFitter::measure(const std::string& text, int fontSize, float boxW, b
     return r;
 }
 
-TextFit TextFitter::fit(const std::string& text, int fontSize, float w, float h, bool bold) {
+TextFit TextFitter::fit(const std::string& text, int fontSize, float w, float h, bool bold, int maxLines) {
     if (text.empty() || fontSize <= 0) return {fontSize, 0, 0, 0, true};
-    const uint64_t key = keyOf(text, fontSize, w, h, bold);
+    const uint64_t key = keyOf(text, fontSize, w, h, bold) ^ (uint64_t(maxLines) << 56);
     auto it = memo_.find(key);
     if (it != memo_.end()) return it->second;
     const int least = std::max(4, int(std::ceil(float(fontSize) * kLeastScale)));
     TextFit r;
     for (int px = fontSize;; px = std::max(least, px - std::max(1, px / 12))) {
         r = measure(text, px, w, bold);
-        // A little slack for the difference between measuring and drawing at the window's scale.
-        const bool wide = r.width > w * 1.02f + 1;
-        const bool tall = r.lines > 1 && r.height > h * 1.1f + 1;
+        // A box holds as many lines as its height gives room for with some air (a button or a
+        // caption one, a paragraph several): more lines than that do not fit.
+        const bool wide = r.width > w;
+        const float lineSkip = r.lines > 0 ? r.height / float(r.lines) : 0;
+        const int room = maxLines > 0 ? maxLines : lineSkip > 0 ? std::max(1, int(h / (lineSkip * 1.15f))) : 1;
+        const bool tall = r.lines > room;
         r.fits = !wide && !tall;
         if (r.fits || px == least) break;
     }

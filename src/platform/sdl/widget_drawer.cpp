@@ -205,8 +205,8 @@ void WidgetDrawer::drawLoading(Engine& engine, float progress, bool overWorld) {
     const float s = float(window_.height()) / UiSystem::kRefHeight;
     if (overWorld) canvas_.veil(kLoadingDim);
     float cx = float(window_.width()) * 0.5f, cy = float(window_.height()) * 0.5f;
-    canvas_.drawText(engine, 0, nullptr, "Loading...", 44, {1, 0.97f, 0.94f, 1}, TextAlign::Center,
-                     {0, cy - 90 * s, float(window_.width()), 60 * s}, false);
+    canvas_.drawText(engine, 0, nullptr, engine.text("loading", "Loading..."), 44, {1, 0.97f, 0.94f, 1},
+                     TextAlign::Center, {0, cy - 90 * s, float(window_.width()), 60 * s}, false);
     float bw = 520 * s, bh = 28 * s;
     SDL_FRect frame{cx - bw * 0.5f, cy + 10 * s, bw, bh};
     canvas_.roundRect(frame, {0.1f, 0.08f, 0.19f, 1}, 14 * s);

@@ -2,9 +2,10 @@
 // Making a widget's text fit its box. A text is drawn at its widget's font
 // size and wrapped at the box's width; when that does not fit (a longer
 // translation, a narrower screen), it is drawn smaller, down to a least size,
-// rather than spilling over its button or panel. A single line fits when it is
-// no wider than the box; wrapped lines fit when their height stays within the
-// box's. The renderer and the layout checks share this one rule.
+// rather than spilling over its button or panel. A text fits when no line is
+// wider than the box and it has no more lines than the box's height gives room
+// for (one on a button or a caption, several in a paragraph). The renderer and
+// the layout checks share this one rule.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -32,11 +33,19 @@ public:
     TextFitter(const TextFitter&) = delete;
     TextFitter& operator=(const TextFitter&) = delete;
 
+    // The share of a button's width its text may use: the rounded ends stay clear.
+    static constexpr float kButtonFace = 0.86f;
+
     // The size at which `text` fits a box of w x h reference pixels when drawn at
-    // `fontSize` (remembered, so a frame asking again measures nothing).
-    TextFit fit(const std::string& text, int fontSize, float w, float h, bool bold = true);
-    // The text of a widget in its own box.
-    TextFit fit(const Widget& w) { return fit(w.text, w.fontSize, w.w, w.h, w.bold); }
+    // `fontSize` (remembered, so a frame asking again measures nothing), in at most
+    // `maxLines` lines (0: as many as the box's height gives room for).
+    TextFit fit(const std::string& text, int fontSize, float w, float h, bool bold = true, int maxLines = 0);
+    // The same for a widget's text in its box of w x h: a button's text is one line that
+    // keeps off the button's ends.
+    TextFit fit(const Widget& widget, float w, float h) {
+        const bool button = widget.kind == WidgetKind::Button;
+        return fit(widget.text, widget.fontSize, button ? w * kButtonFace : w, h, widget.bold, button ? 1 : 0);
+    }
 
 private:
     struct Font;
