@@ -232,6 +232,8 @@ async function newBuild(browser) {
       'the new build to be installed');
     await reload(page, false);
     await page.waitFor(`window.svBuild && svBuild.version === ${JSON.stringify(version)}`, 'the new build to start', 30000);
+    // Its activation drops the old copy (it may finish just after the page has started again).
+    await waitForAsync(page, `(await caches.keys()).length === 1`, 'the old build to be dropped').catch(() => {});
     const now = await page.eval(`(async () => [svBuild.version, window.svBuildMark || null, await caches.keys()])()`);
     check(old !== version && mixed[0] === old && mixed[1] === null && now[1] === 'second' &&
       JSON.stringify(now[2]) === JSON.stringify(['stormvane-' + version]),
