@@ -8,17 +8,15 @@
 
 namespace {
 // The screen's own texts, in one place.
-const char* kNoServer = "No backup server yet: type its address below";
-const char* kServerHint = "Type your backup server's address (https://...), then SAVE";
-const char* kBadServer = "That is not a web address: it starts with https:// (or http://)";
-const char* kChoose = "Make a new code, or choose your own of 10 or more letters or digits";
-const char* kBadCode = "The code needs 10 to 64 letters, digits, '-' or '_'";
-const char* kWriteItDown =
-    "Write this code down now: it is shown only once, and without it nobody can restore your backup. "
-    "Then type it again below";
-const char* kShortCode = "This code is too short for new backups: restore with it, then choose a long code";
-const char* kMoveToLongCode = "Restore Successfully! Now make or choose a long code: your progress moves to it";
-const char* kNotOurServer = "The server's answer was not from a backup server";
+const char* kNoServer = "account.no_server";
+const char* kServerHint = "account.server_hint";
+const char* kBadServer = "account.bad_server";
+const char* kChoose = "account.choose";
+const char* kBadCode = "account.bad_code";
+const char* kWriteItDown = "account.write_it_down";
+const char* kShortCode = "account.short_code";
+const char* kMoveToLongCode = "account.move_to_long";
+const char* kNotOurServer = "account.not_our_server";
 }  // namespace
 
 const sv::ClassInfo& AccountCanvasHandler::describe() {
@@ -122,15 +120,15 @@ void AccountCanvasHandler::showRows() {
     // Without a server the address comes first: the code rows wait until it is saved.
     const bool noServer = apiURL.empty();
     const bool choosing = accessCode.empty() || movingToLongCode;
-    setText(serverTxt, noServer ? kNoServer : "Backup server: " + apiURL);
+    setText(serverTxt, noServer ? Config::tr(kNoServer) : Config::tr("account.server", {{"address", apiURL}}));
     if (sv::GameObject* o = serverRow.get()) o->setActive(noServer);
     if (sv::GameObject* o = passcodeInput.get()) o->setActive(!noServer);
     if (sv::GameObject* o = transferRow.get()) o->setActive(!noServer && !choosing);
     if (sv::GameObject* o = chooseRow.get()) o->setActive(!noServer && choosing);
     if (noServer)
-        setText(msgTxt, kServerHint);
+        setText(msgTxt, Config::tr(kServerHint));
     else if (accessCode.empty())
-        setText(msgTxt, kChoose);
+        setText(msgTxt, Config::tr(kChoose));
 }
 
 void AccountCanvasHandler::ClickSetServer() {
@@ -140,40 +138,41 @@ void AccountCanvasHandler::ClickSetServer() {
     while (!url.empty() && url.back() == ' ') url.pop_back();
     while (!url.empty() && url.front() == ' ') url.erase(0, 1);
     if (!plausibleServer(url)) {
-        setText(msgTxt, kBadServer);
+        setText(msgTxt, Config::tr(kBadServer));
         return;
     }
     engine().settings().setString(kApiUrlSetting, url);
     if (!engine().settings().flush()) {
-        setText(msgTxt, "The address could not be saved");
+        setText(msgTxt, Config::tr("account.server_not_saved"));
         return;
     }
     apiURL = url;
     showRows();
-    if (!accessCode.empty()) setText(msgTxt, "Server saved: type your code to back up or restore");
+    if (!accessCode.empty()) setText(msgTxt, Config::tr("account.server_saved"));
 }
 
 void AccountCanvasHandler::updateUI() {
-    setText(infoTxt, "Coin: " + std::to_string(Config::getTotalCoin()) +
-                         " | Zor.o: " + std::to_string(Config::getMaxSuperSaiyanLevelByIndex(0)) +
-                         " | Duzav.e: " + std::to_string(Config::getMaxSuperSaiyanLevelByIndex(1)));
+    setText(infoTxt,
+            Config::tr("account.info", {{"coins", std::to_string(Config::getTotalCoin())},
+                                        {"level0", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(0))},
+                                        {"level1", std::to_string(Config::getMaxSuperSaiyanLevelByIndex(1))}}));
 }
 
 bool AccountCanvasHandler::mayTransfer() {
     if (accessCode.empty()) {
-        setText(msgTxt, "Choose an access code first");
+        setText(msgTxt, Config::tr("account.choose_first"));
         return false;
     }
     if (!sv::matchesVerifier(typed(), accessCode)) {
-        setText(msgTxt, "WRONG PASS");
+        setText(msgTxt, Config::tr("account.wrong_pass"));
         return false;
     }
     if (isSubmitting) return false;
     if (apiURL.empty()) {
-        setText(msgTxt, kNoServer);
+        setText(msgTxt, Config::tr(kNoServer));
         return false;
     }
-    setText(msgTxt, "Please wait...");
+    setText(msgTxt, Config::tr("account.wait"));
     isSubmitting = true;
     return true;
 }
@@ -181,7 +180,7 @@ bool AccountCanvasHandler::mayTransfer() {
 void AccountCanvasHandler::ClickBackup() {
     playTouch();
     if (!accessCode.empty() && typed().size() < kMinCodeLength && sv::matchesVerifier(typed(), accessCode)) {
-        setText(msgTxt, kShortCode);  // the server would refuse it: nothing is sent
+        setText(msgTxt, Config::tr(kShortCode));  // the server would refuse it: nothing is sent
         return;
     }
     if (mayTransfer()) startRoutine(ProcessBackup());
@@ -198,17 +197,17 @@ void AccountCanvasHandler::ClickSetCode() {
     sv::GameObject* confirm = confirmInput.get();
     std::string again = confirm ? confirm->widget().text : std::string();
     if (!validCode(code)) {
-        setText(msgTxt, kBadCode);
+        setText(msgTxt, Config::tr(kBadCode));
         return;
     }
     if (code != again) {
-        setText(msgTxt, "The two codes differ: type the same code twice");
+        setText(msgTxt, Config::tr("account.codes_differ"));
         return;
     }
     std::string verifier = sv::makeVerifier(code);
     engine().settings().setString(kAccessCodeSetting, verifier);
     if (verifier.empty() || !engine().settings().flush()) {
-        setText(msgTxt, "The access code could not be saved");
+        setText(msgTxt, Config::tr("account.code_not_saved"));
         return;
     }
     accessCode = verifier;
@@ -217,10 +216,10 @@ void AccountCanvasHandler::ClickSetCode() {
     const bool moving = movingToLongCode;
     movingToLongCode = false;
     showRows();
-    setText(msgTxt, "Code saved: type it to back up or restore");
+    setText(msgTxt, Config::tr("account.code_saved"));
     // Restored with a short code: the progress goes to the new one now.
     if (moving && !isSubmitting && !apiURL.empty()) {
-        setText(msgTxt, "Please wait...");
+        setText(msgTxt, Config::tr("account.wait"));
         isSubmitting = true;
         startRoutine(ProcessBackup());
     }
@@ -230,18 +229,18 @@ void AccountCanvasHandler::ClickNewCode() {
     playTouch();
     std::string code = sv::makeAccessCode(kMinCodeLength);
     if (code.empty()) {
-        setText(msgTxt, "No code could be made here: choose your own");
+        setText(msgTxt, Config::tr("account.no_code"));
         return;
     }
     if (sv::GameObject* o = passcodeInput.get()) o->widget().text = code;
     if (sv::GameObject* o = confirmInput.get()) o->widget().text.clear();
     setText(newCodeTxt, code);
-    setText(msgTxt, kWriteItDown);
+    setText(msgTxt, Config::tr(kWriteItDown));
 }
 
 bool AccountCanvasHandler::fromBackupServer(const sv::HttpResult& r) {
     if (r.hasHeader(kServerMark)) return true;
-    setText(msgTxt, kNotOurServer);
+    setText(msgTxt, Config::tr(kNotOurServer));
     return false;
 }
 
@@ -265,9 +264,9 @@ sv::Task AccountCanvasHandler::ProcessBackup() {
     else if (!fromBackupServer(*r))
         co_return;
     else if (r->text == "disabled")
-        setText(msgTxt, "This feature was disabled!");
+        setText(msgTxt, Config::tr("account.disabled"));
     else
-        setText(msgTxt, "Backup Successfully!");
+        setText(msgTxt, Config::tr("account.backup_ok"));
 }
 
 sv::Task AccountCanvasHandler::ProcessRestore() {
@@ -281,7 +280,7 @@ sv::Task AccountCanvasHandler::ProcessRestore() {
     }
     if (!fromBackupServer(*r)) co_return;
     if (r->text == "Data not found") {
-        setText(msgTxt, "Data not found! Did you backup?");
+        setText(msgTxt, Config::tr("account.not_found"));
         co_return;
     }
     RestoredProgress p;
@@ -297,12 +296,12 @@ sv::Task AccountCanvasHandler::ProcessRestore() {
                    {"is_double_coin", p.doubleCoin}});
     // A restore is told as done only once it is on the disk.
     bool saved = prefs.flush() && prefs.lastWriteOk();
-    setText(msgTxt, saved ? "Restore Successfully!" : "Restored, but the progress file could not be written");
+    setText(msgTxt, Config::tr(saved ? "account.restore_ok" : "account.restore_not_written"));
     updateUI();
     if (saved && id.size() < kMinCodeLength) {
         // The old code can never back up again: offer a long one to carry the progress on.
         movingToLongCode = true;
         showRows();
-        setText(msgTxt, kMoveToLongCode);
+        setText(msgTxt, Config::tr(kMoveToLongCode));
     }
 }

@@ -8,6 +8,7 @@
 // panel; the status line sits under the panel.
 #include <string>
 
+#include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
 #include "platform/core/engine.h"
@@ -43,7 +44,7 @@ void buildAccount(sv::Engine& e) {
     menukit::backdrop(e, 4);
 
     menukit::roundButton(e, kA + "homeBtn", kA + "ClickHome", "ui/icon_home", 56, 672, 76, nullptr, HAnchor::Left);
-    menukit::label(e, "Account.heading", nullptr, 0, 668, 600, 34, menukit::kWhite, "CLOUD BACKUP",
+    menukit::label(e, "Account.heading", nullptr, 0, 668, 600, 34, menukit::kWhite, Config::tr("account.heading"),
                    sv::TextAlign::Center, HAnchor::Center, true);
 
     // The panel: an opaque body under the translucent panel picture, so the sky does not show through.
@@ -58,19 +59,21 @@ void buildAccount(sv::Engine& e) {
 
     h->infoTxt = &menukit::label(e, kA + "infoTxt", &panel, 0, 160, 720, 30, menukit::kWhite, "");
     h->serverTxt = &menukit::label(e, kA + "serverTxt", &panel, 0, 112, 720, 18, menukit::kSoft, "");
-    h->passcodeInput = &codeField(e, kA + "passcodeInput", 40, "Access code", &panel);
+    h->passcodeInput = &codeField(e, kA + "passcodeInput", 40, Config::tr("account.code_field"), &panel);
 
     sv::GameObject& transfer = row(e, kA + "transferRow", -80, 90, &panel);
-    menukit::button(e, kA + "backupBtn", kA + "ClickBackup", "BACKUP", -140, 0, 250, 78, &transfer);
-    menukit::button(e, kA + "restoreBtn", kA + "ClickRestore", "RESTORE", 140, 0, 250, 78, &transfer);
-    menukit::label(e, "Account.carries", &transfer, 0, -88, 720, 18, menukit::kSoft,
-                   "Backed up: coins, double coins and the first two fighters' levels");
+    menukit::button(e, kA + "backupBtn", kA + "ClickBackup", Config::tr("account.backup"), -140, 0, 250, 78, &transfer);
+    menukit::button(e, kA + "restoreBtn", kA + "ClickRestore", Config::tr("account.restore"), 140, 0, 250, 78,
+                    &transfer);
+    menukit::label(e, "Account.carries", &transfer, 0, -88, 720, 18, menukit::kSoft, Config::tr("account.carries"));
     h->transferRow = &transfer;
 
     sv::GameObject& choose = row(e, kA + "chooseRow", -100, 170, &panel);
-    h->confirmInput = &codeField(e, kA + "confirmInput", 40, "The same code again", &choose);
-    menukit::button(e, kA + "newCodeBtn", kA + "ClickNewCode", "NEW CODE", -140, -50, 250, 78, &choose);
-    menukit::button(e, kA + "setCodeBtn", kA + "ClickSetCode", "SET CODE", 140, -50, 250, 78, &choose);
+    h->confirmInput = &codeField(e, kA + "confirmInput", 40, Config::tr("account.confirm_field"), &choose);
+    menukit::button(e, kA + "newCodeBtn", kA + "ClickNewCode", Config::tr("account.new_code"), -140, -50, 250, 78,
+                    &choose);
+    menukit::button(e, kA + "setCodeBtn", kA + "ClickSetCode", Config::tr("account.set_code"), 140, -50, 250, 78,
+                    &choose);
     h->chooseRow = &choose;
 
     // Without a server address: the field to type one and its button, where the code rows would be.
@@ -81,7 +84,8 @@ void buildAccount(sv::Engine& e) {
     address.widget().fontSize = 24;
     address.widget().characterLimit = 512;
     h->serverInput = &address;
-    menukit::button(e, kA + "setServerBtn", kA + "ClickSetServer", "SAVE", 0, -50, 250, 78, &server);
+    menukit::button(e, kA + "setServerBtn", kA + "ClickSetServer", Config::tr("account.save_server"), 0, -50, 250, 78,
+                    &server);
     h->serverRow = &server;
     h->newCodeTxt = &menukit::label(e, kA + "newCodeTxt", nullptr, 0, 618, 900, 46, menukit::kCyan, "");
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/config.h"
+
 namespace {
 
 // One member: it must be there, a whole number within [lo, hi].
@@ -27,13 +29,13 @@ bool member(const nlohmann::json& obj, const char* name, int64_t lo, int64_t hi,
 bool readRestoreAnswer(const std::string& body, RestoredProgress& out, std::string& error) {
     nlohmann::json j = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
-        error = "Restore refused: the server's answer is not a backup";
+        error = Config::tr("account.refused_not_backup");
         return false;
     }
     for (const char* name : {"total_coin", "supersaiyanlevel", "supersaiyanlevel_1", "is_double_coin"}) {
         auto it = j.find(name);
         if (it == j.end() || !it->is_number()) {
-            error = "Restore refused: the server's answer is not a backup";
+            error = Config::tr("account.refused_not_backup");
             return false;
         }
     }
@@ -43,7 +45,7 @@ bool readRestoreAnswer(const std::string& body, RestoredProgress& out, std::stri
               member(j, "supersaiyanlevel_1", 0, kMaxStoredLevel, p.level1) &&
               member(j, "is_double_coin", INT32_MIN, INT32_MAX, p.doubleCoin);
     if (!ok) {
-        error = "Restore refused: the backup holds numbers the game cannot store";
+        error = Config::tr("account.refused_numbers");
         return false;
     }
     out = p;
