@@ -152,8 +152,8 @@ GameObject& offerBox(sv::Engine& e) {
     label(e, "SpecialOfferBox.title", &p, 0, 150, 600, 36, kGold, Config::tr("offer.title"));
     offer->infoTxt = &label(e, "SpecialOfferBox.infoTxt", &p, 0, 60, 600, 28, kWhite, Config::tr("offer.text"));
     offer->infoTxt->widget().h = 110;
-    image(e, "SpecialOfferBox.coinIcon", &p, -60, -30, 44, 44, "ui/icon_coin");
-    offer->coinTxt = &label(e, "SpecialOfferBox.coinTxt", &p, 40, -30, 200, 30, kGold, "+1 000", sv::TextAlign::Left);
+    image(e, "SpecialOfferBox.coinIcon", &p, -66, -30, 44, 44, "ui/icon_coin");
+    offer->coinTxt = &label(e, "SpecialOfferBox.coinTxt", &p, 62, -30, 200, 30, kGold, "+1 000", sv::TextAlign::Left);
     offer->installBtn = &goldButton(e, "SpecialOfferBox.installBtn", &p, -120, -130, 250, 72, Config::tr("offer.get"),
                                     "SpecialOfferBox.ClickInstall");
     offer->installBtn->widget().target = "SpecialOfferBox";
