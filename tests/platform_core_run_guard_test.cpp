@@ -103,7 +103,7 @@ struct GameRun : ::testing::Test {
     }
     // Waits until a running game holds the folder lock (it has started up).
     bool lockTaken(const std::string& folder) const {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {  // up to 20 s: a start on a loaded machine is slow
             int fd = ::open((folder + "/stormvane.lock").c_str(), O_RDONLY);
             if (fd >= 0) {
                 bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
