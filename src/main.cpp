@@ -56,10 +56,10 @@ const char* kHelp =
     "  -h, --help            print this help\n"
     "\n"
     "In the window: arrows or WASD fly and move the focus in menus, 1 to 4 fire the skills, Q transforms,\n"
-    "E summons, Enter or Space presses, Escape or P is the back key (pause); a gamepad works the same\n"
-    "(stick or d-pad, A B X Y fire, shoulders transform and summon, Start pauses, A presses and B goes\n"
-    "back in menus). Keys are listed in data/bindings.json. F11 or Alt+Enter toggles fullscreen, F12\n"
-    "saves a screenshot.\n";
+    "E summons, Enter or Space presses, Escape is the back key (pause), P pauses and resumes; a gamepad\n"
+    "works the same (stick or d-pad, A B X Y fire, shoulders transform and summon, Start pauses and\n"
+    "resumes, A presses and B goes back in menus). Keys are listed in data/bindings.json. F11 or\n"
+    "Alt+Enter toggles fullscreen, F12 saves a screenshot.\n";
 
 // A run of more frames than this (about 190 days) is a typing mistake.
 constexpr int64_t kMaxFrames = 1'000'000'000;
