@@ -14,6 +14,7 @@
 #include "../bench/alloc_counter.h"
 #include "core/scenes.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/render_probe.h"
 #include "platform/ui/ui.h"
 
 using namespace sv;
@@ -263,8 +264,11 @@ TEST_F(RenderFixture, DemoScreenShowsItsSpritesWhereTheCameraPutsThem) {
     EXPECT_LT(offMean, onMean * 0.8);
     EXPECT_TRUE(engine->log().recorded().empty()) << engine->log().recorded().front();
 
-    // Once warm, drawing the screen takes nothing from the heap.
+    // Once warm (the pictures still being made on helpers taken in, which a busy machine
+    // may finish late), drawing the screen takes nothing from the heap.
     for (int i = 0; i < 60; ++i) engine->runFrame();
+    sdlprobe::finishPreparing(engine->video(), *engine);
+    for (int i = 0; i < 10; ++i) engine->runFrame();
     long before = heapAllocations.load();
     for (int i = 0; i < 60; ++i) engine->runFrame();
     EXPECT_EQ(heapAllocations.load() - before, 0);
