@@ -30,7 +30,7 @@ const std::set<std::string> kSameAsEnglish = {
 };
 
 struct Table {
-    std::unordered_map<std::string, std::string> texts;
+    Texts::Table texts;
     std::string name;
 };
 

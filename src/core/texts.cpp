@@ -118,21 +118,22 @@ std::string Texts::match(const std::vector<std::string>& locales) const {
 }
 
 const std::string& Texts::get(std::string_view key) const {
-    const std::string k(key);
     if (!chosen_.empty()) {
-        auto it = chosen_.find(k);
+        auto it = chosen_.find(key);
         if (it != chosen_.end()) return it->second;
+        const std::string k(key);
         if (report_ && reported_.insert(k).second)
             report_("The text \"" + k + "\" is missing in " + current_ + "; it shows in English", false);
     }
-    auto it = english_.find(k);
+    auto it = english_.find(key);
     if (it != english_.end()) return it->second;
+    const std::string k(key);
     if (report_ && reported_.insert("en:" + k).second) report_("The text \"" + k + "\" is missing in English", true);
     return kEmpty;
 }
 
 const std::string* Texts::find(std::string_view key) const {
-    if (english_.find(std::string(key)) == english_.end()) return nullptr;
+    if (english_.find(key) == english_.end()) return nullptr;
     return &get(key);
 }
 

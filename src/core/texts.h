@@ -20,6 +20,13 @@
 
 class Texts {
 public:
+    // Key -> text, looked up by string_view so reading a text builds no key string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
     // One language the game ships: its code ("pt_BR") and its name in itself ("Português (Brasil)").
     struct Language {
         std::string code;
@@ -56,13 +63,11 @@ public:
                             std::initializer_list<std::pair<std::string_view, std::string>> args);
 
     // Reads one table file: key -> text, without the "@" entries. False with `why` when unreadable.
-    static bool readTable(const std::string& path, std::unordered_map<std::string, std::string>& out, std::string& name,
-                          std::string& why);
+    static bool readTable(const std::string& path, Table& out, std::string& name, std::string& why);
     // The {name} placeholders of a text, in order of appearance.
     static std::vector<std::string> placeholders(const std::string& text);
 
 private:
-    using Table = std::unordered_map<std::string, std::string>;
     std::string dir_;
     Reporter report_;
     Table english_;

@@ -99,15 +99,21 @@ void Canvas::fillRect(const SDL_FRect& dst, const Color& c) {
     fill(&at, to8(c.r), to8(c.g), to8(c.b), to8(c.a), SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+// An operation's rectangle from SDL's integer one.
+template <class Op>
+void placeRect(Op& op, const SDL_Rect& rect) {
+    op.x = float(rect.x);
+    op.y = float(rect.y);
+    op.w = float(rect.w);
+    op.h = float(rect.h);
+}
+}  // namespace
+
 void Canvas::fill(const SDL_Rect* rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
     Op op;
     op.kind = rect ? Op::Kind::Fill : Op::Kind::FillAll;
-    if (rect) {
-        op.x = float(rect->x);
-        op.y = float(rect->y);
-        op.w = float(rect->w);
-        op.h = float(rect->h);
-    }
+    if (rect) placeRect(op, *rect);
     op.r = r;
     op.g = g;
     op.b = b;
@@ -129,12 +135,7 @@ void Canvas::clear(Uint8 r, Uint8 g, Uint8 b) {
 void Canvas::clip(const SDL_Rect* rect) {
     Op op;
     op.kind = rect ? Op::Kind::Clip : Op::Kind::NoClip;
-    if (rect) {
-        op.x = float(rect->x);
-        op.y = float(rect->y);
-        op.w = float(rect->w);
-        op.h = float(rect->h);
-    }
+    if (rect) placeRect(op, *rect);
     ops_.push_back(op);
 }
 
