@@ -69,6 +69,16 @@ bool surfaceOpaque(SDL_Surface* s) {
     return all;
 }
 
+PixelFormatHold::PixelFormatHold() {
+    // The rasteriser's byte order, and the renderer's (textures, composing, the disk cache).
+    for (Uint32 f : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888})
+        if (SDL_PixelFormat* format = SDL_AllocFormat(f)) held_.push_back(format);
+}
+
+PixelFormatHold::~PixelFormatHold() {
+    for (SDL_PixelFormat* format : held_) SDL_FreeFormat(format);
+}
+
 // The job's picture scaled to its fit size as the software renderer's scaled copy into
 // a composing texture makes it: stretched linearly, each channel on its own, and in the
 // texture's format. The renderer converts a picture in the rasteriser's byte order

@@ -68,6 +68,24 @@ bool surfaceOpaque(SDL_Surface* s);
 // Makes a job's picture on this thread (a bitmap is left to the owner).
 void makePicture(PictureCache* disk, PictureJob& job);
 
+// Keeps SDL's shared descriptions of the pixel formats our pictures use alive.
+// SDL makes one description per format the first time a surface of it is made
+// and shares it with every later surface; made on a helper while another thread
+// reads a surface of the same format, the description's filling and those reads
+// are ordered only by a lock inside SDL. Held by the thread that starts the
+// helpers, before it starts them, every description is filled before any helper
+// exists and stays the same one for as long as the holder lives.
+class PixelFormatHold {
+public:
+    PixelFormatHold();
+    ~PixelFormatHold();
+    PixelFormatHold(const PixelFormatHold&) = delete;
+    PixelFormatHold& operator=(const PixelFormatHold&) = delete;
+
+private:
+    std::vector<SDL_PixelFormat*> held_;
+};
+
 class PictureJobs {
 public:
     // `helpers` threads (none without thread support or when 0); `disk` may be null;
@@ -132,6 +150,7 @@ private:
     };
     // What the helpers share with the owner; the last of them to go frees it.
     struct Shared {
+        PixelFormatHold formats;  // made before the helpers start
         std::shared_ptr<PictureCache> disk;
         std::mutex mutex;
         std::condition_variable wake;    // helpers: a job was queued, or stop

@@ -169,6 +169,7 @@ private:
     void keepPlan(Engine& engine);
     std::string planName(const std::string& scene) const;
 
+    PixelFormatHold formats_;  // held before this preparer starts any helper
     SdlWindow& window_;
     TextureStore& store_;
     ShowLoading showLoading_;
