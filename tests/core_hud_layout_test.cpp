@@ -16,6 +16,7 @@
 #include "enemies/enemy_fire.h"
 #include "enemies/enemy_fly.h"
 #include "enemies/enemy_weapon_manager.h"
+#include "match/hero.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -53,7 +54,8 @@ sv::Vec2 halfSize(sv::Engine& e, const sv::GameObject& o) {
 }  // namespace
 
 TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
-    for (Shape shape : {Shape{1280, 720}, Shape{2400, 1080}, Shape{1920, 1080}, Shape{2340, 1080}}) {
+    for (Shape shape : {Shape{1280, 720}, Shape{2400, 1080}, Shape{1920, 1080}, Shape{2340, 1080}, Shape{1024, 768},
+                        Shape{900, 900}, Shape{2520, 1080}}) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
         sv::EngineOptions opts;
         opts.quietLog = true;
@@ -115,6 +117,80 @@ TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
                 }
             }
         }
+        engine.reset();
+        Config::gameStatus = Config::kTitle;
+    }
+}
+
+// Wherever the player steers (keys held for long in each direction, a finger in each corner
+// and on the gauges), the fighter's whole body stays on the screen and clear of the top band's
+// widgets, the top lane stays in reach, and the whole field is seen: the fighter's glide-in
+// point and the bosses' band lie inside the view at every shape.
+TEST(Layout, TheFighterStaysWholeOnScreenAndUnderTheGaugesAtEveryShape) {
+    for (Shape shape : {Shape{1024, 768}, Shape{900, 900}, Shape{1280, 720}, Shape{2340, 1080}, Shape{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        sv::EngineOptions opts;
+        opts.quietLog = true;
+        auto engine = std::make_unique<sv::Engine>(opts);
+        sv::Engine& e = *engine;
+        e.camera().pixelWidth = shape.w;
+        e.camera().pixelHeight = shape.h;
+        scenes::registerAll(e);
+        e.prefs().setInt("played_tutorial", 1);
+        e.loadScene("Main");
+        e.applyPendingLoad();
+        for (int i = 0; i < 30; ++i) e.runFrame();
+        Hero& hero = *Hero::instance.get();
+        // The fighter's body: its hit area (the figure's transparent margins are not counted).
+        ASSERT_TRUE(hero.gameObject().triggerIf());
+        const sv::Vec2 half{hero.gameObject().triggerIf()->size.x * 0.5f, hero.gameObject().triggerIf()->size.y * 0.5f};
+        const Box view{Config::vBottomLeft.x, Config::vBottomLeft.y, Config::vTopRight.x, Config::vTopRight.y};
+        EXPECT_LE(view.x0, Hero::kGlideX - half.x) << "the glide-in point is in sight";
+        std::vector<Box> band;
+        std::vector<std::string> names;
+        for (const auto& up : e.objects()) {
+            const sv::Widget* w = up->widgetIf();
+            if (!w || up->isTemplate() || !e.ui().visible(*up) || w->anchor != sv::HAnchor::Left) continue;
+            if (e.ui().rectOf(*up).y < e.ui().canvasHeight() / 2) continue;  // the top band only
+            band.push_back(widgetBox(e, *up));
+            names.push_back(up->name());
+        }
+        ASSERT_GT(band.size(), 5u);
+
+        struct Steer {
+            const char* what;
+            sv::Vec2 keys;    // a held direction, or
+            sv::Vec2 finger;  // a finger at this share of the screen
+        };
+        const Steer steers[] = {
+            {"keys up", {0, 1}, {}},
+            {"keys down", {0, -1}, {}},
+            {"keys left", {-1, 0}, {}},
+            {"keys up and left", {-0.7071f, 0.7071f}, {}},
+            {"finger top left", {}, {0, 1}},
+            {"finger on the gauges", {}, {0.2f, 0.97f}},
+            {"finger bottom left", {}, {0, 0}},
+            {"finger left middle", {}, {0, 0.5f}},
+        };
+        float highest = -100;
+        for (const Steer& s : steers) {
+            SCOPED_TRACE(s.what);
+            hero.target = {Hero::kGlideX, 0, -1};
+            if (s.keys.x != 0 || s.keys.y != 0) {
+                for (int i = 0; i < 600; ++i) hero.steer(s.keys, float(sv::Engine::kFrameSeconds));
+            } else {
+                hero.processMove({s.finger.x * float(shape.w), s.finger.y * float(shape.h)}, "");
+            }
+            // The fighter comes to rest on its target.
+            const sv::Vec3 t = hero.target;
+            highest = std::max(highest, t.y);
+            const Box body{t.x - half.x, t.y - half.y, t.x + half.x, t.y + half.y};
+            EXPECT_TRUE(body.x0 >= view.x0 && body.x1 <= view.x1 && body.y0 >= view.y0 && body.y1 <= view.y1)
+                << "at " << t.x << "," << t.y << " leaves the screen";
+            for (size_t i = 0; i < band.size(); ++i)
+                EXPECT_FALSE(body.overlaps(band[i])) << "at " << t.x << "," << t.y << " under " << names[i];
+        }
+        EXPECT_GE(highest, Config::heroLinesY.back()) << "the top lane is in reach";
         engine.reset();
         Config::gameStatus = Config::kTitle;
     }

@@ -33,7 +33,10 @@ TEST_F(DesktopPlay, TargetMovesSteadilyInsideTheFlightArea) {
     boot();
     const sv::Vec3 pad = hero().leftGamePadPos;
     const float right = Config::vTopRight.x - 5 + Hero::kAimAhead;  // a touch's target at the right bound
-    const float top = Config::vTopRight.y, bottom = Config::vBottomLeft.y;
+    // The flight area's top keeps the fighter under the gauges, its bottom on the screen.
+    const float top = hero().insideFlight({-6, 100, -1}).y, bottom = hero().insideFlight({-6, -100, -1}).y;
+    ASSERT_GE(top, Config::heroLinesY.back()) << "the top lane is in reach";
+    ASSERT_GE(bottom, Config::vBottomLeft.y + Hero::kHalfBody);
     const float s = hero().keyFlightSpeed;
     ASSERT_GT(right, pad.x - 2 + Hero::kAimAhead) << "the pad corner must cut into the flight area";
     struct Case {
@@ -104,6 +107,7 @@ TEST_F(DesktopPlay, TheStickHasADeadZoneAndGivesWayToHeldKeysWhenCentred) {
     frames(30);
     EXPECT_NEAR(hero().target.x - t0.x, hero().keyFlightSpeed * 0.25f, 0.02f);
     in().stick = {};
+    hero().target.y = Config::heroLinesY.front();  // room above to fly up freely
     t0 = hero().target;
     hold(sv::Action::Up, 30);
     EXPECT_NEAR(hero().target.y - t0.y, hero().keyFlightSpeed * 0.5f, 0.02f);
@@ -248,6 +252,7 @@ TEST_F(DesktopPlay, AVirtualGamepadFliesFiresAndPausesTheRunWhenUnplugged) {
     };
     step(secs(1.5));
     EXPECT_EQ(in().padCount, 1);
+    hero().target.y = Config::heroLinesY.front();  // room above to fly up freely
     sv::Vec3 t0 = hero().target;
     vpad.setStick(0, 1);
     step(30);

@@ -16,6 +16,14 @@ namespace hud {
 // The camera of a run: half the view's height and the height it looks at.
 constexpr float kViewHalfHeight = 5.6f;
 constexpr float kViewCentreY = -0.9f;
+// The view is never narrower than a 16:9 screen's: a squarer window (a 4:3 tablet, a
+// square one) sees the same field with more room above and below it, where the displays
+// along its top and bottom edges stay clear of the lanes.
+constexpr float kViewMinAspect = 16.0f / 9.0f;
+// Half the view's height on a window of this shape (width / height).
+constexpr float viewHalfHeight(float aspect) {
+    return aspect >= kViewMinAspect ? kViewHalfHeight : kViewHalfHeight * kViewMinAspect / aspect;
+}
 
 // How far inside the right screen edge the bosses' hover band ends (world units),
 // so a boss at the band's right end is still whole on screen.
@@ -34,8 +42,10 @@ constexpr Slot kSummon{-566, kPadY, 84};
 // The "Level: n" plate, right-anchored, left of the row.
 constexpr float kLevelX = -686, kLevelW = 136, kLevelH = 34;
 
-// The top band, left-anchored (y of the centres).
+// The top band, left-anchored (y of the centres). Nothing the player steers
+// flies above its lower edge, so the fighter never goes under the gauges.
 constexpr float kTopY = 686;
+constexpr float kTopBandBottom = 650;
 constexpr Slot kPortrait{38, kTopY, 60};
 constexpr float kBarX = 80, kBarW = 300;
 constexpr float kLifeY = 697, kLifeH = 18;

@@ -5,6 +5,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/config.h"
+#include "core/hud_layout.h"
 #include "match/game_manager.h"
 #include "match/power_manager.h"
 #include "match/score_manager.h"
@@ -150,8 +151,8 @@ bool Hero::steer(sv::Vec2 direction, float seconds) {
     const float step = keyFlightSpeed * seconds;
     sv::Vec3 from{target.x - kAimAhead, target.y, -1};
     sv::Vec3 to{from.x + direction.x * step, from.y + direction.y * step, -1};
-    to.x = std::max(Config::vBottomLeft.x, std::min(to.x, Config::vTopRight.x - 5));
-    to.y = std::max(Config::vBottomLeft.y, std::min(to.y, Config::vTopRight.y));
+    to = insideFlight(to);
+    to.x = std::min(to.x, Config::vTopRight.x - 5);
     if (!isInFlyScreen(to)) {
         // Into the pad corner: rest on the edge it was crossed at, and slide along it.
         const float edgeX = leftGamePadPos.x - 2, edgeY = leftGamePadPos.y + 2;
@@ -167,8 +168,20 @@ bool Hero::steer(sv::Vec2 direction, float seconds) {
 
 void Hero::processMove(const sv::Vec2& pos, const std::string& /*statusStr*/) {
     sv::Camera& cam = engine().camera();
-    sv::Vec3 world = cam.screenToWorld({pos.x, pos.y, cam.nearClip});
+    sv::Vec3 world = insideFlight(cam.screenToWorld({pos.x, pos.y, cam.nearClip}));
     if (isInFlyScreen(world)) target = {world.x + kAimAhead, world.y, -1};
+}
+
+sv::Vec3 Hero::insideFlight(sv::Vec3 point) const {
+    const float bottom = Config::vBottomLeft.y, top = Config::vTopLeft.y;
+    // The band's lower edge sits a fixed distance under the canvas's top (and the safe area's);
+    // the canvas spans the view's height, so its share of the canvas is its share of the view.
+    const sv::UiSystem& ui = engine().ui();
+    const float band = ui.canvasHeight() - (sv::UiSystem::kRefHeight - hud::kTopBandBottom) - ui.safeArea().top;
+    const float bandY = bottom + (top - bottom) * (band / ui.canvasHeight());
+    point.y = std::max(bottom + kHalfBody, std::min(point.y, bandY - kHalfBody));
+    point.x = std::max(point.x, Config::vBottomLeft.x + kHalfBody);
+    return point;
 }
 
 bool Hero::isInFlyScreen(const sv::Vec3& pos) const {

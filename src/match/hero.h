@@ -27,6 +27,8 @@ public:
     static constexpr float kEntryX = -10, kGlideX = -6;
     // The fighter aims this far right of the point the player steers to.
     static constexpr float kAimAhead = 0.7f;
+    // Half the fighter's body: a steered point stays this far inside the flight area's edges.
+    static constexpr float kHalfBody = 0.7f;
 
     // Claims the instance.
     void awake() override;
@@ -47,6 +49,9 @@ public:
     void processMove(const sv::Vec2& pos, const std::string& statusStr);
     // False near the pad corner and within 5 units of the right edge.
     bool isInFlyScreen(const sv::Vec3& pos) const;
+    // A steered point held inside the flight area: the whole fighter on the screen,
+    // right of the left edge and under the top band of gauges, whatever the window's shape.
+    sv::Vec3 insideFlight(sv::Vec3 point) const;
     void fireDragonRecall();  // summons the dragon; also scheduled "fireDragonRecall"
     // Show or hide the effect objects of unlimited power and unlimited life.
     void startUnlimitedPowerEffect();

@@ -202,7 +202,7 @@ void buildMatchCore(scenes::BuildContext& context) {
     sv::Engine& e = context.engine;
     Config::bind(e);
     // Framed so the pad's strip lies under the bottom lane and the top band over the top lane.
-    e.camera().orthoSize = hud::kViewHalfHeight;
+    e.camera().orthoSize = hud::viewHalfHeight(e.camera().aspect());
     e.camera().position.y = hud::kViewCentreY;
 
     GameObject& gmObj = e.create("GameManager");

@@ -128,7 +128,7 @@ const Piece kPieces[] = {
      .field = &ScoreManager::txtCoin},
     // A dimming layer over the whole canvas (wider than any), under the panel and over the
     // pad, so the finished run's pad and pause button cannot be pressed.
-    {.name = "panelShade", .kind = K::Panel, .place = Place::Canvas, .x = 0, .y = 360, .w = 4000, .h = 720,
+    {.name = "panelShade", .kind = K::Panel, .place = Place::Canvas, .x = 0, .y = 360, .w = 4000, .h = 3000,
      .filled = true, .color = {0.02f, 0.02f, 0.07f, 0.45f}, .active = false, .field = &ScoreManager::panelShade},
     // The body is a label: it stops no finger of its own.
     {.name = "panelBody", .kind = K::Label, .place = Place::BeneathPanel, .x = 0, .y = 0, .w = kPanelW - 34,

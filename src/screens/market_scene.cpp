@@ -142,9 +142,9 @@ GameObject& upgradePage(sv::Engine& e, int i, const FighterOffer& f) {
 
 // The sister-game offer: hidden until the market shows it.
 GameObject& offerBox(sv::Engine& e) {
-    GameObject& root = group(e, "SpecialOfferBox", nullptr, 0, 360, 4000, 720);
+    GameObject& root = group(e, "SpecialOfferBox", nullptr, 0, 360, 4000, 3000);
     auto* offer = root.add<SpecialOfferBox>();
-    GameObject& shade = group(e, "SpecialOfferBox.shade", &root, 0, 0, 4000, 720);
+    GameObject& shade = group(e, "SpecialOfferBox.shade", &root, 0, 0, 4000, 3000);
     shade.widget().kind = sv::WidgetKind::Panel;
     shade.widget().fill = true;
     shade.widget().color = {0.02f, 0.01f, 0.06f, 0.55f};

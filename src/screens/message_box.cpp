@@ -86,7 +86,7 @@ bool MessageBox::isShowing() const { return gameObject().activeSelf(); }
 
 sv::GameObject& buildMessageBox(sv::Engine& e, const std::string& rateOp) {
     using namespace screenkit;
-    sv::GameObject& root = group(e, "MessageBox", nullptr, 0, 360, 4000, 720);
+    sv::GameObject& root = group(e, "MessageBox", nullptr, 0, 360, 4000, 3000);
     auto* box = root.add<MessageBox>();
     // A shade over the whole canvas: the screen behind cannot be touched while a message shows.
     sv::GameObject& shade = e.create("MessageBox.shade");
@@ -94,7 +94,7 @@ sv::GameObject& buildMessageBox(sv::Engine& e, const std::string& rateOp) {
     sv::Widget& sw = shade.widget();
     sw.kind = sv::WidgetKind::Panel;
     sw.w = 4000;
-    sw.h = 720;
+    sw.h = 3000;
     sw.fill = true;
     sw.color = {0.02f, 0.01f, 0.06f, 0.55f};
     sv::GameObject& p = panel(e, "MessageBox.panel", &root, 0, 20, 640, 340);

@@ -1,16 +1,21 @@
 #include "screens/screen_kit.h"
 
+#include <algorithm>
+
 #include "core/scene_kit.h"
+#include "platform/ui/ui.h"
 
 namespace screenkit {
 
 void backdrop(sv::Engine& e, const std::string& name, const char* picture) {
-    sv::GameObject& base = scenekit::widget(e, name, sv::WidgetKind::Label, 0, 360, 4000, 720);
+    sv::GameObject& base = scenekit::widget(e, name, sv::WidgetKind::Label, 0, 360, 4000, 3000);
     base.widget().fill = true;
     base.widget().color = kNight;
-    // 1920x1000 drawn at 1728x900: it covers the canvas of a phone-shaped window too.
-    image(e, name + ".picture", nullptr, 0, 360, 1728, 900, picture);
-    sv::GameObject& veil = scenekit::widget(e, name + ".veil", sv::WidgetKind::Label, 0, 360, 4000, 720);
+    // 1920x1000 drawn at 1728x900: it covers the canvas of a phone-shaped window too, and
+    // drawn larger the taller canvas of a window squarer than 4:3.
+    const float grow = std::max(1.0f, e.ui().canvasHeight() / 900);
+    image(e, name + ".picture", nullptr, 0, 360, 1728 * grow, 900 * grow, picture);
+    sv::GameObject& veil = scenekit::widget(e, name + ".veil", sv::WidgetKind::Label, 0, 360, 4000, 3000);
     veil.widget().fill = true;
     veil.widget().color = {0.05f, 0.03f, 0.12f, 0.62f};
 }

@@ -86,7 +86,7 @@ void buildShowScene(sv::Engine& e, sv::GameObject& p) {
 }
 
 void buildAdsTest(sv::Engine& e) {
-    sv::GameObject& bg = scenekit::widget(e, "AdsTest.backdrop", sv::WidgetKind::Label, 0, 360, 4000, 720);
+    sv::GameObject& bg = scenekit::widget(e, "AdsTest.backdrop", sv::WidgetKind::Label, 0, 360, 4000, 3000);
     bg.widget().fill = true;
     bg.widget().color = {0.05f, 0.04f, 0.10f, 1};
     buildAdsControl(e, panel(e, "AdsTest.controlPanel", -265, 500));

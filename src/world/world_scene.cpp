@@ -25,15 +25,21 @@ constexpr float kFarZ = 12.0f;  // behind the near tiles
 // The pictures are 19.2 x 10 units; drawn larger they span the run's view
 // (framed a little lower and wider than the picture) on every screen shape up
 // to 21:9 at any point of the scroll, and the tiles stay one picture apart.
+// A window squarer than 4:3 has a taller view: the pictures grow with it.
 constexpr float kTileScale = 1.36f;
-constexpr float kTileY = hud::kViewCentreY - hud::kViewHalfHeight + 5.0f * kTileScale;  // ground on the view's floor
 constexpr float kCloudZ = 5.0f;
+
+// The tiles' scale on this window: the view's height in the pictures' share of it.
+float tileScale(sv::Engine& e) { return kTileScale * hud::viewHalfHeight(e.camera().aspect()) / hud::kViewHalfHeight; }
 
 sv::GameObject& tile(sv::Engine& e, sv::GameObject& owner, const char* field, float x, float z = kTileZ) {
     sv::GameObject& t = e.create(owner.name() + "." + field);
     t.setParent(&owner);
-    t.transform().localPosition = {x, kTileY, z};
-    t.transform().localScale = {kTileScale, kTileScale, 1};
+    const float scale = tileScale(e);
+    const float floor = hud::kViewCentreY - hud::viewHalfHeight(e.camera().aspect());
+    const float y = floor + 5.0f * scale;  // ground on the view's floor
+    t.transform().localPosition = {x, y, z};
+    t.transform().localScale = {scale, scale, 1};
     t.sprite().layer = sv::SortingLayer::Background;
     t.sprite().order = 0;
     return t;
@@ -45,7 +51,7 @@ static void buildWorld(sv::Engine& e) {
     sv::GameObject& root = e.create("BackGround");
     auto* b = root.add<BackGround>();
     b->maxBackground = 6;
-    b->distanceX = 19.1f * kTileScale;
+    b->distanceX = 19.1f * tileScale(e);
     b->bg = sv::ObjectRef(&tile(e, root, "bg", 0.0f));
     b->bg1 = sv::ObjectRef(&tile(e, root, "bg1", b->distanceX));
 

@@ -143,7 +143,7 @@ json dumpState(Engine& e, bool clearEvents) {
     const Insets safe = e.ui().safeArea();
     d["canvas"] = {{"rects", rects},  // each shown widget: x, y, w, h in canvas pixels, origin bottom left
                    {"width", e.ui().canvasWidth()},
-                   {"height", UiSystem::kRefHeight},
+                   {"height", e.ui().canvasHeight()},
                    {"safe", {{"left", safe.left}, {"top", safe.top}, {"right", safe.right}, {"bottom", safe.bottom}}}};
     Events& ev = e.events();
     d["events"] = {{"sounds", ev.sounds}, {"links", ev.links},     {"log", e.log().recorded()},

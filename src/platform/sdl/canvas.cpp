@@ -210,14 +210,14 @@ void Canvas::roundRect(const SDL_FRect& d, const Color& c, float radius) {
 }
 
 SDL_FRect Canvas::toScreen(const Rect& r) const {
-    float s = float(window_.height()) / UiSystem::kRefHeight;
+    float s = UiSystem::scaleFor(window_.width(), window_.height());
     return {r.x * s, float(window_.height()) - (r.y + r.h) * s, r.w * s, r.h * s};
 }
 
 void Canvas::drawText(Engine& engine, uint64_t key, const GameObject* owner, const std::string& text, int fontSize,
                       const Color& color, TextAlign align, const SDL_FRect& box, bool wrap, bool bold) {
     if (text.empty()) return;
-    float s = float(window_.height()) / UiSystem::kRefHeight;
+    float s = UiSystem::scaleFor(window_.width(), window_.height());
     // A text too large for its box is drawn smaller (what a player types is drawn as it is);
     // a button's is one line clear of its rounded ends. It wraps a little past the width it
     // was fitted to, so rounding at the window's scale never breaks a line the fit kept whole.

@@ -39,7 +39,7 @@ void collectWanted(Engine& engine, int width, int height, const MadeAtItsPixels&
             out.push_back({p->sprite, 0, 0, true, shown});
     };
     // A widget's picture fills its rectangle (a toggle's box is square).
-    const float px = float(height) / UiSystem::kRefHeight;
+    const float px = UiSystem::scaleFor(width, height);
     auto wantWidget = [&](int id, const GameObject& o, bool shown) {
         if (!valid(id)) return;
         Rect r = engine.ui().rectOf(o);

@@ -21,7 +21,7 @@ void WidgetDrawer::drawWidgets(Engine& engine) {
         GameObject& o = *up;
         if (!o.widgetIf() || !ui.visible(o)) continue;
         // Widgets inside scroll views are cut to the view.
-        Rect clip{0, 0, ui.canvasWidth(), UiSystem::kRefHeight};
+        Rect clip{0, 0, ui.canvasWidth(), ui.canvasHeight()};
         bool inView = false;
         for (GameObject* p = o.parent(); p; p = p->parent())
             if (const Widget* pw = p->widgetIf(); pw && pw->kind == WidgetKind::ScrollView) {
@@ -53,7 +53,7 @@ void WidgetDrawer::drawWidgets(Engine& engine) {
 // The key focus: a bright sky-blue, gently pulsing frame just outside the widget, drawn
 // under it so only the frame shows; round buttons get a round one.
 void WidgetDrawer::drawFocusRing(Engine& engine, const Rect& rect) {
-    const float s = float(window_.height()) / UiSystem::kRefHeight;
+    const float s = UiSystem::scaleFor(window_.width(), window_.height());
     SDL_FRect d = canvas_.toScreen(rect);
     float pulse = 0.75f + 0.25f * float(std::sin(engine.realTime() * 6.0));
     auto grow = [&](float px) { return SDL_FRect{d.x - px * s, d.y - px * s, d.w + 2 * px * s, d.h + 2 * px * s}; };
@@ -68,7 +68,7 @@ void WidgetDrawer::drawFocusRing(Engine& engine, const Rect& rect) {
 
 void WidgetDrawer::drawWidget(Engine& engine, GameObject& o, const Rect& rect) {
     const Widget& w = *o.widgetIf();
-    const float s = float(window_.height()) / UiSystem::kRefHeight;
+    const float s = UiSystem::scaleFor(window_.width(), window_.height());
     SDL_FRect d = canvas_.toScreen(rect);
     const uint64_t key = ObjectRef(&o).id();
     auto pictureOr = [&](const SDL_FRect& box, const Color& tint, bool fillOtherwise, float radius) {
@@ -202,7 +202,7 @@ bool WidgetDrawer::drawPicture(Engine& engine, int sprite, const SDL_FRect& box,
 }
 
 void WidgetDrawer::drawLoading(Engine& engine, float progress, bool overWorld) {
-    const float s = float(window_.height()) / UiSystem::kRefHeight;
+    const float s = UiSystem::scaleFor(window_.width(), window_.height());
     if (overWorld) canvas_.veil(kLoadingDim);
     float cx = float(window_.width()) * 0.5f, cy = float(window_.height()) * 0.5f;
     canvas_.drawText(engine, 0, nullptr, engine.text("loading", "Loading..."), 44, {1, 0.97f, 0.94f, 1},

@@ -29,7 +29,7 @@ GameObject& root(Engine& e, const std::string& name, Color shade) {
     w.x = 0;
     w.y = 360;
     w.w = 4000;  // wider than any canvas
-    w.h = 720;
+    w.h = 3000;  // taller than any
     w.fill = true;
     w.color = shade;
     o.add<OverlayAction>();

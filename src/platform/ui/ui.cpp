@@ -85,12 +85,20 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     order_.reserve(256);
 }
 
-float UiSystem::scale() const {
-    const Camera& cam = engine_.camera();
-    return cam.pixelHeight > 0 ? float(cam.pixelHeight) / kRefHeight : 1.0f;
+float UiSystem::scaleFor(int pixelWidth, int pixelHeight) {
+    if (pixelHeight <= 0) return 1.0f;
+    const float byHeight = float(pixelHeight) / kRefHeight;
+    return pixelWidth > 0 ? std::min(byHeight, float(pixelWidth) / kMinCanvasWidth) : byHeight;
 }
 
-float UiSystem::canvasWidth() const { return kRefHeight * engine_.camera().aspect(); }
+float UiSystem::scale() const { return scaleFor(engine_.camera().pixelWidth, engine_.camera().pixelHeight); }
+
+float UiSystem::canvasWidth() const { return std::max(kRefHeight * engine_.camera().aspect(), kMinCanvasWidth); }
+
+float UiSystem::canvasHeight() const {
+    const Camera& cam = engine_.camera();
+    return cam.pixelHeight > 0 ? std::max(kRefHeight, float(cam.pixelHeight) / scale()) : kRefHeight;
+}
 
 Insets UiSystem::safeArea() const {
     const float k = 1.0f / scale();
@@ -117,11 +125,11 @@ Rect UiSystem::rectOf(const GameObject& obj) const {
         py = cy + w->y * ps.y;
     } else if (w->anchor == HAnchor::Center) {
         px = canvasWidth() * 0.5f + w->x;
-        py = w->y;
+        py = w->y + (canvasHeight() - kRefHeight) * 0.5f;
     } else {
         const Insets safe = safeArea();
         px = (w->anchor == HAnchor::Left ? safe.left : canvasWidth() - safe.right) + w->x;
-        py = w->y + (w->y > kRefHeight * 0.5f ? -safe.top : safe.bottom);
+        py = w->y + (w->y > kRefHeight * 0.5f ? canvasHeight() - kRefHeight - safe.top : safe.bottom);
     }
     return {px - w->pivot.x * width, py - w->pivot.y * height, width, height};
 }
@@ -129,7 +137,7 @@ Rect UiSystem::rectOf(const GameObject& obj) const {
 // The part of the canvas where this widget can be seen: the canvas cut by
 // every scroll view it sits in.
 static Rect clipRect(const UiSystem& ui, const GameObject& obj) {
-    Rect clip{0, 0, ui.canvasWidth(), UiSystem::kRefHeight};
+    Rect clip{0, 0, ui.canvasWidth(), ui.canvasHeight()};
     for (GameObject* p = widgetParent(obj); p; p = widgetParent(*p))
         if (p->widgetIf()->kind == WidgetKind::ScrollView) clip = intersect(clip, ui.rectOf(*p));
     return clip;
@@ -139,7 +147,7 @@ bool UiSystem::visible(const GameObject& obj) const {
     if (!obj.widgetIf() || obj.isTemplate() || obj.destroyed() || !obj.activeInHierarchy()) return false;
     Rect r = intersect(rectOf(obj), clipRect(*this, obj));
     Rect own = rectOf(obj);
-    if (own.w <= 0 || own.h <= 0) return r.x >= 0 && r.x <= canvasWidth() && r.y >= 0 && r.y <= kRefHeight;
+    if (own.w <= 0 || own.h <= 0) return r.x >= 0 && r.x <= canvasWidth() && r.y >= 0 && r.y <= canvasHeight();
     return r.w > 0 && r.h > 0;
 }
 
@@ -573,7 +581,7 @@ bool UiSystem::anyFocusable() {
     return !candidates_.empty();
 }
 
-GameObject* UiSystem::defaultFocus() const { return nearestTo({canvasWidth() / 2, kRefHeight / 2}); }
+GameObject* UiSystem::defaultFocus() const { return nearestTo({canvasWidth() / 2, canvasHeight() / 2}); }
 
 GameObject* UiSystem::resumeFocus() {
     GameObject* was = covered_.get();

@@ -32,13 +32,24 @@ struct Insets {
 class UiSystem {
 public:
     static constexpr float kRefWidth = 1280, kRefHeight = 720;
+    // The narrowest canvas (a 4:3 screen's): a window narrower than 4:3 keeps this width
+    // and gains height instead, so every screen's row still fits across it.
+    static constexpr float kMinCanvasWidth = 960;
     // A canvas for the engine's objects and window.
     explicit UiSystem(Engine& engine);
 
-    // Window pixels per reference pixel (the canvas matches the height).
+    // Window pixels per reference pixel (the canvas matches the height, or the least
+    // width on a window narrower than 4:3).
     float scale() const;
+    // The same for a window of this size (the drawing back end's view of it).
+    static float scaleFor(int pixelWidth, int pixelHeight);
     // Width of the canvas in reference pixels (wider windows give more).
     float canvasWidth() const;
+    // Height of the canvas in reference pixels: 720, more on a window narrower than 4:3.
+    // The extra height goes above the reference canvas for widgets anchored to the left
+    // or right edge in its upper half (they stay at the top), and half of it above
+    // centred ones (panels and menus stay in the middle).
+    float canvasHeight() const;
     // The screen's safe area, as insets in screen pixels (the browser's page hands them over).
     // Widgets anchored to the left or right edge keep inside it: their edge moves in by the
     // side's inset, and one in the upper half of the canvas keeps below the top inset, one in
