@@ -32,6 +32,19 @@ void largeBlocksFromTheSystem() {
 #endif
 }
 
+// SDL's software renderer draws into the window's own surface. Left to itself, SDL shows
+// that surface through a texture of an OpenGL renderer, which on a machine without a GPU
+// is a second software rasteriser with a thread per core, waking each of them for every
+// frame; the display's own shared-memory path is several times cheaper. (A player's
+// SDL_FRAMEBUFFER_ACCELERATION still decides.)
+void softwareFramesStraightToTheDisplay() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+// Whether SDL was asked for its software renderer by name.
+bool softwareAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(bool headless, int width, int height, bool fullscreen)
@@ -57,8 +70,12 @@ SdlWindow::SdlWindow(bool headless, int width, int height, bool fullscreen)
         if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow("Stormvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window_) {
+            if (softwareAsked()) softwareFramesStraightToTheDisplay();
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!renderer_) {
+                softwareFramesStraightToTheDisplay();
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
             SDL_SetWindowMinimumSize(window_, 480, 270);
             setWindowIcon(window_, GameFiles::locate().assets + "/ui/app_icon.svg");
         } else {
