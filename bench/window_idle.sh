@@ -1,8 +1,9 @@
 #!/bin/sh
 # The game's idle cost in a window, beside the bare SDL program idling with
-# vsync: the CPU share and the wake-ups (voluntary context switches) of each
-# program's main thread over a while, read from /proc, on the title and in a
-# paused run (the pause panel up). Runs under Xvfb (started here when no
+# vsync: the CPU share of each program and the wake-ups (voluntary context
+# switches) of its main thread and of all its threads over a while, read from
+# /proc, on the title and in a paused run (the pause panel up). The load average
+# is printed first: on a shared machine the shares move with it. Runs under Xvfb (started here when no
 # DISPLAY is given) with SDL's software renderer unless SDL_RENDER_DRIVER says
 # otherwise.
 #
@@ -24,17 +25,19 @@ WORK=$(mktemp -d)
 cleanup() { [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
 
-# CPU ticks (user + system) and voluntary switches of a process's main thread.
+# CPU ticks (user + system) of a whole process; voluntary switches (wake-ups) of its
+# main thread, and of all its threads together.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
-# Measures a running process for SECS seconds; prints "name: N% of a core, M wake-ups/s".
+allSwitches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+# Measures a running process for SECS seconds; prints its CPU share and wake-ups a second.
 measure() {
-  t0=$(ticks "$2"); s0=$(switches "$2")
+  t0=$(ticks "$2"); s0=$(switches "$2"); a0=$(allSwitches "$2")
   sleep "$SECS"
-  t1=$(ticks "$2"); s1=$(switches "$2")
+  t1=$(ticks "$2"); s1=$(switches "$2"); a1=$(allSwitches "$2")
   hz=$(getconf CLK_TCK)
-  awk -v n="$1" -v dt="$((t1 - t0))" -v ds="$((s1 - s0))" -v hz="$hz" -v s="$SECS" \
-    'BEGIN { printf "%-22s %5.1f%% of a core, %6.1f wake-ups/s\n", n, 100 * dt / hz / s, ds / s }'
+  awk -v n="$1" -v dt="$((t1 - t0))" -v ds="$((s1 - s0))" -v da="$((a1 - a0))" -v hz="$hz" -v s="$SECS" \
+    'BEGIN { printf "%-24s %5.1f%% of a core, wake-ups/s: %6.1f main thread, %7.1f all threads\n", n, 100 * dt / hz / s, ds / s, da / s }'
 }
 # Starts the game windowed with these arguments, waits for it to settle; its pid in GAME.
 game() {
@@ -43,6 +46,7 @@ game() {
   sleep 4
 }
 
+uptime
 game
 measure "title" "$GAME"
 kill "$GAME"; wait "$GAME" 2>/dev/null || true

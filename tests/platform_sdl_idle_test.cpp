@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/sdl/focus_watch.h"
 #include "platform/sdl/render_probe.h"
+#include "platform/ui/ui.h"
 
 using namespace sv;
 
@@ -115,4 +116,55 @@ TEST_F(IdleFixture, AFrameThatCannotHaveChangedIsNotShownAgain) {
     std::vector<uint32_t> moved;
     ASSERT_TRUE(engine->video().readPixels(moved, w, h));
     EXPECT_NE(moved, first);
+}
+
+// A menu driven by keys: the focus ring pulses for a few beats where the focus lands, then
+// holds still, so a menu or pause panel left alone stops being drawn; moving the focus
+// wakes it again.
+TEST(IdleMenu, TheFocusRingSettlesAndTheMenuStopsBeingDrawn) {
+    EngineOptions o;
+    o.quietLog = true;
+    Engine engine(o);
+    engine.setVideo(makeSdlVideo(true, 640, 360));
+    engine.camera().pixelWidth = 640;
+    engine.camera().pixelHeight = 360;
+    engine.registerScene({"Menu", -1, [](Engine& e) {
+                              for (float x : {-200.0f, 200.0f}) {
+                                  Widget& w = e.create(x < 0 ? "left" : "right").widget();
+                                  w.kind = WidgetKind::Button;
+                                  w.x = x;
+                                  w.w = 240;
+                                  w.h = 90;
+                                  w.fill = true;
+                                  w.color = {0.9f, 0.6f, 0.1f, 1};
+                                  w.text = "Go";
+                              }
+                          }});
+    engine.loadScene("Menu");
+    engine.applyPendingLoad();
+    auto key = [&](Action a) {
+        engine.input().setAction(a, true, Device::Keyboard);
+        engine.runFrame();
+        engine.input().setAction(a, false, Device::Keyboard);
+    };
+    auto presentsOver = [&](int frames) {
+        const long before = sdlprobe::presentedFrames(engine.video());
+        for (int i = 0; i < frames; ++i) engine.runFrame();
+        return sdlprobe::presentedFrames(engine.video()) - before;
+    };
+    key(Action::Right);
+    const GameObject* first = engine.ui().keyFocus();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(presentsOver(60), 50) << "the ring pulses where the focus lands";
+    presentsOver(3 * 60);
+    EXPECT_EQ(presentsOver(120), 0) << "then it holds still and nothing is drawn";
+    std::vector<uint32_t> settled;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine.video().readPixels(settled, w, h));
+    key(first->name() == "left" ? Action::Right : Action::Left);
+    ASSERT_NE(engine.ui().keyFocus(), first);
+    EXPECT_GE(presentsOver(30), 25) << "the moved focus pulses again";
+    std::vector<uint32_t> moved;
+    ASSERT_TRUE(engine.video().readPixels(moved, w, h));
+    EXPECT_NE(moved, settled);
 }

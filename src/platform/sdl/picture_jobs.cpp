@@ -347,11 +347,14 @@ size_t PictureJobs::madeBytes() const {
 }
 
 void PictureJobs::pause(bool on) {
+    bool resumed = false;
     {
         std::lock_guard<std::mutex> lock(st_->mutex);
+        resumed = st_->paused && !on;
         st_->paused = on;
     }
-    if (!on) st_->wake.notify_all();
+    // Asked every frame: the helpers are woken only when they may start again.
+    if (resumed) st_->wake.notify_all();
 }
 
 bool PictureJobs::Shared::roomForNext() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/picture_steps.h"
@@ -44,18 +45,26 @@ void WidgetDrawer::drawWidgets(Engine& engine) {
             canvas_.clip(nullptr);
             clipped = false;
         }
-        if (&o == focus) drawFocusRing(engine, ui.rectOf(o));
+        if (&o == focus) drawFocusRing(engine, o, ui.rectOf(o));
         drawWidget(engine, o, ui.rectOf(o));
     }
     if (clipped) canvas_.clip(nullptr);
 }
 
-// The key focus: a bright sky-blue, gently pulsing frame just outside the widget, drawn
-// under it so only the frame shows; round buttons get a round one.
-void WidgetDrawer::drawFocusRing(Engine& engine, const Rect& rect) {
+// The key focus: a bright sky-blue frame just outside the widget, drawn under it so only
+// the frame shows; round buttons get a round one. It pulses gently for a few beats from the
+// moment the focus lands (starting and ending at full brightness, so it never jumps), then
+// stays lit: it still shows where the keys are, and a menu or pause panel left alone
+// becomes a still picture the window need not draw again.
+void WidgetDrawer::drawFocusRing(Engine& engine, const GameObject& focus, const Rect& rect) {
     const float s = UiSystem::scaleFor(window_.width(), window_.height());
     SDL_FRect d = canvas_.toScreen(rect);
-    float pulse = 0.75f + 0.25f * float(std::sin(engine.realTime() * 6.0));
+    if (const uint64_t id = ObjectRef(&focus).id(); id != ringFocus_) {
+        ringFocus_ = id;
+        ringSince_ = engine.realTime();
+    }
+    const double beat = (engine.realTime() - ringSince_) * kRingPace;
+    const float pulse = beat < kRingBeats * 2 * std::numbers::pi ? 0.75f + 0.25f * float(std::cos(beat)) : 1.0f;
     auto grow = [&](float px) { return SDL_FRect{d.x - px * s, d.y - px * s, d.w + 2 * px * s, d.h + 2 * px * s}; };
     bool round = std::fabs(d.w - d.h) < 0.15f * std::max(d.w, d.h);
     auto radius = [&](const SDL_FRect& r, float squareRadius) {

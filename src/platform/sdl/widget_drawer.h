@@ -5,6 +5,8 @@
 // canvas after the scene's sprites. The frame's thread only.
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -29,7 +31,11 @@ public:
     void drawLoading(Engine& engine, float progress, bool overWorld = true);
 
 private:
-    void drawFocusRing(Engine& engine, const Rect& rect);
+    // The focus ring's pulse: radians a second, and how many beats it pulses once the focus lands.
+    static constexpr double kRingPace = 6.0;
+    static constexpr int kRingBeats = 3;
+
+    void drawFocusRing(Engine& engine, const GameObject& focus, const Rect& rect);
     void drawWidget(Engine& engine, GameObject& o, const Rect& r);
     // A widget's picture filling its box; false when it has none. On the software renderer a
     // large one is drawn from its copy composed at the box's whole pixels (the same pixels as
@@ -40,6 +46,8 @@ private:
     TextureStore& store_;
     ScenePreparer& preparer_;
     Canvas& canvas_;
+    uint64_t ringFocus_ = 0;  // the widget the focus ring is on, and since when (real seconds)
+    double ringSince_ = 0;
 };
 
 }  // namespace sv
