@@ -2,7 +2,7 @@
 """Stormvane art generator: the menu screens' pieces.
 
 Glyph icons for the round buttons (gift, gear, trophy, medal, power, lock,
-arrows, close, cart) and the help pages' touching hand, the stage row's tile and its selection ring, in the storm-cel look of world.py, whose
+arrows, close, cart) and the help pages' touching hand, the stage row's tile and its selection ring, in the storm-cel look of artkit.py, whose
 helpers it reuses (ink outlines, two tones and a highlight, soft glows).
 
 Usage: python3 tools/art/screens.py            (writes its pictures under assets/)
@@ -11,9 +11,9 @@ Usage: python3 tools/art/screens.py            (writes its pictures under assets
 import math
 import sys
 
-import world as W
-from world import (INK, GOLD, CYAN, RED, GREEN, WHITE, VIOLET, SVG, path_d, rrect_d, fillpath, strokepath, circle,
-                   ellipse, line, glow, cel, star_pts, _arc)
+from artkit import (INK, GOLD, CYAN, RED, WHITE, SVG, path_d, rrect_d, fillpath, strokepath, circle, glow, cel,
+                    star_pts, _arc, flat, sheet)
+from pickups import coin_face
 
 
 def glyph(s, d, w=8):
@@ -61,7 +61,7 @@ def icon_trophy():
         strokepath(s, path_d(h, False, True), GOLD, 6)
     cel(s, cup, GOLD, '#e09a1a', '#fff2b0', sw=6, smooth=False, k=0.8)
     fillpath(s, rrect_d(28, 66, 40, 18, 4), '#c98a1a', stroke=INK, sw=6)
-    W.flat(s, star_pts(48, 30, 11, 5, 5), WHITE, 3, smooth=False)
+    flat(s, star_pts(48, 30, 11, 5, 5), WHITE, 3, smooth=False)
     s.save('ui/icon_trophy')
 
 
@@ -72,7 +72,7 @@ def icon_medal():
                  col, stroke=INK, sw=5)
     circle(s, 48, 60, 26, '#e09a1a', 6)
     circle(s, 46, 58, 20, GOLD)
-    W.flat(s, star_pts(48, 61, 14, 6, 5), WHITE, 3, smooth=False)
+    flat(s, star_pts(48, 61, 14, 6, 5), WHITE, 3, smooth=False)
     s.save('ui/icon_medal')
 
 
@@ -117,7 +117,7 @@ def icon_cart():
     glyph(s, path_d([(22, 28), (86, 28), (78, 54), (28, 54)], True, False), 6)
     for x in (36, 70):
         circle(s, x, 76, 9, WHITE, 6)
-    W.coin_face(s, 56, 20, 13, 4)
+    coin_face(s, 56, 20, 13, 4)
     s.save('ui/icon_cart')
 
 
@@ -147,7 +147,7 @@ def stage_select():
     fillpath(s, rrect_d(6, 6, 126, 146, 24), 'none', stroke=INK, sw=12)
     fillpath(s, rrect_d(6, 6, 126, 146, 24), 'none', stroke=GOLD, sw=6)
     for x, y in ((12, 12), (126, 12), (12, 146), (126, 146)):
-        W.flat(s, star_pts(x, y, 11, 4, 4), WHITE, 3, smooth=False)
+        flat(s, star_pts(x, y, 11, 4, 4), WHITE, 3, smooth=False)
     s.save('ui/stage_select')
 
 
@@ -162,4 +162,4 @@ ICONS = ['ui/icon_gift', 'ui/icon_gear', 'ui/icon_trophy', 'ui/icon_medal', 'ui/
 if __name__ == '__main__':
     ui()
     if '--sheets' in sys.argv:
-        print(W.sheet(ICONS, 'screens_ui', tile=160, cols=6))
+        print(sheet(ICONS, 'screens_ui', tile=160, cols=6))

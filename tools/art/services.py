@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Stormvane art generator: the house advertisement cards and the achievement icons.
 
-Same storm-cel look as world.py (whose drawing helpers it uses): ink outlines with
+Same storm-cel look as world.py (the drawing helpers of artkit.py): ink outlines with
 round joins, two-tone cel shading with one highlight, soft radial glows. The cards
 carry no text: the game writes the title and the line under each card.
 
@@ -13,9 +13,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from world import (SVG, INK, SKY, VIOLET, GOLD, CYAN, RED, GREEN, WHITE, WRITTEN, mix, dark, light,  # noqa: E402
-                   path_d, ell_pts, shift, rotate, fillpath, strokepath, cel, cel_ell, flat, limb, blob, glow,
-                   glow_ell, circle, ellipse, line, star_pts, rrect_d, word_strokes, lettering)
+from artkit import (SVG, INK, VIOLET, GOLD, CYAN, RED, GREEN, WHITE, WRITTEN, dark,  # noqa: E402
+                    fillpath, cel, cel_ell, flat, blob, glow, glow_ell, circle, ellipse, line, star_pts, rrect_d,
+                    word_strokes, lettering)
 
 W, H = 800, 450
 
