@@ -1,15 +1,19 @@
-// The menu screens lay out on a 1280x720 window and on a phone-shaped
-// 2400x1080 one: every shown button lies inside the canvas and no two shown
-// buttons overlap. With SV_SHOTS set to a folder, each screen is also saved
-// there as a PNG to look at.
+// The screens lay out at every supported screen shape (4:3 and square tablets,
+// 16:9, the 19.5:9 to 21:9 phones): every shown button lies inside the canvas
+// and no two shown buttons overlap, every shown picture and text box lies inside
+// the canvas, and each text fits its box. With SV_SHOTS set to a folder, each
+// screen is also saved there as a PNG to look at.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "match/score_manager.h"
 #include "platform/core/backend.h"
+#include "platform/ui/text_fit.h"
 #include "screens_fixture.h"
+#include "weapons/game_pad_event_handler.h"
 
 namespace {
 
@@ -40,9 +44,28 @@ struct ScreensLayout : ScreenScene {
             if (p->widgetIf() && p->widgetIf()->kind == sv::WidgetKind::ScrollView) return true;
         return false;
     }
+    // Every shown picture, text box and filled plate lies inside the canvas (a shade or a
+    // backdrop wider than the canvas fills it on purpose), and each text fits its box.
+    void expectWidgetsInside(sv::TextFitter& fitter) {
+        sv::UiSystem& ui = engine->ui();
+        const float cw = ui.canvasWidth(), ch = ui.canvasHeight();
+        for (const auto& o : engine->objects()) {
+            const sv::Widget* w = o->widgetIf();
+            if (!w || !ui.visible(*o) || insideScroll(*o)) continue;
+            if (w->sprite < 0 && !w->fill && w->text.empty()) continue;  // an invisible hit area
+            const sv::Rect r = ui.rectOf(*o);
+            if (r.w >= cw || r.h >= ch) continue;  // fills the canvas
+            EXPECT_TRUE(r.x >= -0.5f && r.x + r.w <= cw + 0.5f && r.y >= -0.5f && r.y + r.h <= ch + 0.5f)
+                << o->name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " on " << cw << "x" << ch;
+            if (w->text.empty() || (w->kind != sv::WidgetKind::Label && w->kind != sv::WidgetKind::Button)) continue;
+            const sv::TextFit f = fitter.fit(*w, r.w, r.h);
+            EXPECT_TRUE(f.fits) << o->name() << " \"" << w->text << "\" needs " << f.width << " x " << f.height
+                                << " in " << r.w << " x " << r.h;
+        }
+    }
 };
 
-TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
+TEST_F(ScreensLayout, EveryScreenFitsTheCanvasAtEveryScreenShape) {
     const std::string T = "TitleCanvasEventHandler.", S = "StageCanvasHandler.";
     const Layout layouts[] = {
         {"Title", "title", {}},
@@ -66,22 +89,39 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
              s.obj("AccountCanvasHandler.passcodeInput").setActive(true);
              s.obj("AccountCanvasHandler.transferRow").setActive(true);
          }},
+        {"Market", "market", [&](ScreenScene& s) { s.obj("SpecialOfferBox").setActive(false); }},
+        {"Market", "market_offer", [&](ScreenScene& s) { s.obj("SpecialOfferBox").setActive(true); }},
+        {"FreeCoin", "freecoin", {}},
+        {"BuyCoin", "buycoin", {}},
+        {"Main", "run", {}},
+        {"Main", "run_paused", [&](ScreenScene&) { GamePadEventHandler::instance.get()->ClickPause(); }},
+        {"Main", "run_result", [&](ScreenScene&) { ScoreManager::instance.get()->showPanel(); }},
+        {"Tutorial", "tutorial", {}},
     };
     const char* shots = std::getenv("SV_SHOTS");
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    sv::TextFitter fitter(engine->assets().fontFile());
+    prefs().setInt("played_tutorial", 1);
+    const std::pair<int, int> shapes[] = {{1024, 768},  {900, 900},   {1280, 720},
+                                          {2340, 1080}, {2400, 1080}, {2520, 1080}};
+    for (auto [w, h] : shapes) {
         useWindow(w, h);
         for (const Layout& l : layouts) {
-            SCOPED_TRACE(std::string(l.shot) + " at " + std::to_string(w));
+            SCOPED_TRACE(std::string(l.shot) + " at " + std::to_string(w) + "x" + std::to_string(h));
             open(l.scene);
             if (l.prepare) l.prepare(*this);
             seconds(1);
-            const float cw = engine->ui().canvasWidth();
+            const float cw = engine->ui().canvasWidth(), ch = engine->ui().canvasHeight();
             std::vector<sv::GameObject*> buttons = shownButtons();
-            // A shown modal panel: only the buttons made after it are reachable.
+            // A shown modal panel's dimmer or a shade over the whole canvas (a message, the result
+            // panel): only the buttons made after it are reachable.
             int modalOrder = -1;
-            for (const auto& o : engine->objects())
-                if (o->widgetIf() && o->name().ends_with(".dimmer") && o->activeInHierarchy())
+            for (const auto& o : engine->objects()) {
+                const std::string& n = o->name();
+                const bool shade =
+                    n.ends_with(".dimmer") || n.ends_with("Dimmer") || n.ends_with(".shade") || n.ends_with("Shade");
+                if (o->widgetIf() && shade && o->activeInHierarchy())
                     modalOrder = std::max(modalOrder, o->sceneOrder());
+            }
             std::erase_if(buttons, [&](sv::GameObject* b) { return b->sceneOrder() < modalOrder; });
             ASSERT_FALSE(buttons.empty());
             for (size_t i = 0; i < buttons.size(); ++i) {
@@ -89,17 +129,18 @@ TEST_F(ScreensLayout, ButtonsFitTheCanvasWithoutOverlapOnBothWindows) {
                 EXPECT_GE(a.x, 0) << buttons[i]->name();
                 EXPECT_LE(a.x + a.w, cw) << buttons[i]->name();
                 EXPECT_GE(a.y, 0) << buttons[i]->name();
-                EXPECT_LE(a.y + a.h, sv::UiSystem::kRefHeight) << buttons[i]->name();
+                EXPECT_LE(a.y + a.h, ch) << buttons[i]->name();
                 for (size_t j = i + 1; j < buttons.size(); ++j) {
                     const sv::Rect b = engine->ui().rectOf(*buttons[j]);
                     const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
                     EXPECT_FALSE(overlap) << buttons[i]->name() << " and " << buttons[j]->name();
                 }
             }
+            expectWidgetsInside(fitter);
             if (shots) {
                 engine->render();
-                engine->video().screenshot(*engine,
-                                           std::string(shots) + "/" + l.shot + "_" + std::to_string(w) + ".png");
+                engine->video().screenshot(*engine, std::string(shots) + "/" + l.shot + "_" + std::to_string(w) + "x" +
+                                                        std::to_string(h) + ".png");
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "core/scenes.h"
+#include "platform/ui/ui.h"
 #include "screens/free_coin_event_handler.h"
 #include "screens/message_box.h"
 #include "screens/screen_kit.h"
@@ -14,11 +15,25 @@ namespace {
 using namespace screenkit;
 using sv::GameObject;
 
+// The cards' width and the distance between columns: three 330-wide cards, narrower on a
+// canvas too narrow for them (a 4:3 screen's), so the outer columns stay whole.
+struct Grid {
+    float cardW, step;
+};
+Grid grid(sv::Engine& e) {
+    constexpr float kCardW = 330, kStep = 350, kGap = 14, kMargin = 16;
+    const float room = e.ui().canvasWidth() - 2 * kMargin;
+    if (room >= 2 * kStep + kCardW) return {kCardW, kStep};
+    const float w = (room - 2 * kGap) / 3;
+    return {w, w + kGap};
+}
+
 // One reward card: a golden button with its caption and the coins it pays.
 GameObject& card(sv::Engine& e, const std::string& name, float x, float y, const std::string& caption,
                  const std::string& reward, const std::string& op) {
-    GameObject& b = goldButton(e, name, nullptr, x, y, 330, 112, "", op);
-    label(e, name + ".caption", &b, 0, 18, 300, 28, kInk, caption);
+    const float w = grid(e).cardW;
+    GameObject& b = goldButton(e, name, nullptr, x, y, w, 112, "", op);
+    label(e, name + ".caption", &b, 0, 18, w - 30, 28, kInk, caption);
     // The coin beside the figure, never over its sign: the figure starts where the coin ends.
     image(e, name + ".coin", &b, -52, -24, 30, 30, "ui/icon_coin");
     label(e, name + ".reward", &b, 38, -24, 140, 24, {0.45f, 0.18f, 0.05f, 1}, reward, sv::TextAlign::Left);
@@ -37,7 +52,8 @@ void buildFreeCoin(sv::Engine& e) {
     label(e, "FreeCoin.title", nullptr, 0, 668, 500, 46, kGold, Config::tr("free.title"));
     f->txtCoin = &coinCounter(e, "FreeCoinEventHandler.txtCoin", -60, 672);
 
-    const float cols[3] = {-350, 0, 350};
+    const float step = grid(e).step;
+    const float cols[3] = {-step, 0, step};
     const float rows[3] = {520, 385, 250};
     f->rateBtn = &card(e, "FreeCoinEventHandler.rateBtn", cols[0], rows[0], Config::tr("free.rate"), "+500",
                        "FreeCoinEventHandler.ClickFreeRate");

@@ -2,12 +2,14 @@
 // drawn with the game's own pictures: flying, the skill pad and its prices,
 // power and life, transforming, the beans and their modes, bosses and stages.
 // Back top left (to the stage select), home top right, play bottom right.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
+#include "platform/ui/ui.h"
 #include "screens/controls_hint.h"
 #include "screens/help_event_handler.h"
 #include "screens/loader_screen_helper.h"
@@ -87,10 +89,16 @@ std::vector<Page> pages() {
     };
 }
 
+// A page's share of its full size: a canvas narrower than a page (a 4:3 screen's) draws
+// the pages smaller, so the row and its text stay whole.
+float pageScale(sv::Engine& e) { return std::min(1.0f, (e.ui().canvasWidth() - 40) / kPageW); }
+
 void buildPage(sv::Engine& e, GameObject& row, int k, const Page& p, float contentW) {
     const std::string name = "Help.page" + std::to_string(k);
-    const float x = -contentW * 0.5f + kPageW * (float(k) + 0.5f);
+    const float pageW = kPageW * pageScale(e);
+    const float x = -contentW * 0.5f + pageW * (float(k) + 0.5f);
     GameObject& page = scenekit::widget(e, name, sv::WidgetKind::Panel, x, 0, kPageW, kPageH, HAnchor::Center, &row);
+    page.transform().localScale = {pageScale(e), pageScale(e), 1};
     page.widget().color = {1, 1, 1, 0};
     menukit::label(e, name + ".heading", &page, 230, 180, 600, 40, menukit::kGold, Config::tr(p.heading),
                    sv::TextAlign::Left, HAnchor::Center, true);
@@ -126,8 +134,9 @@ void buildHelp(sv::Engine& e) {
                          HAnchor::Right);
 
     const std::vector<Page> all = pages();
-    const float contentW = kPageW * float(all.size());
-    GameObject& row = scenekit::widget(e, kH + "pageScroll", sv::WidgetKind::ScrollView, 0, 370, kPageW, kPageH);
+    const float pageW = kPageW * pageScale(e);
+    const float contentW = pageW * float(all.size());
+    GameObject& row = scenekit::widget(e, kH + "pageScroll", sv::WidgetKind::ScrollView, 0, 370, pageW, kPageH);
     row.widget().contentWidth = contentW;
     row.widget().fill = true;
     row.widget().color = {0.07f, 0.06f, 0.14f, 0.82f};

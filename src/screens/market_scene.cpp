@@ -3,11 +3,13 @@
 // showing and every page hidden; the controller then picks the page to open.
 // Each fighter box and each level box is its own object carrying its behaviour,
 // and its buttons name that object as their target.
+#include <algorithm>
 #include <string>
 
 #include "core/config.h"
 #include "core/scene_kit.h"
 #include "core/scenes.h"
+#include "platform/ui/ui.h"
 #include "screens/hero_select_box.h"
 #include "screens/hero_upgrade_box.h"
 #include "screens/market_event_handler.h"
@@ -120,16 +122,20 @@ void levelBox(sv::Engine& e, GameObject& view, int fighter, const LevelOffer& lv
     }
 }
 
+// The width of the fighter list and of the upgrade pages: 1240, less on a narrower canvas.
+float listWidth(sv::Engine& e) { return std::min(1240.0f, e.ui().canvasWidth() - 20); }
+
 // A fighter's upgrade page: its portrait and name over a scrolling row of levels.
 GameObject& upgradePage(sv::Engine& e, int i, const FighterOffer& f) {
     const std::string name = indexed("MarketEventHandler.characterScrollRects", i);
-    GameObject& page = group(e, name, nullptr, 0, 340, 1240, 520);
-    image(e, name + ".portrait", &page, -560, 222, 84, 84, ("fightavatars/hero" + std::to_string(i)).c_str());
-    label(e, name + ".name", &page, -160, 238, 700, 34, kWhite, f.name, sv::TextAlign::Left);
-    label(e, name + ".hint", &page, -160, 204, 700, 20, kSoftWhite, Config::tr("market.levels_hint"),
+    const float w = listWidth(e), left = -w * 0.5f;
+    GameObject& page = group(e, name, nullptr, 0, 340, w, 520);
+    image(e, name + ".portrait", &page, left + 60, 222, 84, 84, ("fightavatars/hero" + std::to_string(i)).c_str());
+    label(e, name + ".name", &page, left + 460, 238, 700, 34, kWhite, f.name, sv::TextAlign::Left);
+    label(e, name + ".hint", &page, left + 460, 204, 700, 20, kSoftWhite, Config::tr("market.levels_hint"),
           sv::TextAlign::Left);
-    GameObject& view =
-        scenekit::widget(e, name + ".view", sv::WidgetKind::ScrollView, 0, -20, 1220, 360, sv::HAnchor::Center, &page);
+    GameObject& view = scenekit::widget(e, name + ".view", sv::WidgetKind::ScrollView, 0, -20, w - 20, 360,
+                                        sv::HAnchor::Center, &page);
     view.widget().fill = true;
     view.widget().color = {0.05f, 0.04f, 0.12f, 0.55f};
     const float content = float(f.levels.size()) * kLevelStep + 16;
@@ -193,13 +199,13 @@ void buildMarket(sv::Engine& e) {
     m->expTxt->widget().anchor = sv::HAnchor::Right;
 
     // The fighter list.
-    GameObject& list = group(e, "MarketEventHandler.heroRect", nullptr, 0, 340, 1240, 520);
+    GameObject& list = group(e, "MarketEventHandler.heroRect", nullptr, 0, 340, listWidth(e), 520);
     m->heroRect = &list;
     label(e, "Market.listTitle", &list, 0, 240, 700, 26, kSoftWhite, Config::tr("market.choose"));
     const int n = int(prices.fighters.size());
     const float content = float(n) * kBoxStep + 12;
-    GameObject& view = scenekit::widget(e, "MarketEventHandler.heroRect.view", sv::WidgetKind::ScrollView, 0, -16, 1230,
-                                        460, sv::HAnchor::Center, &list);
+    GameObject& view = scenekit::widget(e, "MarketEventHandler.heroRect.view", sv::WidgetKind::ScrollView, 0, -16,
+                                        listWidth(e) - 10, 460, sv::HAnchor::Center, &list);
     view.widget().contentWidth = content;
     for (int i = 0; i < n; ++i)
         fighterBox(e, *m, view, i, prices.fighters[size_t(i)], -content * 0.5f + 6 + kBoxStep * (float(i) + 0.5f));

@@ -4,6 +4,7 @@
 // corner, play at the bottom centre, home top left and the store with the coin
 // total top right; the fighter panel is modal and pages through one box per
 // fighter.
+#include <algorithm>
 #include <string>
 
 #include "audio/gui_sound.h"
@@ -102,7 +103,9 @@ void buildDisplays(sv::Engine& e, StageCanvasHandler& h) {
     for (int i = 0; i < kStages; ++i)
         h.stageNames.push_back(
             Config::tr("stage.name", {{"number", std::to_string(i + 1)}, {"boss", kBossNames[finalBoss(i) % 15]}}));
-    GameObject& caption = menukit::label(e, kS + "stageTxt", nullptr, 330, 424, 400, 26, menukit::kGold, "");
+    // Right of the middle, whole on a narrow (4:3) canvas too.
+    const float captionX = std::min(330.0f, e.ui().canvasWidth() * 0.5f - 216);
+    GameObject& caption = menukit::label(e, kS + "stageTxt", nullptr, captionX, 424, 400, 26, menukit::kGold, "");
     caption.widget().fill = true;  // a dark backing: the caption reads over sky and clouds alike
     caption.widget().color = {0.07f, 0.06f, 0.14f, 0.78f};
     caption.widget().h = 50;
@@ -200,7 +203,12 @@ void buildStage(sv::Engine& e) {
 
     menukit::roundButton(e, kS + "homeBtn", kS + "ClickHome", "ui/icon_home", 56, 672, 76, nullptr, HAnchor::Left);
     menukit::roundButton(e, kS + "helpBtn", kS + "ClickHelp", "", 146, 672, 76, nullptr, HAnchor::Left, "?");
-    menukit::label(e, kS + "heading", nullptr, 0, 668, 600, 34, menukit::kWhite, Config::tr("stage.heading"),
+    // The heading between the two left buttons and the coins; on a narrow (4:3) canvas it
+    // moves into the middle of that gap and may be drawn smaller.
+    const float cw = e.ui().canvasWidth(), gapLeft = 196, gapRight = cw - 327;
+    const bool narrow = gapRight - gapLeft < 600;
+    menukit::label(e, kS + "heading", nullptr, narrow ? (gapLeft + gapRight - cw) * 0.5f : 0, 668,
+                   narrow ? gapRight - gapLeft : 600, 34, menukit::kWhite, Config::tr("stage.heading"),
                    sv::TextAlign::Center, HAnchor::Center, true);
     GameObject& coins =
         scenekit::widget(e, kS + "coinBacking", sv::WidgetKind::Label, -210, 672, 210, 54, HAnchor::Right);
