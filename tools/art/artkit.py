@@ -56,28 +56,36 @@ def mix(c1, c2, t):
 
 
 def dark(c, t=0.3):
+    """The colour mixed towards the ink by t."""
     return mix(c, INK, t)
 
 
 def light(c, t=0.5):
+    """The colour mixed towards the warm white by t."""
     return mix(c, WHITE, t)
 
 
 class SVG:
+    """A picture being drawn: its gradients and its body, written minified by save()."""
+
     def __init__(self, w, h):
+        """An empty w x h drawing."""
         self.w, self.h = w, h
         self.defs = []
         self.body = []
         self.n = 0
 
     def add(self, s):
+        """Appends raw SVG markup to the body."""
         self.body.append(s)
 
     def _id(self):
+        """A fresh gradient id."""
         self.n += 1
         return 'g%d' % self.n
 
     def radial(self, cx, cy, r, stops, fx=None, fy=None):
+        """Defines a radial gradient from (offset, colour, opacity) stops; returns its url() for a fill."""
         gid = self._id()
         st = ''.join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (f(o), c, f(a) if a != 1 else '1')
                      for o, c, a in stops)
@@ -89,6 +97,7 @@ class SVG:
         return 'url(#%s)' % gid
 
     def linear(self, x1, y1, x2, y2, stops):
+        """Defines a linear gradient from (x1, y1) to (x2, y2); returns its url() for a fill."""
         gid = self._id()
         st = ''.join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (('%.3f' % o).rstrip('0').rstrip('.') or '0', c, f(a) if a != 1 else '1')
                      for o, c, a in stops)
@@ -97,6 +106,7 @@ class SVG:
         return 'url(#%s)' % gid
 
     def text(self):
+        """The whole SVG document."""
         out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
                % (self.w, self.h, self.w, self.h)]
         if self.defs:
@@ -106,6 +116,7 @@ class SVG:
         return '\n'.join(out) + '\n'
 
     def save(self, rel):
+        """Writes the picture, minified, to assets/<rel>.svg and notes it in WRITTEN."""
         path = os.path.join(ASSETS, rel + '.svg')
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'w') as fh:
@@ -138,6 +149,7 @@ def path_d(pts, closed=True, smooth=True, tension=1.0):
 
 
 def ell_pts(cx, cy, rx, ry, n=16, rot=0.0, start=0.0):
+    """n points round an ellipse centred at (cx, cy), turned by rot degrees, from angle start (radians)."""
     r = math.radians(rot)
     out = []
     for i in range(n):
@@ -148,29 +160,35 @@ def ell_pts(cx, cy, rx, ry, n=16, rot=0.0, start=0.0):
 
 
 def centroid(pts):
+    """The mean of the points."""
     return (sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts))
 
 
 def bbox(pts):
+    """The points' bounding box as (x0, y0, x1, y1)."""
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
     return min(xs), min(ys), max(xs), max(ys)
 
 
 def scale_about(pts, cx, cy, k, ky=None):
+    """The points scaled about (cx, cy) by k (and ky vertically, when given)."""
     ky = k if ky is None else ky
     return [(cx + (x - cx) * k, cy + (y - cy) * ky) for x, y in pts]
 
 
 def mirror_x(pts, axis):
+    """The points mirrored in the vertical line x = axis."""
     return [(2 * axis - x, y) for x, y in pts]
 
 
 def shift(pts, dx, dy):
+    """The points moved by (dx, dy)."""
     return [(x + dx, y + dy) for x, y in pts]
 
 
 def rotate(pts, cx, cy, deg):
+    """The points turned by deg degrees about (cx, cy)."""
     r = math.radians(deg)
     c, s = math.cos(r), math.sin(r)
     return [(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c) for x, y in pts]
@@ -179,6 +197,7 @@ def rotate(pts, cx, cy, deg):
 # ---------------------------------------------------------------- drawing helpers
 
 def el(s, tag, **attrs):
+    """Adds an element with the given attributes (a trailing _ is dropped, _ becomes -; floats are compacted)."""
     parts = []
     for k, v in attrs.items():
         k = k.rstrip('_').replace('_', '-')
@@ -189,6 +208,7 @@ def el(s, tag, **attrs):
 
 
 def fillpath(s, d, fill, opacity=None, stroke=None, sw=0, cap='round'):
+    """Adds a filled path, with an optional opacity and a round-joined outline."""
     a = 'd="%s" fill="%s"' % (d, fill)
     if opacity is not None and opacity < 1:
         a += ' fill-opacity="%s"' % f(opacity) if opacity >= 0.1 else ' fill-opacity="%.2f"' % opacity
@@ -198,6 +218,7 @@ def fillpath(s, d, fill, opacity=None, stroke=None, sw=0, cap='round'):
 
 
 def strokepath(s, d, color, w, opacity=None, cap='round'):
+    """Adds an unfilled path stroked with round joins."""
     a = 'd="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="%s"' % (d, color, f(w), cap)
     if opacity is not None and opacity < 1:
         a += ' opacity="%.2f"' % opacity
@@ -221,10 +242,12 @@ def cel(s, pts, base, shade=None, hl=None, sw=7, smooth=True, k=0.84, lx=-0.35, 
 
 
 def cel_ell(s, cx, cy, rx, ry, base, shade=None, hl=None, sw=7, rot=0, **kw):
+    """A cel-shaded ellipse (see cel)."""
     cel(s, ell_pts(cx, cy, rx, ry, 16, rot), base, shade, hl, sw, True, **kw)
 
 
 def flat(s, pts, fill, sw=0, smooth=True, opacity=None, ink=INK):
+    """A shape in one flat fill, inked when sw is given."""
     fillpath(s, path_d(pts, True, smooth), fill, opacity=opacity, stroke=ink if sw else None, sw=sw)
 
 
@@ -275,6 +298,7 @@ def blob(s, circles, base, shade=None, hl=None, sw=7, ink=INK, shade_dx=0.12, sh
 
 
 def glow(s, cx, cy, r, color, op=0.8, core=None):
+    """A soft radial glow of radius r, strongest (in core, when given) at the centre."""
     g = s.radial(cx, cy, r, [(0, core or color, op), (0.35, color, op * 0.55), (1, color, 0)])
     el(s, 'circle', cx=float(cx), cy=float(cy), r=float(r), fill=g)
 
@@ -287,6 +311,7 @@ def glow_ell(s, cx, cy, rx, ry, color, op=0.8, rot=0):
 
 
 def circle(s, cx, cy, r, fill, sw=0, opacity=None, ink=INK):
+    """A circle, inked when sw is given."""
     a = dict(cx=float(cx), cy=float(cy), r=float(r), fill=fill)
     if sw:
         a.update(stroke=ink, stroke_width=float(sw))
@@ -296,6 +321,7 @@ def circle(s, cx, cy, r, fill, sw=0, opacity=None, ink=INK):
 
 
 def ellipse(s, cx, cy, rx, ry, fill, sw=0, opacity=None, rot=0, ink=INK):
+    """An ellipse, inked when sw is given and turned by rot degrees about its centre."""
     a = dict(cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), fill=fill)
     if sw:
         a.update(stroke=ink, stroke_width=float(sw))
@@ -310,16 +336,19 @@ def ellipse(s, cx, cy, rx, ry, fill, sw=0, opacity=None, rot=0, ink=INK):
 
 
 def line(s, pts, color, w, opacity=None, smooth=False):
+    """A stroked polyline (smoothed when asked)."""
     strokepath(s, path_d(pts, False, smooth), color, w, opacity)
 
 
 def inked_line(s, pts, color, w, sw=6, smooth=False):
+    """A stroked line with an ink band sw wide on either side."""
     d = path_d(pts, False, smooth)
     strokepath(s, d, INK, w + 2 * sw)
     strokepath(s, d, color, w)
 
 
 def bolt_pts(x0, y0, x1, y1, n=5, amp=10, seed=1):
+    """A zigzag from (x0, y0) to (x1, y1) in n steps, jittered by amp with its own seed."""
     rnd = random.Random(seed)
     pts = []
     for i in range(n + 1):
@@ -337,12 +366,14 @@ def bolt_pts(x0, y0, x1, y1, n=5, amp=10, seed=1):
 
 
 def lightning(s, pts, color=CYAN, w=6, glow_op=0.35):
+    """A lightning stroke: a wide soft glow, the colour, and a white core."""
     strokepath(s, path_d(pts, False, False), color, w * 3.2, opacity=glow_op)
     strokepath(s, path_d(pts, False, False), color, w)
     strokepath(s, path_d(pts, False, False), WHITE, w * 0.4)
 
 
 def star_pts(cx, cy, r0, r1, n=5, rot=-90):
+    """The corners of an n-pointed star: outer radius r0, inner r1, the first point at rot degrees."""
     out = []
     for i in range(2 * n):
         a = math.radians(rot + 180.0 * i / n)
@@ -354,6 +385,7 @@ def star_pts(cx, cy, r0, r1, n=5, rot=-90):
 # ---------------------------------------------------------------- faces
 
 def eye_friendly(s, cx, cy, r, iris='#3a2a70', look=-0.25, sw=5):
+    """A round friendly eye: white, an iris looking to one side, two catch-lights."""
     ellipse(s, cx, cy, r * 0.82, r, WHITE, sw)
     ellipse(s, cx + look * r, cy + r * 0.12, r * 0.5, r * 0.62, iris)
     circle(s, cx + look * r - r * 0.18, cy - r * 0.2, r * 0.2, WHITE)
@@ -371,16 +403,19 @@ def eye_mean(s, cx, cy, w, h, color=GOLD, slant=1.0, sw=4, pupil=True, glow_r=0)
 
 
 def brow(s, x0, y0, x1, y1, w=8):
+    """A thick ink brow line."""
     line(s, [(x0, y0), (x1, y1)], INK, w)
 
 
 # ---------------------------------------------------------------- output helpers
 
 def render(rel, w, out):
+    """Rasterises one picture to a PNG w pixels wide (needs rsvg-convert)."""
     subprocess.run(['rsvg-convert', '-w', str(w), os.path.join(ASSETS, rel + '.svg'), '-o', out], check=True)
 
 
 def sheet(rels, name, tile=240, cols=5, bg='#7ec8f0'):
+    """Renders pictures into one contact sheet in /tmp/artB (needs rsvg-convert and ImageMagick); returns its path."""
     tmp = '/tmp/artB'
     os.makedirs(tmp, exist_ok=True)
     pngs = []
@@ -396,6 +431,7 @@ def sheet(rels, name, tile=240, cols=5, bg='#7ec8f0'):
 
 
 def rock(cx, cy, rx, ry, seed, n=9, jag=0.18):
+    """The corners of a jagged rock outline round (cx, cy), seeded so it is the same every run."""
     rnd = random.Random(seed)
     pts = []
     for i in range(n):
@@ -419,6 +455,7 @@ def rrect_d(x, y, w, h, r, ccw=False):
 # ================================================================ lettering (strokes on a unit grid, height 1)
 
 def _arc(cx, cy, rx, ry, a0, a1, n=14):
+    """Points along an elliptical arc from a0 to a1 degrees."""
     return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / n)), cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / n)))
             for i in range(n + 1)]
 

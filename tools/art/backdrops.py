@@ -29,16 +29,19 @@ def periodic(seed, terms):
     b = -slope / w1
 
     def fn(x):
+        """The height of the wave sum at x."""
         v = sum(a * math.cos(2 * math.pi * k * x / BGW + p) for k, a, p in waves)
         return v + b * math.sin(w1 * x)
     return fn
 
 
 def ridge_pts(fn, base, step=16):
+    """The ridge line of height function fn above base, every step units across the picture."""
     return [(float(x), base - fn(x)) for x in range(0, BGW + 1, step)]
 
 
 def silhouette(s, fn, base, fill, edge=None, ew=4, step=16, opacity=None):
+    """A silhouette filled down to the bottom edge below a ridge line, with an optional edge stroke."""
     pts = ridge_pts(fn, base, step)
     d = path_d(pts, False, True) + ' L%d %d L0 %d Z' % (BGW, BGH, BGH)
     fillpath(s, d, fill, opacity=opacity)
@@ -47,11 +50,13 @@ def silhouette(s, fn, base, fill, edge=None, ew=4, step=16, opacity=None):
 
 
 def sky(s, top, mid, bottom, horizon=GROUND):
+    """The sky gradient down to the horizon."""
     g = s.linear(0, 0, 0, horizon, [(0, top, 1), (0.6, mid, 1), (1, bottom, 1)])
     el(s, 'rect', x='0', y='0', width=str(BGW), height=str(BGH), fill=g)
 
 
 def ground_band(s, fn, top, base, shade, hl=None, ink=INK):
+    """The ground band: its base fill, a darker lower layer and an optional highlight along the top."""
     pts = ridge_pts(fn, top)
     d = path_d(pts, False, True) + ' L%d %d L0 %d Z' % (BGW, BGH, BGH)
     fillpath(s, d, base)
@@ -93,6 +98,7 @@ def far_split(s, name):
 
 
 def bg_plains():
+    """bg1, day plains: hills, trees, flowers."""
     s = SVG(BGW, BGH)
     sky(s, '#4fa8e8', SKY, '#d8f2ff')
     glow(s, 560, 220, 260, '#fff6c8', 0.7)
@@ -118,6 +124,7 @@ def bg_plains():
 
 
 def bg_canyon():
+    """bg2, desert canyon: mesas, striped red walls, cacti."""
     s = SVG(BGW, BGH)
     sky(s, '#f0a050', '#ffd08a', '#fff0c8')
     glow(s, 1300, 300, 300, '#fff0a0', 0.6)
@@ -142,6 +149,7 @@ def bg_canyon():
 
 
 def bg_city():
+    """bg3, night city: stars, moon, lit towers, street lamps."""
     s = SVG(BGW, BGH)
     sky(s, '#0e0a2a', '#2a2060', '#5a3a8a')
     rnd = random.Random(31)
@@ -181,6 +189,7 @@ def bg_city():
 
 
 def bg_ice():
+    """bg4, ice: aurora, icy peaks, ice spires, snow."""
     s = SVG(BGW, BGH)
     sky(s, '#3a7ac8', '#9ad8f0', '#e8fbff')
     for k, (c, y0, a) in enumerate(((GREEN, 170, 50), (CYAN, 230, 40), ('#b49cff', 280, 30))):
@@ -206,6 +215,7 @@ def bg_ice():
 
 
 def bg_volcano():
+    """bg5, volcano: erupting cone, smoke, lava river, embers."""
     s = SVG(BGW, BGH)
     sky(s, '#2a0e24', '#7a2a3a', '#e8603a')
     for i, x in enumerate(places(13, 7, 150, 1770, 200)):
@@ -235,6 +245,7 @@ def bg_volcano():
 
 
 def bg_storm_sea():
+    """bg6, storm sea: storm clouds, lightning, wave bands."""
     s = SVG(BGW, BGH)
     sky(s, '#1e1840', '#4a3f7a', '#8a80b0')
     for i, x in enumerate(places(15, 8, 220, 1700, 170)):
@@ -256,6 +267,7 @@ def bg_storm_sea():
 
 
 def backdrops():
+    """Writes the six backdrops."""
     bg_plains(); bg_canyon(); bg_city(); bg_ice(); bg_volcano(); bg_storm_sea()
 
 
@@ -299,6 +311,7 @@ def seam_sheet():
 # ================================================================ clouds
 
 def clouds():
+    """The three puffy clouds (world/cloud0..2) drawn in front of the backdrops."""
     edge = mix(INK, SKY, 0.45)
     sets = [
         [(70, 95, 42), (120, 70, 52), (180, 62, 58), (235, 88, 44), (150, 105, 40), (95, 112, 30), (210, 112, 30)],

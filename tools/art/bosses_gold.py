@@ -221,6 +221,7 @@ def boss13(s):
 def dragon_head(s, x, y, k, base, shade, hl, fire=False):
     """A horned dragon head facing left, its jaw hinge at (x, y)."""
     def P(pts):
+        """The points moved to the head's place and scaled by k."""
         return [(x + px * k, y + py * k) for px, py in pts]
     cel(s, P([(10, -20), (40, -62), (30, -24)]), '#f4ead0', '#c0b08a', sw=5, smooth=False)
     cel(s, P([(-4, -22), (16, -66), (16, -22)]), '#f4ead0', '#c0b08a', sw=5, smooth=False)

@@ -143,6 +143,7 @@ def enemy_fire1():
 
 
 def enemy_shots():
+    """The four enemy shots: red plasma comet, violet spiked orb, fireball, dark crescent blade."""
     # shot0: red plasma comet
     s = SVG(60, 44)
     glow_ell(s, 38, 22, 24, 10, RED, 0.7)

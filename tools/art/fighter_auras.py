@@ -27,6 +27,7 @@ def flame_pts(cx, cy, rad, n, rng, squash=0.82, tongue=0.3, drift=-125):
 
 
 def draw_aura_back(svg, L, k, rng, cx=98, cy=104):
+    """The part of a band's aura behind the fighter: the glow and the flame layers."""
     band = L["band"]
     if not band:
         return
@@ -51,6 +52,7 @@ def draw_aura_back(svg, L, k, rng, cx=98, cy=104):
 
 
 def bolt(svg, p0, p1, rng, col, segs=5, jag=9, w=3.2):
+    """A jagged lightning stroke from p0 to p1 with its glow."""
     pts = [p0]
     for i in range(1, segs):
         t = i / float(segs)
@@ -65,6 +67,7 @@ def bolt(svg, p0, p1, rng, col, segs=5, jag=9, w=3.2):
 
 
 def draw_aura_front(svg, L, k, rng, cx=98, cy=104):
+    """The part of a band's aura in front of the fighter: lightning, energy pips and a ring of sparks."""
     band = L["band"]
     if not band:
         return
@@ -105,6 +108,7 @@ def draw_aura_front(svg, L, k, rng, cx=98, cy=104):
 
 
 def sweat(svg, x, y, s=1.0):
+    """A sweat drop at (x, y), scaled by s."""
     d = "M%s %s Q%s %s %s %s A%s %s 0 1 1 %s %s Q%s %s %s %s Z" % (
         f(x), f(y - 9 * s), f(x + 5 * s), f(y - 2 * s), f(x + 5 * s), f(y + 2 * s),
         f(5 * s), f(5 * s), f(x - 5 * s), f(y + 2 * s), f(x - 5 * s), f(y - 2 * s), f(x), f(y - 9 * s))

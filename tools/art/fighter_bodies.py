@@ -11,6 +11,7 @@ from fighter_auras import draw_aura_back, draw_aura_front, sweat
 
 
 def torso_pts(P, bulk, top):
+    """The torso outline from chest to pelvis, and its frame (axis, normal, top and bottom points)."""
     c, p = P["chest"], P["pelvis"]
     ux, uy = unit(c, p)
     nx, ny = -uy, ux
@@ -26,6 +27,7 @@ def torso_pts(P, bulk, top):
 
 
 def draw_scarf(svg, F, P, L, col, tired):
+    """The long scarf trailing behind the fighter (hanging down when worn out)."""
     n = P["chest"]
     x0, y0 = n[0] + 4, n[1] - 12
     wav = 1 - L["lift"] * 0.5
@@ -255,10 +257,12 @@ def draw_near_arm(svg, F, O, P, bulk):
 
 
 def centroid(pts):
+    """The mean of the points."""
     return sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
 
 
 def pauldron(svg, at, col, trim, s, rot):
+    """A shoulder plate at `at`, scaled by s, with a trim line."""
     x, y = at
     pts = [(x - 14 * s, y + 6 * s), (x - 12 * s, y - 10 * s), (x + 2 * s, y - 16 * s), (x + 16 * s, y - 8 * s), (x + 14 * s, y + 8 * s)]
     cel_blob(svg, pts, col, shade_amt=0.78)
@@ -266,6 +270,7 @@ def pauldron(svg, at, col, trim, s, rot):
 
 
 def draw_boot(svg, knee, ankle, toe, w, col, top_t=0.5):
+    """A boot from top_t of the way down the shin to the toe, with its top edge."""
     top = lerp(knee, ankle, top_t)
     dx, dy = unit(ankle, toe)
     nx, ny = -dy, dx
@@ -291,6 +296,7 @@ def draw_boot(svg, knee, ankle, toe, w, col, top_t=0.5):
 
 
 def hero_svg(k, level):
+    """The fighter k at a level: flying in its aura, or worn out and greyed with sweat and steam (level -1)."""
     F = FIGHTERS[k]
     L = look_for(level)
     svg = Svg(HERO_CANVAS, HERO_CANVAS)
@@ -319,6 +325,7 @@ PORTRAIT_LOOKS = [("lvm1", -1), ("gold", 1), ("red", 9), ("blue", 13), ("silver"
 
 
 def portrait_svg(k, level=0):
+    """The fighter k's round-cornered portrait at a level: the head and shoulders on the suit's colour."""
     F = FIGHTERS[k]
     O = OUTFIT[k]
     L = look_for(level)

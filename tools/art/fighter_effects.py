@@ -6,10 +6,12 @@ from fighter_kit import CYAN, GOLD, GREEN, INK, Svg, polar, smooth_d, star
 # ---------------------------------------------------------------- effects
 
 def soft(svg, x, y, r, col, a=0.9, mid=0.4):
+    """A soft radial glow of radius r."""
     svg.circle(x, y, r, fill=svg.radial([(0, col, a), (0.5, col, a * mid), (1, col, 0)]))
 
 
 def effect_svgs():
+    """Every effect sprite, by name."""
     out = {}
     # powerup: a ring rising off the fighter with upward sparks
     svg = Svg(200, 200)

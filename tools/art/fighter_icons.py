@@ -18,6 +18,7 @@ def put(svg, paint, w, h, box=84, cx=64, cy=64, sc=None):
 
 
 def beam_glyph(svg, pal, helix=None, rings=None):
+    """A beam icon: the band with an optional helix or rings."""
     outer, mid, core = pal
     beam_band(svg, 16, 80, 64, 34, pal)
     if helix:
@@ -31,6 +32,7 @@ def beam_glyph(svg, pal, helix=None, rings=None):
 
 
 def sword_glyph(svg, blade="#e8f0ff", edge="#4a9cff", hilt="#5a3a6a", neon=False):
+    """A sword icon (a neon glow for the cyber sword)."""
     if neon:
         svg.line([(40, 88), (96, 32)], blade, 16, op=0.35)
     svg.poly([(40, 94), (34, 88), (92, 30), (102, 26), (98, 36)], fill=blade, stroke=INK, sw=4)
@@ -43,6 +45,7 @@ def sword_glyph(svg, blade="#e8f0ff", edge="#4a9cff", hilt="#5a3a6a", neon=False
 
 
 def transform_glyph(svg):
+    """The transformation icon: gold chevrons under a lightning bolt."""
     for i, y in enumerate((82, 62, 42)):
         svg.path("M30 %d L64 %d L98 %d L98 %d L64 %d L30 %d Z" % (y + 12, y - 12, y + 12, y + 26, y + 2, y + 26),
                  fill=GOLD if i != 1 else "#fff3b0", stroke=INK, sw=4.5)
@@ -50,13 +53,16 @@ def transform_glyph(svg):
 
 
 def triple(paint, w, h, sc):
+    """A painter that puts three copies of another painter in a column."""
     def p(svg):
+        """Paints the three copies."""
         for dx, dy in ((-12, -22), (10, 0), (-12, 22)):
             put(svg, paint, w, h, cx=64 + dx, cy=64 + dy, sc=sc)
     return p
 
 
 def cyberbigki(svg):
+    """The cyber big ki: a magenta ball ringed by data blocks."""
     energy_ball(svg, 100, 100, 60, ("#b02ad8", "#ff8ae0", "#fff0fa"), glow=1.55)
     for i in range(8):
         x, y = polar(100, 100, 44, i * 45)
@@ -90,6 +96,7 @@ ICONS = {
 
 
 def icon_svg(name):
+    """The skill button of a name: a coloured round button with its glyph and a shine."""
     col, glyph = ICONS[name]
     svg = Svg(128, 128)
     svg.circle(64, 67, 58, fill=shade(col, 0.5))                       # drop edge

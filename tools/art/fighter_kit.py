@@ -28,15 +28,18 @@ HERO_CANVAS = 200  # every fighter look uses the same canvas so switching levels
 # ---------------------------------------------------------------- colours
 
 def rgb(h):
+    """A #rrggbb colour as an (r, g, b) tuple."""
     h = h.lstrip("#")
     return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
 
 
 def hexc(c):
+    """An (r, g, b) tuple (clamped to 0..255) as #rrggbb."""
     return "#%02x%02x%02x" % tuple(max(0, min(255, int(round(v)))) for v in c)
 
 
 def mix(a, b, t):
+    """Colour a blended towards b by t."""
     ra, rb = rgb(a), rgb(b)
     return hexc(tuple(ra[i] + (rb[i] - ra[i]) * t for i in range(3)))
 
@@ -47,16 +50,19 @@ def shade(c, t=0.28):
 
 
 def light(c, t=0.45):
+    """The colour lightened towards white by t."""
     return mix(c, "#ffffff", t)
 
 
 def grey(c, t):
+    """The colour drained towards its own grey by t."""
     r, g, b = rgb(c)
     y = 0.3 * r + 0.59 * g + 0.11 * b
     return hexc((r + (y - r) * t, g + (y - g) * t, b + (y - b) * t))
 
 
 def hsv(h, s, v):
+    """A colour from hue (degrees), saturation and value (0..1)."""
     h = (h % 360) / 60.0
     i = int(h)
     f = h - i
@@ -68,12 +74,16 @@ def hsv(h, s, v):
 # ---------------------------------------------------------------- svg writer
 
 def f(v):
+    """A coordinate with one decimal, without a trailing .0."""
     s = ("%.1f" % v)
     return s[:-2] if s.endswith(".0") else s
 
 
 class Svg:
+    """A picture being drawn: gradients, body and an optional colour filter over every paint."""
+
     def __init__(self, w, h):
+        """An empty w x h drawing."""
         self.w, self.h = w, h
         self.defs = []
         self.body = []
@@ -81,11 +91,13 @@ class Svg:
         self.colour_filter = None   # function colour -> colour (used for the exhausted look)
 
     def c(self, col):
+        """A paint colour through the colour filter (none stays none)."""
         if col is None or col == "none":
             return "none"
         return self.colour_filter(col) if self.colour_filter else col
 
     def uid(self, p):
+        """A fresh id with the given prefix."""
         self.nid += 1
         return "%s%d" % (p, self.nid)
 
@@ -102,6 +114,7 @@ class Svg:
         return "url(#%s)" % gid
 
     def linear(self, stops, x1, y1, x2, y2, user=True):
+        """Defines a linear gradient (in user units, or the shape's box when user is False); returns its url()."""
         gid = self.uid("l")
         units = "userSpaceOnUse" if user else "objectBoundingBox"
         fmt = f if user else (lambda v: "%.3f" % v)
@@ -114,6 +127,7 @@ class Svg:
         return "url(#%s)" % gid
 
     def _paint(self, fill, stroke, sw, op, extra):
+        """The fill, stroke, width, opacity and extra attributes of an element, round-joined."""
         a = []
         if fill is not None:
             a.append('fill="%s"' % (fill if str(fill).startswith("url(") else self.c(fill)))
@@ -129,44 +143,55 @@ class Svg:
         return " ".join(a)
 
     def add(self, s):
+        """Appends raw markup to the body."""
         self.body.append(s)
 
     def path(self, d, fill=None, stroke=None, sw=0, op=None, extra=""):
+        """Adds a path."""
         self.add('<path d="%s" %s/>' % (d, self._paint(fill, stroke, sw, op, extra)))
 
     def circle(self, x, y, r, fill=None, stroke=None, sw=0, op=None):
+        """Adds a circle."""
         self.add('<circle cx="%s" cy="%s" r="%s" %s/>' % (f(x), f(y), f(r), self._paint(fill, stroke, sw, op, "")))
 
     def ellipse(self, x, y, rx, ry, fill=None, stroke=None, sw=0, op=None, rot=0):
+        """Adds an ellipse, turned by rot degrees about its centre."""
         ex = 'transform="rotate(%s %s %s)"' % (f(rot), f(x), f(y)) if rot else ""
         self.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/>'
                  % (f(x), f(y), f(rx), f(ry), self._paint(fill, stroke, sw, op, ex)))
 
     def rect(self, x, y, w, h, rx=0, fill=None, stroke=None, sw=0, op=None):
+        """Adds a rectangle with corner radius rx."""
         self.add('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" ry="%s" %s/>'
                  % (f(x), f(y), f(w), f(h), f(rx), f(rx), self._paint(fill, stroke, sw, op, "")))
 
     def line(self, pts, col, w, op=None):
+        """Adds a stroked polyline in colour col, w wide."""
         self.add('<polyline points="%s" %s/>'
                  % (" ".join("%s,%s" % (f(x), f(y)) for x, y in pts), self._paint(None, col, w, op, "")))
 
     def poly(self, pts, fill=None, stroke=None, sw=0, op=None):
+        """Adds a polygon."""
         self.add('<polygon points="%s" %s/>'
                  % (" ".join("%s,%s" % (f(x), f(y)) for x, y in pts), self._paint(fill, stroke, sw, op, "")))
 
     def group(self, transform):
+        """Opens a group with a transform (close it with end())."""
         self.add('<g transform="%s">' % transform)
 
     def end(self):
+        """Closes the last group."""
         self.add("</g>")
 
     def text(self):
+        """The whole SVG document."""
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
                 '<defs>%s</defs>\n%s\n</svg>\n'
                 % (self.w, self.h, self.w, self.h, "\n".join(self.defs), "\n".join(self.body)))
 
 
 def write(path, svg):
+    """Writes the picture, minified, creating its folder."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as fh:
         fh.write(minify(svg.text()))
@@ -175,6 +200,7 @@ def write(path, svg):
 # ---------------------------------------------------------------- geometry helpers
 
 def pts_d(pts, close=True):
+    """A straight-edged path through the points (closed when asked)."""
     d = "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in pts)
     return d + (" Z" if close else "")
 
@@ -198,19 +224,23 @@ def smooth_d(pts, close=True, k=0.5):
 
 
 def polar(cx, cy, r, deg):
+    """The point r from (cx, cy) at deg degrees (0 right, 90 down)."""
     a = math.radians(deg)
     return (cx + r * math.cos(a), cy + r * math.sin(a))
 
 
 def lerp(a, b, t):
+    """The point t of the way from a to b."""
     return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
 
 
 def scale_pts(pts, cx, cy, s, dx=0, dy=0):
+    """The points scaled by s about (cx, cy), then moved by (dx, dy)."""
     return [(cx + (x - cx) * s + dx, cy + (y - cy) * s + dy) for x, y in pts]
 
 
 def star(cx, cy, r1, r2, n, rot=0):
+    """The corners of an n-pointed star, outer radius r1, inner r2, the first point at rot degrees."""
     out = []
     for i in range(n * 2):
         r = r1 if i % 2 == 0 else r2
@@ -259,10 +289,12 @@ def limb(svg, pts, w, col, outline=True):
 
 
 def limb_ink(svg, pts, w):
+    """The ink band of a limb of width w."""
     svg.line(pts, INK, w + 2 * OUT)
 
 
 def unit(a, b):
+    """The unit vector from a towards b."""
     dx, dy = b[0] - a[0], b[1] - a[1]
     n = math.hypot(dx, dy) or 1.0
     return dx / n, dy / n

@@ -134,14 +134,17 @@ POSE_TIRED = dict(
 
 
 def col_of(F, key, L=None):
+    """A colour given as a fighter colour key, or a literal #rrggbb."""
     if key.startswith("#"):
         return key
     return F[key]
 
 
 def hair_col(F, L):
+    """The hair colour of the look (the fighter's own outside the bands)."""
     return L["hair"] or F["hair"]
 
 
 def eye_col(F, L):
+    """The eye colour of the look (the fighter's own outside the bands)."""
     return L["eye"] or F["eye"]

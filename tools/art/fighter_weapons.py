@@ -16,6 +16,7 @@ VIOL = ("#7a3aff", "#c08cff", "#ffffff")
 
 
 def energy_ball(svg, cx, cy, r, pal, glow=1.7, rim=True):
+    """A ki ball of radius r in a palette (outer, mid, core), with its glow and an optional rim."""
     outer, mid, core = pal
     svg.circle(cx, cy, r * glow, fill=svg.radial([(0, mid, 0.7), (0.55, outer, 0.35), (1, outer, 0)]))
     svg.circle(cx, cy, r, fill=svg.radial([(0, core, 1), (0.45, mid, 1), (1, outer, 1)], cx=0.6, cy=0.45, r=0.6))
@@ -26,6 +27,7 @@ def energy_ball(svg, cx, cy, r, pal, glow=1.7, rim=True):
 
 
 def comet_tail(svg, cx, cy, r, x_end, pal, op=0.85):
+    """A comet tail from the ball at (cx, cy) back to x_end."""
     outer, mid, core = pal
     g = svg.linear([(0, mid, 0), (0.7, mid, op * 0.7), (1, core, op)], x_end, cy, cx, cy)
     svg.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx), f(cy - r), f((cx + x_end) / 2), f(cy - r * 0.5), f(x_end), f(cy),
@@ -44,11 +46,13 @@ def beam_band(svg, x0, x1, cy, h, pal, op=1.0):
 
 
 def kiblast(svg):
+    """kiblast: a blue-cyan ki ball with a comet tail."""
     comet_tail(svg, 54, 24, 13, 4, KI)
     energy_ball(svg, 54, 24, 14, KI, glow=1.6)
 
 
 def conkameha(svg):
+    """conkameha: a small oval cyan bolt with a tail (one shot of the burst)."""
     comet_tail(svg, 48, 18, 10, 2, KI)
     svg.ellipse(46, 18, 24, 15, fill=svg.radial([(0, CYAN, 0.7), (1, KI[0], 0)]))
     svg.ellipse(48, 18, 16, 10, fill=svg.radial([(0, "#ffffff", 1), (0.5, CYAN, 1), (1, KI[0], 1)], cx=0.6), stroke=shade(KI[0], 0.3), sw=2.5)
@@ -56,6 +60,7 @@ def conkameha(svg):
 
 
 def kameha_start(svg):
+    """kameha_start: the charging orb, a cyan ball in a star flare with inward streaks."""
     cx, cy = 70, 70
     svg.circle(cx, cy, 70, fill=svg.radial([(0, CYAN, 0.6), (0.6, KI[0], 0.25), (1, KI[0], 0)]))
     rng = __import__("random").Random(11)
@@ -70,6 +75,7 @@ def kameha_start(svg):
 
 
 def kameha_head(svg):
+    """kameha_head: the beam's head, a big white-cyan blob at the end of the band."""
     beam_band(svg, 0, 100, 60, 60, KI)
     cx, cy = 104, 60
     svg.circle(cx, cy, 56, fill=svg.radial([(0, CYAN, 0.8), (0.6, KI[0], 0.35), (1, KI[0], 0)]))
@@ -82,10 +88,12 @@ def kameha_head(svg):
 
 
 def kameha_body(svg):
+    """kameha_body: the beam band alone, the same all along x so it stretches."""
     beam_band(svg, 0, 100, 30, 60, KI)
 
 
 def big_beam(svg, w, h, pal, helix=None, rings=None, jag=True):
+    """A long beam w x h in a palette, with an optional helix or rings and crackling edges."""
     cy = h / 2
     outer, mid, core = pal
     beam_band(svg, 30, w - 70, cy, h * 0.78, pal)
@@ -120,14 +128,17 @@ def big_beam(svg, w, h, pal, helix=None, rings=None, jag=True):
 
 
 def finalflash(svg):
+    """finalflash: a gold beam with energy rings."""
     big_beam(svg, 600, 120, GOLDKI, helix=None, rings="#ffe36a")
 
 
 def gogeta_beam(svg):
+    """gogeta_beam: a violet beam with a cyan double helix."""
     big_beam(svg, 600, 120, VIOL, helix=CYAN)
 
 
 def gohan_beam(svg):
+    """gohan_beam: a cyan beam with a gold double helix and smooth edges."""
     big_beam(svg, 600, 120, ("#1fb0c8", "#6ff0ff", "#f4ffff"), helix=GOLD, jag=False)
 
 
@@ -147,12 +158,14 @@ def crescent(svg, cx, cy, r, thick, pal, a0=-70, a1=70, streaks=True, streak_len
 
 
 def sword(svg):
+    """sword: a wide blue-white slash crescent with long speed lines."""
     # a wide slash wave: 260x110, drawn about 2.6 x 1.1 world units
     crescent(svg, 186, 55, 64, 30, ("#4a9cff", "#bfeaff", "#ffffff"), a0=-58, a1=58, streak_len=90)
     svg.line([(60, 55), (150, 55)], "#ffffff", 5, op=0.7)
 
 
 def cybersword(svg):
+    """cybersword: a magenta slash crescent with data blocks and circuit lines."""
     # 250x100, drawn about 2.0 x 0.8 world units
     crescent(svg, 180, 50, 60, 30, ("#d42a9a", "#ff8ae0", "#fff0fa"), a0=-58, a1=58, streak_len=80)
     for i, a in enumerate(range(-48, 50, 16)):
@@ -164,6 +177,7 @@ def cybersword(svg):
 
 
 def consword(svg):
+    """consword: a small blue slash crescent with speed lines (one shot of the burst)."""
     # 90x32, one small slash of the burst
     crescent(svg, 62, 16, 20, 10, ("#4a9cff", "#bfeaff", "#ffffff"), a0=-50, a1=50, streaks=False)
     svg.line([(8, 10), (52, 10)], "#bfeaff", 3, op=0.7)
@@ -172,6 +186,7 @@ def consword(svg):
 
 
 def broly_kiblast(svg):
+    """broly_kiblast: a lime-green ki ball with sparks and a tail."""
     comet_tail(svg, 62, 40, 22, 4, LIME)
     energy_ball(svg, 62, 40, 24, LIME, glow=1.55)
     rng = __import__("random").Random(5)
@@ -182,6 +197,7 @@ def broly_kiblast(svg):
 
 
 def bigki(svg):
+    """bigki: a large gold-orange ki ball with swirls."""
     energy_ball(svg, 100, 100, 62, GOLDKI, glow=1.55)
     for i in range(3):
         svg.path("M%s %s A%s %s 0 0 1 %s %s" % (f(100 - 44 + i * 6), f(100 + i * 4), f(44 - i * 10), f(44 - i * 10),
@@ -190,6 +206,7 @@ def bigki(svg):
 
 
 def dragon(svg, gold=False):
+    """dragon: the jade spirit dragon in an S curve (gold, with orange fins and a cyan eye, when gold)."""
     body = GOLD if gold else "#3fc8b0"
     belly = "#fff3c0" if gold else "#d8fff0"
     fin = "#e0801a" if gold else "#1f7f8f"
@@ -256,6 +273,7 @@ def dragon(svg, gold=False):
 
 
 def monkey(svg):
+    """monkey: the monkey in a red headband punching forward from a yellow cloud."""
     fur, face = "#9a5a2e", "#f2c898"
     # cloud mount
     cl = [(30, 168), (44, 150), (70, 148), (90, 140), (120, 146), (150, 140), (180, 152), (196, 168), (160, 184), (100, 186), (50, 184)]

@@ -8,6 +8,7 @@ from artkit import (
 # ================================================================ pickups
 
 def coin_face(s, cx, cy, r, sw):
+    """A gold coin with a star on its face, radius r, outlined sw wide."""
     glow(s, cx, cy, r * 1.05, GOLD, 0.5)
     cel_ell(s, cx, cy, r * 0.86, r * 0.86, GOLD, '#e09a1a', None, sw=sw, k=0.88)
     circle(s, cx, cy, r * 0.62, '#f2b42a')
@@ -17,6 +18,7 @@ def coin_face(s, cx, cy, r, sw):
 
 
 def coins():
+    """The coin and the reward coin (with a sparkle)."""
     s = SVG(60, 60)
     coin_face(s, 30, 30, 29, 4)
     s.save('items/coin')

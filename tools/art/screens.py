@@ -17,16 +17,19 @@ from pickups import coin_face
 
 
 def glyph(s, d, w=8):
+    """A white glyph shape with an ink outline."""
     fillpath(s, d, WHITE, stroke=INK, sw=w)
 
 
 def stroke_glyph(s, pts, w=12, smooth=False, closed=False):
+    """A white stroked glyph with an ink band."""
     d = path_d(pts, closed, smooth)
     strokepath(s, d, INK, w + 12)
     strokepath(s, d, WHITE, w)
 
 
 def icon_gift():
+    """The free coins button: a gift box with a red ribbon."""
     s = SVG(96, 96)
     glyph(s, rrect_d(14, 40, 68, 44, 6))
     glyph(s, rrect_d(8, 28, 80, 18, 5))
@@ -38,6 +41,7 @@ def icon_gift():
 
 
 def icon_gear():
+    """The settings button: a gear."""
     s = SVG(96, 96)
     pts = []
     for i in range(8):
@@ -53,6 +57,7 @@ def icon_gear():
 
 
 def icon_trophy():
+    """The leaderboard button: a gold trophy."""
     s = SVG(96, 96)
     cup = [(22, 12), (74, 12), (72, 34), (62, 50), (54, 56), (54, 66), (42, 66), (42, 56), (34, 50), (24, 34)]
     for sx in (-1, 1):
@@ -66,6 +71,7 @@ def icon_trophy():
 
 
 def icon_medal():
+    """The achievements button: a medal on two ribbons."""
     s = SVG(96, 96)
     for x0, col in ((30, RED), (54, CYAN)):
         fillpath(s, path_d([(x0 - 10, 6), (x0 + 12, 6), (x0 + 12 + (8 if x0 < 48 else -8), 44), (x0 - 10 + (8 if x0 < 48 else -8), 44)], True, False),
@@ -77,6 +83,7 @@ def icon_medal():
 
 
 def icon_power():
+    """The quit button: the power sign."""
     s = SVG(96, 96)
     arc = _arc(48, 52, 30, 30, -60, 240, 20)
     stroke_glyph(s, arc, 12, True)
@@ -85,6 +92,7 @@ def icon_power():
 
 
 def icon_lock():
+    """A gold padlock (also the locked stage mark)."""
     s = SVG(96, 96)
     shackle = _arc(48, 40, 20, 22, 180, 360, 12)
     shackle = [(28, 46)] + shackle + [(68, 46)]
@@ -97,6 +105,7 @@ def icon_lock():
 
 
 def icon_arrows():
+    """The left and right arrows."""
     for name, pts in (('icon_left', [(62, 14), (26, 48), (62, 82)]), ('icon_right', [(34, 14), (70, 48), (34, 82)])):
         s = SVG(96, 96)
         stroke_glyph(s, pts, 14)
@@ -104,6 +113,7 @@ def icon_arrows():
 
 
 def icon_close():
+    """The close button: a cross."""
     s = SVG(96, 96)
     stroke_glyph(s, [(24, 24), (72, 72)], 13)
     stroke_glyph(s, [(72, 24), (24, 72)], 13)
@@ -112,6 +122,7 @@ def icon_close():
 
 
 def icon_cart():
+    """The store button: a cart with a coin."""
     s = SVG(96, 96)
     stroke_glyph(s, [(6, 18), (20, 18), (30, 62), (76, 62)], 8)
     glyph(s, path_d([(22, 28), (86, 28), (78, 54), (28, 54)], True, False), 6)
@@ -122,6 +133,7 @@ def icon_cart():
 
 
 def icon_touch():
+    """The help pages' touching hand."""
     s = SVG(96, 96)
     for r, op in ((30, 0.35), (20, 0.6)):
         strokepath(s, path_d(_arc(36, 30, r, r, 200, 340, 10), False, True), WHITE, 5, opacity=op)
@@ -132,6 +144,7 @@ def icon_touch():
 
 
 def stage_button():
+    """The stage row's tile."""
     s = SVG(120, 140)
     fillpath(s, rrect_d(6, 12, 108, 124, 20), '#2a1f5a', stroke=INK, sw=6)
     g = s.linear(0, 6, 0, 130, [(0, '#6a52c8', 1), (0.55, '#3e2f8a', 1), (1, '#2a1f5a', 1)])
@@ -142,6 +155,7 @@ def stage_button():
 
 
 def stage_select():
+    """The selection ring round the chosen stage tile."""
     s = SVG(138, 158)
     glow(s, 69, 79, 80, GOLD, 0.45)
     fillpath(s, rrect_d(6, 6, 126, 146, 24), 'none', stroke=INK, sw=12)
@@ -152,6 +166,7 @@ def stage_select():
 
 
 def ui():
+    """Writes every menu piece."""
     icon_gift(); icon_gear(); icon_trophy(); icon_medal(); icon_power(); icon_lock(); icon_arrows()
     icon_close(); icon_cart(); icon_touch(); stage_button(); stage_select()
 

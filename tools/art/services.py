@@ -27,11 +27,13 @@ def frame(s, top, bottom):
 
 
 def rim(s):
+    """The card's ink rim and its thin inner line."""
     fillpath(s, rrect_d(4, 4, W - 8, H - 8, 34), 'none', stroke=INK, sw=8)
     fillpath(s, rrect_d(16, 16, W - 32, H - 32, 24), 'none', stroke=WHITE, sw=2)
 
 
 def sparkles(s, seed, n, color, area=(30, 30, W - 30, H - 30)):
+    """n seeded four-point sparkles over an area of the card."""
     rng = random.Random(seed)
     for _ in range(n):
         x, y = rng.uniform(area[0], area[2]), rng.uniform(area[1], area[3])
@@ -143,6 +145,7 @@ def card_stormvane():
 # ---------------------------------------------------------------- achievement icons
 
 def medal(s, metal, shade, hl):
+    """The scalloped medal every achievement icon sits on."""
     glow(s, 64, 64, 64, metal, 0.45)
     for i in range(16):  # a scalloped rim
         a = 2 * math.pi * i / 16
@@ -152,6 +155,7 @@ def medal(s, metal, shade, hl):
 
 
 def icon_stars(name, n, metal, shade, hl):
+    """A medal with one or three stars."""
     s = SVG(128, 128)
     medal(s, metal, shade, hl)
     r = 26 if n == 1 else 14
@@ -162,7 +166,7 @@ def icon_stars(name, n, metal, shade, hl):
 
 
 def icon_star_count(name, n, metal, shade, hl):
-    # Stars earned over the campaign: a ring of small stars round a large one.
+    """Stars earned over the campaign: a ring of small stars round a large one."""
     s = SVG(128, 128)
     medal(s, metal, shade, hl)
     for i in range(n):
@@ -174,6 +178,7 @@ def icon_star_count(name, n, metal, shade, hl):
 
 
 def icon_bolt():
+    """ach_seven: a gold medal with a cyan bolt."""
     s = SVG(128, 128)
     medal(s, GOLD, '#c98a1a', '#fff2b0')
     bolt = [(72, 28), (46, 70), (62, 70), (52, 102), (84, 58), (68, 58), (80, 28)]
@@ -182,6 +187,7 @@ def icon_bolt():
 
 
 def icon_crown():
+    """ach_ten: a gold medal with a red crown."""
     s = SVG(128, 128)
     medal(s, GOLD, '#c98a1a', '#fff2b0')
     crown = [(34, 84), (30, 46), (48, 64), (64, 36), (80, 64), (98, 46), (94, 84)]
@@ -192,6 +198,7 @@ def icon_crown():
 
 
 def icon_gods():
+    """ach_gods: a violet medal with a sun."""
     s = SVG(128, 128)
     medal(s, '#9a7aff', '#5b3fa8', '#e0d0ff')
     for i in range(12):
@@ -203,6 +210,7 @@ def icon_gods():
 
 
 def icon_god_level():
+    """ach_god_level: a cyan medal with a flame."""
     s = SVG(128, 128)
     medal(s, CYAN, '#2a8fb8', '#d8fbff')
     flame = [(64, 24), (82, 52), (90, 78), (76, 100), (64, 92), (52, 100), (38, 78), (46, 52)]
@@ -212,6 +220,7 @@ def icon_god_level():
 
 
 def main():
+    """Writes the house-ad cards and the achievement icons."""
     card_gridmoth()
     card_pebblewing()
     card_stormvane()

@@ -10,6 +10,7 @@ from pickups import coin_face
 # ================================================================ UI
 
 def ui_panel():
+    """The dialog panel: a violet rounded card with an inner rim and a shine."""
     s = SVG(600, 400)
     fillpath(s, rrect_d(8, 14, 584, 380, 40), INK, opacity=0.5)
     g = s.linear(0, 0, 0, 400, [(0, '#3a2f7a', 0.92), (1, '#1a1538', 0.92)])
@@ -20,6 +21,7 @@ def ui_panel():
 
 
 def ui_button():
+    """The buttons: the gold pill and the small round one."""
     s = SVG(300, 90)
     fillpath(s, rrect_d(6, 12, 288, 72, 36), '#c98a1a', stroke=INK, sw=6)
     g = s.linear(0, 6, 0, 72, [(0, '#fff2b0', 1), (0.45, GOLD, 1), (1, '#f2a82a', 1)])
@@ -35,6 +37,7 @@ def ui_button():
 
 
 def ui_bars():
+    """The bar frame and the power, life and boss fills."""
     s = SVG(400, 40)
     fillpath(s, rrect_d(4, 4, 392, 32, 16), '#1a1538', opacity=0.85, stroke=INK, sw=6)
     fillpath(s, rrect_d(10, 8, 380, 6, 3), WHITE, opacity=0.18)
@@ -57,6 +60,7 @@ def glyph(s, d, w=8):
 
 
 def ui_icons():
+    """The coin icon and the white button glyphs (pause, play, replay, home, sound, music)."""
     s = SVG(80, 80)
     coin_face(s, 40, 40, 38, 5)
     s.save('ui/icon_coin')
@@ -101,13 +105,14 @@ def ui_icons():
 
 
 def ui_star_slot():
-    # A star not yet earned: the star's outline on a dim, flat fill.
+    """A star not yet earned: the star's outline on a dim, flat fill."""
     s = SVG(100, 100)
     flat(s, star_pts(50, 54, 44, 20, 5), '#a69ccf', 7, smooth=False, opacity=0.6)
     s.save('ui/star_slot')
 
 
 def ui_logo():
+    """The STORMVANE logo: gold stroke letters over a cyan bolt, a vane arrow underneath."""
     s = SVG(900, 300)
     glow_ell(s, 450, 150, 440, 130, VIOLET, 0.55)
     # lightning slash behind the letters
@@ -128,6 +133,7 @@ def ui_logo():
 
 
 def ui_banners():
+    """The result ribbons: VICTORY and DEFEAT."""
     for name, word, c1, c2, c3, shade, band in (('result_win', 'VICTORY', '#fff2b0', GOLD, '#ff9a3f', '#c9631a', VIOLET),
                                                 ('result_lose', 'DEFEAT', '#ffd0d8', '#ff7a8a', RED, '#8a1f36', '#3a3452')):
         s = SVG(700, 160)
@@ -145,8 +151,7 @@ def ui_banners():
 
 
 def ui_app_icon():
-    # The program's icon for desktops and menus: the logo's lightning vane on a
-    # violet tile, legible from 16 to 512 pixels.
+    """The program's icon for desktops and menus: the logo's lightning vane on a violet tile, legible from 16 to 512 pixels."""
     s = SVG(256, 256)
     fillpath(s, rrect_d(10, 16, 236, 232, 52), INK, opacity=0.45)
     g = s.linear(0, 8, 0, 248, [(0, '#6a4bc8', 1), (1, '#2a1f5a', 1)])
@@ -162,4 +167,5 @@ def ui_app_icon():
 
 
 def ui():
+    """Writes every UI picture."""
     ui_panel(); ui_button(); ui_bars(); ui_icons(); ui_logo(); ui_banners(); ui_app_icon()
