@@ -1,6 +1,6 @@
 // Every text fits its box in every language at every screen shape: each shown
-// label and button of the menus, the panels and the run, and every message the
-// message box can show, drawn by the fit rule (shrunk at most to its least
+// label and button of the menus, the panels and the run, every line of the
+// tutorial in its plate, and every message the message box can show, drawn by the fit rule (shrunk at most to its least
 // size), stays inside its rectangle.
 #include <functional>
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/core/backend.h"
 #include "platform/ui/text_fit.h"
 #include "screens_fixture.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace {
 
@@ -78,6 +79,16 @@ TEST_F(TextFits, EveryTextFitsItsBoxInEveryLanguageAndScreenShape) {
                 if (s.prepare) s.prepare(*this);
                 frames(2);
                 expectAllFit();
+            }
+            // Every line of the lesson in its plate's text box, the instructions and the praise.
+            SCOPED_TRACE(lang.code + " tutorial at " + std::to_string(w) + "x" + std::to_string(h));
+            open("Tutorial");
+            TutorialManager& tm = *TutorialManager::instance.get();
+            for (auto [box, lines] : {std::pair{tm.infoText.get(), &tm.instructionStrings},
+                                      std::pair{tm.coolText.get(), &tm.coolTextStrings}}) {
+                const sv::Rect r = engine->ui().rectOf(*box);
+                for (const std::string& line : *lines)
+                    EXPECT_TRUE(fitter->fit(line, box->widget().fontSize, r.w, r.h).fits) << line;
             }
         }
         open("Market");

@@ -398,18 +398,23 @@ TEST_F(TutorialRun, ALostTutorialIsOfferedAgainOnTheResultPanel) {
     ASSERT_NE(tm(), nullptr);
 }
 
-// The lesson's texts and panels fit a 1280x720 window and a phone-shaped
-// 2400x1080 one without covering the gauges or the pad, and the instruction
+// The lesson's texts and panels fit every screen shape (16:9, the phones up to 21:9,
+// 4:3 and square tablets) without covering the gauges or the pad, and the instruction
 // and the praise sit between the lanes, so no enemy, bean or coin passes under
 // them. With SV_SHOTS set to a folder, each moment is saved there as a PNG.
-TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunOnBothWindows) {
+TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunAtEveryScreenShape) {
     const char* shots = std::getenv("SV_SHOTS");
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    const std::pair<int, int> shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {900, 900}, {2520, 1080}};
+    for (auto [w, h] : shapes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         boot(sv::Platform::Android, 3, w, h);
         calm();
-        const std::vector<sv::GameObject*> ours = {tm()->infoText.get(), tm()->coolText.get(),
-                                                   tm()->powerSavedPanel.get(), tm()->fightPanel.get()};
+        const std::vector<sv::GameObject*> ours = {tm()->infoText.get(),
+                                                   tm()->coolText.get(),
+                                                   tm()->powerSavedPanel.get(),
+                                                   tm()->fightPanel.get(),
+                                                   engine->findAny("TutorialManager.infoText.plate"),
+                                                   engine->findAny("TutorialManager.coolText.plate")};
         auto check = [&](const std::string& moment) {
             SCOPED_TRACE(moment);
             sv::UiSystem& ui = engine->ui();
@@ -422,8 +427,7 @@ TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunOnBothWindows) {
             for (sv::GameObject* o : ours) {
                 if (!ui.visible(*o)) continue;
                 const sv::Rect r = ui.rectOf(*o);
-                EXPECT_TRUE(r.x >= 0 && r.x + r.w <= cw && r.y >= 0 && r.y + r.h <= sv::UiSystem::kRefHeight)
-                    << o->name();
+                EXPECT_TRUE(r.x >= 0 && r.x + r.w <= cw && r.y >= 0 && r.y + r.h <= ui.canvasHeight()) << o->name();
                 for (const auto& up : engine->objects()) {
                     const sv::GameObject& other = *up;
                     const sv::Widget* ow = other.widgetIf();
