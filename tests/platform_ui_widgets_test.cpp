@@ -143,6 +143,54 @@ TEST_F(UiFixture, LayoutFollowsAnchorsParentsPivotAndTheWindowWidth) {
     EXPECT_FLOAT_EQ(c.y, 360);
 }
 
+// A window squarer than 4:3 keeps the 4:3 canvas's width and gains height: the top
+// bar (edge-anchored widgets in the upper half, centred ones near the top) stays at the
+// top, the bottom bar at the bottom, and the rest (panels, menus) in the middle; a
+// pointer still lands on what is drawn under it.
+TEST_F(UiFixture, ASquarerWindowGivesATallerCanvasAndKeepsTheBarsAtItsEdges) {
+    load();
+    GameObject& topLeft = widget("topLeft", WidgetKind::Button, 60, 672, 76, 76);
+    topLeft.widget().anchor = HAnchor::Left;
+    topLeft.widget().operation = "UiProbe.Plain";
+    GameObject& bottomRight = widget("bottomRight", WidgetKind::Panel, -60, 58, 100, 100);
+    bottomRight.widget().anchor = HAnchor::Right;
+    GameObject& heading = widget("heading", WidgetKind::Panel, 0, 668, 400, 40);
+    GameObject& panel = widget("panel", WidgetKind::Panel, 0, 360, 600, 400);
+    GameObject& bottomBar = widget("bottomBar", WidgetKind::Panel, 0, 70, 200, 80);
+    struct Case {
+        int w, h;
+        float scale, canvasW, canvasH;
+        float topLeftY, bottomRightX, headingY, panelY, bottomBarY;  // the rectangles' lower edges and right one
+    };
+    const Case cases[] = {
+        {1280, 720, 1, 1280, 720, 634, 1270, 648, 160, 30},
+        {2520, 1080, 1.5f, 1680, 720, 634, 1670, 648, 160, 30},
+        {1024, 768, 1024.0f / 960, 960, 720, 634, 950, 648, 160, 30},
+        {900, 900, 900.0f / 960, 960, 960, 874, 950, 888, 280, 30},
+        {768, 1024, 768.0f / 960, 960, 1280, 1194, 950, 1208, 440, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine.camera().pixelWidth = c.w;
+        engine.camera().pixelHeight = c.h;
+        UiSystem& ui = engine.ui();
+        EXPECT_NEAR(ui.scale(), c.scale, 1e-4);
+        EXPECT_NEAR(ui.canvasWidth(), c.canvasW, 1e-2);
+        EXPECT_NEAR(ui.canvasHeight(), c.canvasH, 1e-2);
+        EXPECT_NEAR(UiSystem::scaleFor(c.w, c.h), c.scale, 1e-4);
+        EXPECT_NEAR(ui.rectOf(topLeft).y, c.topLeftY, 1e-2);
+        EXPECT_NEAR(ui.rectOf(bottomRight).x + ui.rectOf(bottomRight).w, c.bottomRightX, 1e-2);
+        EXPECT_NEAR(ui.rectOf(heading).y, c.headingY, 1e-2);
+        EXPECT_NEAR(ui.rectOf(panel).y, c.panelY, 1e-2);
+        EXPECT_NEAR(ui.rectOf(bottomBar).y, c.bottomBarY, 1e-2);
+        // The top-left button's centre on the screen is where a pointer finds it.
+        const Rect r = ui.rectOf(topLeft);
+        const Vec2 screen = ui.canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+        EXPECT_LE(screen.y, float(c.h));
+        EXPECT_EQ(ui.hit(ui.screenToCanvas(screen)), &topLeft);
+    }
+}
+
 TEST_F(UiFixture, ClicksReachOnlyShownInteractableButtonsAndRunTheirBinding) {
     GameObject* hidden = nullptr;
     GameObject* disabled = nullptr;

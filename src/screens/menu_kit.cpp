@@ -1,5 +1,7 @@
 #include "screens/menu_kit.h"
 
+#include <algorithm>
+
 #include "core/scene_kit.h"
 #include "screens/menu_backdrop.h"
 
@@ -103,6 +105,11 @@ sv::GameObject& sprite(sv::Engine& e, const std::string& name, const std::string
 sv::GameObject& backdrop(sv::Engine& e, int bgNumber) {
     sv::GameObject& root = e.create("MenuBackdrop");
     auto* bd = root.add<MenuBackdrop>();
+    // A window squarer than 4:3 sees the world of a 4:3 one, with more above and below:
+    // the view and the backdrop grow, so the menu's figures at the sides stay whole.
+    const float grow = std::max(1.0f, (4.0f / 3.0f) / e.camera().aspect());
+    e.camera().orthoSize = sv::Camera{}.orthoSize * grow;
+    root.transform().localScale = {grow, grow, 1};
     const std::string picture = "bg" + std::to_string(bgNumber);
     for (int i = 0; i < 3; ++i) {
         const float x = (float(i) - 1) * bd->tileSpacing;

@@ -124,8 +124,10 @@ Rect UiSystem::rectOf(const GameObject& obj) const {
         px = cx + w->x * ps.x;
         py = cy + w->y * ps.y;
     } else if (w->anchor == HAnchor::Center) {
+        // On a taller canvas a centred widget keeps to the top bar, the bottom bar or the middle.
+        const float extra = canvasHeight() - kRefHeight;
         px = canvasWidth() * 0.5f + w->x;
-        py = w->y + (canvasHeight() - kRefHeight) * 0.5f;
+        py = w->y + (w->y >= kRefHeight - kEdgeBar ? extra : w->y <= kEdgeBar ? 0 : extra * 0.5f);
     } else {
         const Insets safe = safeArea();
         px = (w->anchor == HAnchor::Left ? safe.left : canvasWidth() - safe.right) + w->x;

@@ -47,9 +47,12 @@ public:
     float canvasWidth() const;
     // Height of the canvas in reference pixels: 720, more on a window narrower than 4:3.
     // The extra height goes above the reference canvas for widgets anchored to the left
-    // or right edge in its upper half (they stay at the top), and half of it above
-    // centred ones (panels and menus stay in the middle).
+    // or right edge in its upper half and for centred ones in its top bar (they stay at
+    // the top), none below those in its lower half or bottom bar, and half of it below
+    // the other centred ones (panels and menus stay in the middle).
     float canvasHeight() const;
+    // The height of the reference canvas's top and bottom bars.
+    static constexpr float kEdgeBar = 120;
     // The screen's safe area, as insets in screen pixels (the browser's page hands them over).
     // Widgets anchored to the left or right edge keep inside it: their edge moves in by the
     // side's inset, and one in the upper half of the canvas keeps below the top inset, one in
