@@ -28,6 +28,14 @@ SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, bool opaque) {
     return t;
 }
 
+}  // namespace
+
+void* makeBareTexture(void* renderer, int w, int h, bool opaque) {
+    return makeTexture(static_cast<SDL_Renderer*>(renderer), w, h, opaque);
+}
+
+namespace {
+
 SDL_BlendMode blendOf(int b) { return b == 0 ? SDL_BLENDMODE_NONE : b == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 }  // namespace

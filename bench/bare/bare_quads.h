@@ -14,6 +14,10 @@
 
 namespace bench {
 
+// A bare picture of this size for the renderer (an SDL_Renderer): opaque with a gradient,
+// or a soft disc fading out to its edges; an SDL_Texture, or nullptr.
+void* makeBareTexture(void* renderer, int w, int h, bool opaque);
+
 class BareQuads {
 public:
     BareQuads(int width, int height);

@@ -36,8 +36,12 @@ void largeBlocksFromTheSystem() {
 // that surface through a texture of an OpenGL renderer, which on a machine without a GPU
 // is a second software rasteriser with a thread per core, waking each of them for every
 // frame; the display's own shared-memory path is several times cheaper. (A player's
-// SDL_FRAMEBUFFER_ACCELERATION still decides.)
-void softwareFramesStraightToTheDisplay() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+// SDL_FRAMEBUFFER_ACCELERATION still decides.) Only X11 has such a path among the drivers
+// that would go through OpenGL: elsewhere (Wayland) SDL's way is the only one.
+void softwareFramesStraightToTheDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 // Whether SDL was asked for its software renderer by name.
 bool softwareAsked() {
