@@ -104,3 +104,25 @@ TEST(TaskPool, HelpersLeaveTheFrameLoopItsCore) {
     EXPECT_LE(TaskPool::helpers(64), std::max(1, cores - 1));
     EXPECT_EQ(TaskPool::helpers(1), 1);
 }
+
+// A waiter can tell a task the system is not running from one at work: a task's thread
+// that spends its time off the cores (here asleep) lags once a few milliseconds have
+// passed; a thread that has ended does not (its work is done, nothing to take over).
+TEST(TaskPool, ATaskOffTheCoresLags) {
+    if (!TaskPool::threaded()) GTEST_SKIP() << "a build without threads";
+    TaskPool pool;
+    std::atomic<bool> clocked{false}, release{false};
+    sv::ThreadClock clock;
+    const TaskPool::Id id = pool.start(TaskPool::Priority::AsFrames, [&](const TaskPool::Stop&) {
+        clock = sv::ThreadClock::here();
+        clocked.store(true);
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_NE(id, 0u);
+    while (!clocked.load()) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::duration<double>(4 * sv::ThreadClock::kLagAfterSeconds));
+    EXPECT_TRUE(clock.lagging()) << "asleep all along";
+    release.store(true);
+    pool.wait(id);
+    EXPECT_FALSE(clock.lagging()) << "ended";
+}

@@ -1,9 +1,11 @@
 #include "platform/core/task_pool.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -131,6 +133,40 @@ int TaskPool::helpers(int cap) {
     if (sched_getaffinity(0, sizeof set, &set) == 0) cores = std::max(1, CPU_COUNT(&set));
 #endif
     return std::clamp(cores - 1, 1, std::max(1, cap));
+}
+
+namespace {
+// Seconds a clock reads; negative when it cannot be read.
+double clockSeconds(clockid_t clock) {
+    timespec t{};
+    if (clock_gettime(clock, &t) != 0) return -1;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+ThreadClock ThreadClock::here() {
+    ThreadClock c;
+#if SV_THREADS && defined(__linux__)
+    clockid_t id;
+    if (pthread_getcpuclockid(pthread_self(), &id) != 0) return c;
+    c.wallAt_ = clockSeconds(CLOCK_MONOTONIC);
+    c.cpuAt_ = clockSeconds(id);
+    c.clock_ = int(id);
+    c.valid_ = c.wallAt_ >= 0 && c.cpuAt_ >= 0;
+#endif
+    return c;
+}
+
+bool ThreadClock::lagging() const {
+#if SV_THREADS && defined(__linux__)
+    if (!valid_) return false;
+    const double wall = clockSeconds(CLOCK_MONOTONIC) - wallAt_;
+    if (wall < kLagAfterSeconds) return false;
+    const double cpu = clockSeconds(clockid_t(clock_));
+    return cpu >= 0 && cpu - cpuAt_ < wall / 3;
+#else
+    return false;
+#endif
 }
 
 void TaskPool::giveWay() {

@@ -22,6 +22,11 @@
 // start nothing: `start` hands back 0 and the caller does the work itself (or
 // `startOrRun` does it at once on the calling thread).
 //
+// A thread waiting for a task's result can tell a task at work from one the
+// system is not running (every core busy with other programs, or a GiveWay task
+// below them): `ThreadClock` reads how much of the time since the task began its
+// thread spent on a core, so the waiter can do the work itself instead.
+//
 // A pool is an ordinary object: each owner (a back end, a cache, the writer of
 // the screenshots) holds its own, and its tasks end with it. The calls of one
 // pool may come from any thread.
@@ -38,6 +43,27 @@
 #endif
 
 namespace sv {
+
+// The CPU time of the thread that made it, from when it was made: read from any
+// thread while that thread lives. Plain data, copied freely.
+class ThreadClock {
+public:
+    // A task lags once this long has passed and its thread ran less than a third of it.
+    static constexpr double kLagAfterSeconds = 0.005;
+
+    // The calling thread's clock, starting now.
+    static ThreadClock here();
+    // Whether the thread has had less than a third of the time since `here` on a core,
+    // once kLagAfterSeconds have passed (false when it cannot be read: it ended, or a
+    // build without threads).
+    bool lagging() const;
+
+private:
+    bool valid_ = false;  // whether the clock below was read
+    int clock_ = 0;       // the thread's CPU clock (a clockid_t)
+    double wallAt_ = 0;   // seconds on the monotonic clock at `here`
+    double cpuAt_ = 0;    // the thread's CPU seconds at `here`
+};
 
 class TaskPool {
 public:

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -226,6 +227,8 @@ void PictureJobs::Shared::makeHere(uint64_t key, std::unique_lock<std::mutex>& l
     std::erase(queue, key);
     Slot& slot = slots.at(key);  // nodes stay put while others come and go
     slot.state = State::Making;
+    slot.maker = ThreadClock::here();
+    const uint64_t serial = slot.serial;
     ++making;
     const size_t expected = expectedBytes(slot.job);
     makingBytes += expected;
@@ -235,13 +238,16 @@ void PictureJobs::Shared::makeHere(uint64_t key, std::unique_lock<std::mutex>& l
     lock.lock();
     --making;
     makingBytes -= expected;
-    if (stop) {
-        // The owner is gone: nobody will take it.
-        slots.erase(key);
+    // A Making slot is only ever forgotten by a taker that made the picture itself
+    // (this thread lagged); then, or when the owner is gone, nobody wants this one.
+    auto mine = slots.find(key);
+    if (stop || mine == slots.end() || mine->second.serial != serial) {
+        if (stop && mine != slots.end() && mine->second.serial == serial) slots.erase(mine);
         if (job.surface) SDL_FreeSurface(job.surface);
+        signal.notify_all();
         return;
     }
-    Slot& done = slots.at(key);  // a Making slot is never forgotten
+    Slot& done = mine->second;
     done.job = std::move(job);
     done.state = State::Made;
     madeBytes += surfaceBytes(done.job.surface);
@@ -252,7 +258,7 @@ void PictureJobs::Shared::makeHere(uint64_t key, std::unique_lock<std::mutex>& l
 bool PictureJobs::add(const PictureJob& job, bool first) {
     {
         std::lock_guard<std::mutex> lock(st_->mutex);
-        if (!st_->slots.emplace(job.key, Slot{job, State::Queued}).second) return false;
+        if (!st_->slots.emplace(job.key, Slot{job, State::Queued, ++st_->serials, {}}).second) return false;
         if (first)
             st_->queue.push_front(job.key);
         else
@@ -287,7 +293,18 @@ bool PictureJobs::take(uint64_t key, PictureJob& out) {
     auto it = st.slots.find(key);
     if (it == st.slots.end()) return false;
     if (it->second.state == State::Queued) st.makeHere(key, lock);
-    st.signal.wait(lock, [&] { return st.slots.at(key).state == State::Made; });
+    // Only this thread forgets slots, so the one taken stays while it is waited for.
+    while (st.slots.at(key).state != State::Made) {
+        if (Slot& making = st.slots.at(key); making.maker.lagging()) {
+            // The system is not running the helper on it: made here, the helper's dropped.
+            out = making.job;
+            st.slots.erase(key);
+            lock.unlock();
+            makePicture(st.disk.get(), out);
+            return true;
+        }
+        st.signal.wait_for(lock, std::chrono::milliseconds(1));
+    }
     st.untake(st.slots.at(key));
     out = std::move(st.slots.at(key).job);
     std::erase(st.made, key);

@@ -6,7 +6,9 @@
 // priority than the frame loop, into surfaces the renderer's thread turns into
 // textures when it has time. A frame that needs one of them before it is done
 // takes it: a job nobody has started is done on the asking thread at once, a
-// running one is waited for, so a picture is never drawn half made.
+// running one is waited for, so a picture is never drawn half made; but when
+// the helper on it is not being run (every core busy elsewhere: helpers give
+// way), the asking thread makes it itself and the helper's copy is dropped.
 //
 // The made pictures waiting to become textures are bounded in bytes: helpers
 // start a job only while what is made and being made stays within the bound
@@ -42,7 +44,7 @@ struct PictureJob {
     int id = -1;
     bool particle = false;
     int w = 0, h = 0;
-    const std::string* svg = nullptr;  // the picture's text, kept alive by its owner
+    std::shared_ptr<const std::string> svg;  // the picture's text (shared: a helper may outlive its owner)
     std::string svgFile;  // else the SVG file the maker reads itself (neither: a bitmap, loaded by the owner)
     float scale = 1;      // the renderer's scale, for the disk key of an SVG file read by the maker
     uint64_t diskKey = 0;
@@ -112,7 +114,8 @@ public:
     // Made: `out` is the made job; Making: a helper is on it (take it later).
     Claim claim(uint64_t key, PictureJob& out);
     // The job of this key, made: done here when nobody started it, waited for
-    // when a helper is on it. False (and nothing waited for) for an unknown key.
+    // when a helper is on it (and done here after all once that helper lags).
+    // False (and nothing waited for) for an unknown key.
     bool take(uint64_t key, PictureJob& out);
     // A made job not yet taken, oldest first; false when none is made yet.
     bool takeMade(PictureJob& out);
@@ -145,8 +148,10 @@ public:
 private:
     enum class State { Queued, Making, Made };
     struct Slot {
-        PictureJob job;
+        PictureJob job;  // while Making: what it is made from (the helper works on a copy)
         State state = State::Queued;
+        uint64_t serial = 0;  // tells a later job of the same key from this one
+        ThreadClock maker;    // while Making: the helper's
     };
     // What the helpers share with the owner; the last of them to go frees it.
     struct Shared {
@@ -159,6 +164,7 @@ private:
         std::deque<uint64_t> made;       // keys made, not yet taken, in the order made
         std::unordered_map<uint64_t, Slot> slots;
         int making = 0;
+        uint64_t serials = 0;
         bool stop = false;
         bool paused = false;
         size_t keptBytes = SIZE_MAX;

@@ -9,6 +9,7 @@
 
 #include "platform/core/task_pool.h"
 #include "platform/media/picture_cache.h"
+#include "platform/sdl/picture_batch.h"
 #include "platform/sdl/picture_steps.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -183,7 +184,7 @@ bool ScenePreparer::jobFor(Engine& engine, int id, int step, bool particle, bool
         job.svgFile = info.file;
         job.scale = store_.renderScale();
     } else {
-        job.svg = &store_.svgText(info, id);
+        job.svg = store_.svgText(info, id);
         job.diskKey = store_.diskKey(info, id, job.w, job.h);
     }
     return true;
@@ -292,47 +293,17 @@ void ScenePreparer::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
         }
     // Rasterising touches no renderer, so helper threads do it; this thread
     // turns finished pictures into textures in the order chosen and keeps the
-    // loading screen moving.
-    PictureCache* disk = store_.diskCache(engine);
-    // The made pictures waiting to become textures are bounded; those made ahead are held already.
-    MadeBytes held(kAheadBytes);
-    for (size_t i = 0; i < jobs_.size(); ++i)
-        if (jobFrom_[i] == 1) held.hold(surfaceBytes(jobs_[i].surface));
-    std::atomic<size_t> next{0}, done{0};
-    std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[jobs_.size()]);
-    // Those made ahead are ready at once: turning them into textures frees the room the others
-    // may be waiting for (else every thread could wait for room only they would free).
-    for (size_t i = 0; i < jobs_.size(); ++i) finished[i] = jobFrom_[i] == 1;
-    // Makes job i, whose expected bytes the caller holds (then what it did take).
-    auto one = [&](size_t i) {
-        if (jobFrom_[i] == 0) {
-            makePicture(disk, jobs_[i]);
-            held.hold(surfaceBytes(jobs_[i].surface));
-            held.leave(expectedBytes(jobs_[i]));
-        }
-        finished[i].store(true, std::memory_order_release);
-        done.fetch_add(1);
-    };
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
-            if (jobFrom_[i] == 0) held.enter(expectedBytes(jobs_[i]));
-            one(i);
-        }
-    };
-    // The next job for this thread, when there is room for it (it never waits: it is the one making room).
-    auto nextHere = [&] {
-        const size_t i = next.load();
-        if (i >= jobs_.size() || (jobFrom_[i] == 0 && !held.tryEnter(expectedBytes(jobs_[i])))) return jobs_.size();
-        if (size_t seen = i; next.compare_exchange_strong(seen, i + 1)) return i;
-        if (jobFrom_[i] == 0) held.leave(expectedBytes(jobs_[i]));  // another thread took job i
-        return jobs_.size();
-    };
+    // loading screen moving. The made pictures waiting to become textures are
+    // bounded; those made ahead are held already, and ready at once: turning them
+    // into textures frees the room the others may be waiting for.
+    store_.diskCache(engine);
+    PictureBatch batch(jobs_, jobFrom_, store_.disk(), kAheadBytes);
+    size_t ahead = 0;
+    for (uint8_t from : jobFrom_) ahead += from != 0;
+    auto done = [&] { return ahead + batch.madeCount(); };
     const size_t helpers = std::min<size_t>(size_t(TaskPool::helpers(kPrepareThreads)), jobs_.size());
-    // Waited for below; when no (more) threads are to be had, the ones started and this one do it all.
-    TaskPool load;
-    size_t started = 0;
-    for (size_t t = 0; t < helpers; ++t, ++started)
-        if (!load.start(TaskPool::Priority::AsFrames, [&work](const TaskPool::Stop&) { work(); })) break;
+    // Never waited for: a thread the system does not run holds nothing up (see PictureBatch).
+    const size_t started = batch.start(helpers);
     // Made pictures are turned into textures as they come, so few wait as surfaces at once.
     jobTurned_.assign(jobs_.size(), 0);
     size_t turned = 0;
@@ -341,7 +312,8 @@ void ScenePreparer::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
         for (size_t i = 0; i < jobs_.size(); ++i) {
             // Behind a loading screen, a frame's time is up for it even with more made.
             if (loading && turned > before && SDL_GetTicks64() - shownAt >= kLoadingPaceMs) break;
-            if (jobTurned_[i] || !finished[i].load(std::memory_order_acquire)) continue;
+            if (jobTurned_[i] || !batch.ready(i)) continue;
+            if (jobFrom_[i] == 0) batch.take(i, jobs_[i]);
             if (jobFrom_[i] == 2) later_->take(jobs_[i].key, jobs_[i]);
             const size_t bytes = jobFrom_[i] == 2 ? 0 : surfaceBytes(jobs_[i].surface);
             if (loading && largeJob(jobs_[i]) && SDL_GetTicks64() - shownAt >= 1) {
@@ -349,7 +321,7 @@ void ScenePreparer::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
                 shownAt = SDL_GetTicks64();
             }
             finishJob(engine, jobs_[i]);
-            held.leave(bytes);
+            batch.turned(bytes);
             jobTurned_[i] = 1;
             ++turned;
         }
@@ -357,32 +329,27 @@ void ScenePreparer::makeNow(Engine& engine, bool loading, Uint64 shownAt) {
     };
     auto tick = [&] {
         if (loading && SDL_GetTicks64() - shownAt >= kLoadingPaceMs) {
-            showLoading_(engine, 0.9f + 0.1f * float(done.load()) / float(jobs_.size()));
+            showLoading_(engine, 0.9f + 0.1f * float(done()) / float(jobs_.size()));
             shownAt = SDL_GetTicks64();
         }
     };
     if (started == 0) {
         // One thread: a picture at a time between loading frames.
-        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
-            if (jobFrom_[i] == 0) held.hold(expectedBytes(jobs_[i]));
-            one(i);
+        do {
             finishReady();
             tick();
-        }
+        } while (batch.makeOne(true));
     } else {
         // Behind a loading screen this thread only keeps it moving; else it
-        // makes pictures too, one at a time, between turning the made ones into textures.
+        // makes pictures too, one at a time, between turning the made ones into
+        // textures, and those of threads the system is not running.
         while (turned < jobs_.size()) {
             const bool some = finishReady();
             tick();
             if (turned >= jobs_.size()) break;
-            if (size_t i = loading ? jobs_.size() : nextHere(); i < jobs_.size())
-                one(i);
-            else if (!some)
-                SDL_Delay(1);
+            if (!(loading ? false : batch.makeOne(false)) && !some) SDL_Delay(1);
         }
     }
-    load.waitAll();
     finishReady();
     jobs_.clear();
 }

@@ -77,12 +77,12 @@ void TextureStore::forgetGoneTexts() {
     }
 }
 
-const std::string& TextureStore::svgText(const SpriteInfo& info, int id) {
+const std::shared_ptr<const std::string>& TextureStore::svgText(const SpriteInfo& info, int id) {
     auto it = svgData_.find(id);
     if (it == svgData_.end()) {
         std::ifstream in(info.file, std::ios::binary);
         std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        it = svgData_.emplace(id, std::move(data)).first;
+        it = svgData_.emplace(id, std::make_shared<const std::string>(std::move(data))).first;
     }
     return it->second;
 }
@@ -103,7 +103,7 @@ SDL_Texture* TextureStore::rasterise(Engine& engine, int id, int w, int h, bool*
     bool solid = false, fromDisk = false;
     SDL_Surface* s = nullptr;
     if (info.svg) {
-        s = makeSvgPicture(diskCache(engine), diskKey(info, id, w, h), svgText(info, id), w, h, solid, fromDisk);
+        s = makeSvgPicture(diskCache(engine), diskKey(info, id, w, h), *svgText(info, id), w, h, solid, fromDisk);
     } else {
         s = IMG_Load(info.file.c_str());
         if (s) solid = surfaceOpaque(s);
@@ -138,7 +138,7 @@ PictureCache* TextureStore::diskCache(Engine& engine) {
 uint64_t TextureStore::diskKey(const SpriteInfo& info, int id, int w, int h) {
     auto it = svgHash_.find(id);
     if (it == svgHash_.end()) {
-        const std::string& text = svgText(info, id);
+        const std::string& text = *svgText(info, id);
         it = svgHash_.emplace(id, PictureCache::hash(text.data(), text.size())).first;
     }
     return PictureCache::key(it->second, w, h, renderScale());

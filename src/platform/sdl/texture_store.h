@@ -92,8 +92,8 @@ public:
     uint64_t diskKey(const SpriteInfo& info, int id, int w, int h);
     // One line when the disk cache could not be written to.
     void reportDisk(Engine& engine);
-    // The text of an SVG picture, read once.
-    const std::string& svgText(const SpriteInfo& info, int id);
+    // The text of an SVG picture, read once; shared with helpers that may outlive the store.
+    const std::shared_ptr<const std::string>& svgText(const SpriteInfo& info, int id);
     // The renderer's scale (part of a picture's disk key).
     float renderScale() const;
 
@@ -128,7 +128,7 @@ private:
     std::unordered_map<uint64_t, Tex> cache_;
     size_t cacheBytes_ = 0;
     std::unordered_map<int, Tex> particles_;
-    std::unordered_map<int, std::string> svgData_;  // file contents, read once per picture
+    std::unordered_map<int, std::shared_ptr<const std::string>> svgData_;  // file contents, read once per picture
     std::unordered_map<int, bool> failed_;
     std::unordered_map<uint64_t, TextEntry> text_;
     std::unordered_map<int, TTF_Font*> fonts_;
