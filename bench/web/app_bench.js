@@ -4,7 +4,8 @@
 // the bytes a repeat visit downloads (counted at the server, the worker's own
 // update check included); then the busy run's frame rate at 844x390 @2 (its
 // animation frames over 16.7 ms), beside a bare WebGL page of the same size
-// issuing as many textured quads per frame as the game's run does.
+// issuing as many textured quads per frame as the game's run does; and the
+// draw calls of that run once paused by its key (none once its picture is still).
 // Usage: node bench/web/app_bench.js build/web
 'use strict';
 const fs = require('fs');
@@ -101,7 +102,7 @@ async function frameStats(page) {
   const total = frames.reduce((a, b) => a + b, 0);
   return { frames: frames.length, fps: +(1000 * frames.length / total).toFixed(1),
     over16_7: frames.filter((f) => f > 16.7).length, over20: frames.filter((f) => f > 20).length,
-    drawsPerFrame: Math.round(draws / Math.max(1, frames.length)) };
+    draws, drawsPerFrame: Math.round(draws / Math.max(1, frames.length)) };
 }
 
 // The busy run on the phone screen, then the bare page drawing as many quads.
@@ -121,6 +122,10 @@ async function busyRun() {
       'touch 0.3 0.5', 'frames 600'].join('\n'))}), true`);
     await sleep(1000);
     const game = await frameStats(page);
+    // The same run paused by its key: once the focus ring has settled nothing new is drawn.
+    await page.eval(`Module.svRunScript(${JSON.stringify('key Pause')}), true`);
+    await sleep(5000);
+    const paused = await frameStats(page);
     await browser.send('Target.closeTarget', { targetId: page.target });
 
     fs.writeFileSync(path.join(work, 'bare.html'), BARE_PAGE);
@@ -132,7 +137,7 @@ async function busyRun() {
       await bare.goto(`http://127.0.0.1:${bareServer.address().port}/bare.html?quads=${game.drawsPerFrame}`);
       await bare.waitFor('window.svBareReady', 'the bare page');
       await sleep(1000);
-      return { game, bare: await frameStats(bare) };
+      return { game, paused, bare: await frameStats(bare) };
     } finally {
       bareServer.close();
     }
@@ -186,9 +191,11 @@ requestAnimationFrame(frame); window.svBareReady = true;
   const slow = await repeatVisit(SLOW);
   console.log(`repeat visit, 1.6 Mbit/s 150 ms: first frame ${Math.round(slow.ms)} ms, ${slow.bytes} bytes downloaded`
     + ` (first visit ${Math.round(slow.firstMs)} ms); asked: ${slow.asked.join(', ')}`);
-  const { game, bare } = await busyRun();
+  const { game, paused, bare } = await busyRun();
   console.log(`busy run 844x390@2: ${game.fps} fps, ${game.over16_7} of ${game.frames} frames over 16.7 ms`
     + ` (${game.over20} over 20 ms), ${game.drawsPerFrame} draw calls a frame`);
+  console.log(`the run paused by its key, 5 s later: ${paused.draws} draw calls in`
+    + ` ${paused.frames} animation frames`);
   console.log(`bare WebGL page, ${game.drawsPerFrame} quads: ${bare.fps} fps, ${bare.over16_7} of ${bare.frames}`
     + ` frames over 16.7 ms (${bare.over20} over 20 ms)`);
 })().catch((e) => {
