@@ -50,6 +50,9 @@ public:
     // Called when a change to this scene is asked for: a chance to start on
     // its pictures while the current scene (or the loading screen) still draws.
     virtual void sceneAsked(Engine& /*engine*/, const std::string& /*scene*/) {}
+    // The windowed run is over (the player quit, closed the window or a stop signal came):
+    // what the window still owes the settings is handed over before they are written.
+    virtual void runEnded(Engine& /*engine*/) {}
     // Opens or closes text entry (the on-screen keyboard on a phone) for an input field.
     virtual void startTextInput() {}
     virtual void stopTextInput() {}

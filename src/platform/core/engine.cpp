@@ -745,6 +745,7 @@ int Engine::runInteractive() {
         const double wait = now + (kFrameSeconds - interactiveCarry_) - seconds();
         if (wait > 0) video_->waitForInput(wait);
     }
+    video_->runEnded(*this);
     return 0;
 }
 

@@ -54,6 +54,7 @@ public:
     void sceneAsked(Engine& engine, const std::string& scene) override { preparer_.sceneAsked(engine, scene); }
     void loadProgress(Engine& engine) override;
     void waitForInput(double seconds) override { window_.waitForInput(seconds); }
+    void runEnded(Engine& engine) override { window_.runEnded(engine); }
 
     // The rooms, for the measuring hooks.
     SdlWindow& window() { return window_; }

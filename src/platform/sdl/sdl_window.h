@@ -68,6 +68,8 @@ public:
     double takeLongestGap();
     // Copies what was last drawn as 0xAARRGGBB pixels.
     bool readPixels(std::vector<uint32_t>& argb, int& w, int& h);
+    // The run is over: a window size the player gave that had not settled yet is remembered now.
+    void runEnded(Engine& engine) { rememberSize(engine, true); }
     // Opens or closes text entry (the on-screen keyboard on a phone).
     void startTextInput();
     void stopTextInput();

@@ -1,0 +1,333 @@
+// Fullscreen under a real window manager: the game in a window on an X server of
+// its own (Xvfb) with openbox managing it, driven with real key presses
+// (xdotool) and looked at as the X server shows it (xwd). F11 and Alt+Enter go
+// to the whole screen and back to the same window, the picture fills the window
+// at every step, and the settings keep the windowed size, never the screen's.
+// Without those programs the test skips; in CI (CI set) it must run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/store/prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScreenW = 1600, kScreenH = 900;
+
+// Whether this run must not skip for want of an X server (CI installs them).
+bool desktopRequired() {
+    const char* ci = std::getenv("CI");
+    return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
+}
+
+// The full path of a program on the PATH ("" when there is none).
+std::string onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    for (size_t from = 0; from <= all.size();) {
+        size_t to = all.find(':', from);
+        if (to == std::string::npos) to = all.size();
+        const std::string candidate = all.substr(from, to - from) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        from = to + 1;
+    }
+    return {};
+}
+
+// Starts argv with these extra environment entries, its output appended to `log`.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+            int keepFd = -1) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+    }
+    for (int other = 3; other < 256; ++other)
+        if (other != keepFd) ::close(other);
+    for (const auto& v : env) ::putenv(const_cast<char*>(v.c_str()));
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::alarm(60);  // never outlive a broken test
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+
+// Stops a child: SIGTERM, then SIGKILL when it has not ended within `seconds`.
+void stop(pid_t pid, int seconds = 5) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// Polls `done` every 20 ms for up to `seconds`.
+template <class F>
+bool within(double seconds, F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The window as the X server holds it, from xwd's dump: 0xRRGGBB pixels.
+struct Grab {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+
+    // Reads an XWD file (a big-endian header, the colour table, then the rows).
+    bool read(const std::string& bytes) {
+        auto be = [&](size_t field) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + field * 4;
+            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+        };
+        if (bytes.size() < 100) return false;
+        const uint32_t headerSize = be(0), byteOrder = be(7), bitsPerPixel = be(11), bytesPerLine = be(12);
+        const uint32_t masks[3] = {be(14), be(15), be(16)}, colours = be(19);
+        w = int(be(4));
+        h = int(be(5));
+        const size_t start = size_t(headerSize) + size_t(colours) * 12;
+        if (bitsPerPixel != 32 || bytes.size() < start + size_t(bytesPerLine) * size_t(h)) return false;
+        rgb.assign(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start +
+                                size_t(y) * bytesPerLine + size_t(x) * 4;
+                const uint32_t v =
+                    byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                                   : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+                uint32_t out = 0;
+                for (uint32_t m : masks) {
+                    uint32_t c = m ? (v & m) : 0;
+                    while (m && !(m & 1)) {
+                        m >>= 1;
+                        c >>= 1;
+                    }
+                    out = out << 8 | (c & 0xFF);
+                }
+                rgb[size_t(y) * size_t(w) + size_t(x)] = out;
+            }
+        return true;
+    }
+    // The share of near-black pixels in the outer band (8 px) along each edge: top, bottom, left, right.
+    std::vector<double> blackEdges() const {
+        auto black = [&](int x, int y) {
+            const uint32_t c = rgb[size_t(y) * size_t(w) + size_t(x)];
+            return (c >> 16 & 0xFF) < 12 && (c >> 8 & 0xFF) < 12 && (c & 0xFF) < 12;
+        };
+        std::vector<double> out(4, 0.0);
+        const int band = 8;
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < w; ++x) {
+                out[0] += black(x, y);
+                out[1] += black(x, h - 1 - y);
+            }
+        for (int x = 0; x < band; ++x)
+            for (int y = 0; y < h; ++y) {
+                out[2] += black(x, y);
+                out[3] += black(w - 1 - x, y);
+            }
+        out[0] /= double(band * w);
+        out[1] /= double(band * w);
+        out[2] /= double(band * h);
+        out[3] /= double(band * h);
+        return out;
+    }
+};
+
+// An X server of its own with openbox on it, and the game in a window there.
+struct Fullscreen : ::testing::Test {
+    std::string dir = ::testing::TempDir() + "/fullscreen-" + std::to_string(::getpid());
+    std::string xvfb = onPath("Xvfb"), openbox = onPath("openbox"), xdotool = onPath("xdotool"), xwd = onPath("xwd");
+    std::string display;
+    pid_t server = -1, manager = -1, game = -1;
+    std::string window;  // the game's X window id
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/data");
+        std::string missing;
+        const std::pair<const char*, const std::string*> tools[] = {
+            {"Xvfb", &xvfb}, {"openbox", &openbox}, {"xdotool", &xdotool}, {"xwd", &xwd}};
+        for (const auto& [name, path] : tools)
+            if (path->empty()) missing += std::string(" ") + name;
+        if (!missing.empty()) {
+            if (desktopRequired()) FAIL() << "not installed:" << missing << " (scripts/bootstrap installs them)";
+            GTEST_SKIP() << "no X server and window manager to test under (not installed:" << missing << ")";
+        }
+        // Xvfb picks a free display and writes its number once it takes connections.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        server = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                        std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
+                       {}, dir + "/xvfb.log", ready[1]);
+        ::close(ready[1]);
+        std::string number;
+        char c;
+        while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        if (number.empty()) {
+            if (desktopRequired()) FAIL() << "Xvfb did not start (see " << dir << "/xvfb.log)";
+            GTEST_SKIP() << "Xvfb could not start here";
+        }
+        display = ":" + number;
+        // openbox runs its start-up command once it manages windows (a window mapped before that
+        // can wait for ever on its first appearance).
+        const std::string managing = dir + "/openbox-ready";
+        manager = spawn({openbox, "--sm-disable", "--startup", "/bin/touch " + managing}, {"DISPLAY=" + display},
+                        dir + "/openbox.log");
+        ASSERT_TRUE(within(10, [&] { return fs::exists(managing); })) << "openbox did not start";
+    }
+    void TearDown() override {
+        stop(game);
+        stop(manager);
+        stop(server);
+        // The logs of the X server, openbox and the game stay for a look after a failure.
+        if (HasFailure())
+            std::printf("logs in %s\n", dir.c_str());
+        else
+            fs::remove_all(dir);
+    }
+
+    // Runs xdotool on the test's display; what it printed.
+    std::string x(const std::string& args) const { return run(xdotool + " " + args); }
+    std::string run(const std::string& command) const {
+        std::string out;
+        FILE* p = ::popen(("DISPLAY=" + display + " timeout 5 " + command + " 2>/dev/null").c_str(), "r");
+        if (!p) return out;
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+        return out;
+    }
+
+    // Starts the game as a launcher would (a window, no script), on the test's data folder.
+    void startGame() {
+        game = spawn({SV_GAME_BINARY, "--data-dir", dir + "/data"},
+                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, dir + "/game.log");
+    }
+    // The game's window: the newest one shown under its name (SDL makes the window anew when
+    // its renderer needs another kind), and whether there is one.
+    bool findWindow() {
+        const std::string all = x("search --onlyvisible --name '^Stormvane$'");
+        const auto end = all.find_last_not_of('\n');
+        if (end == std::string::npos) return false;
+        const auto newline = all.rfind('\n', end);
+        const size_t from = newline == std::string::npos ? 0 : newline + 1;
+        window = all.substr(from, end + 1 - from);
+        return true;
+    }
+    // Stops the game as the desktop does (SIGTERM) and reads what it kept in its settings.
+    void stopGame(std::string& size, int& fullscreen) {
+        stop(game);
+        game = -1;
+        sv::PrefsStore s(dir + "/data/settings.json", nullptr);
+        s.setHandEdited(true);
+        s.load();
+        size = s.getString("window_size");
+        fullscreen = s.getInt("fullscreen", -1);
+    }
+    // The window's size as the X server has it.
+    bool size(int& w, int& h) const {
+        const std::string out = x("getwindowgeometry --shell " + window);
+        const auto wAt = out.find("WIDTH="), hAt = out.find("HEIGHT=");
+        if (wAt == std::string::npos || hAt == std::string::npos) return false;
+        w = std::atoi(out.c_str() + wAt + 6);
+        h = std::atoi(out.c_str() + hAt + 7);
+        return true;
+    }
+    // Waits until the window has this size and its whole surface shows the game; what it saw, when it did not.
+    std::string settlesAt(int wantW, int wantH) {
+        std::string seen = "nothing";
+        const bool ok = within(8, [&] {
+            int w = 0, h = 0;
+            if (!findWindow() || !size(w, h)) return false;
+            seen = std::to_string(w) + "x" + std::to_string(h);
+            if (w != wantW || h != wantH) return false;
+            Grab g;
+            if (!g.read(run(xwd + " -silent -id " + window)) || g.w != w || g.h != h) return false;
+            const auto edges = g.blackEdges();
+            seen += " black at the edges (top, bottom, left, right):";
+            for (double e : edges) seen += " " + std::to_string(e);
+            for (double e : edges)
+                if (e > 0.05) return false;
+            return true;
+        });
+        if (ok) x("windowactivate --sync " + window);  // the keys go to it
+        return ok ? std::string() : seen;
+    }
+};
+
+}  // namespace
+
+TEST_F(Fullscreen, TheKeysGoToTheWholeScreenAndBackToTheSameWindow) {
+    std::ofstream(dir + "/data/settings.json") << "{ \"window_size\": \"1000x600\" }\n";
+    enum Do { Key, Resize, Restart };
+    const struct {
+        Do what;
+        const char* arg;  // the keys, or the new size
+        int w, h;         // the window afterwards (0: the whole screen)
+        const char* storedSize;
+        int storedFullscreen;  // what the settings hold at a restart
+    } steps[] = {
+        {Key, "F11", 0, 0, nullptr, 0},
+        {Key, "F11", 1000, 600, nullptr, 0},
+        {Key, "alt+Return", 0, 0, nullptr, 0},
+        {Key, "alt+Return", 1000, 600, nullptr, 0},
+        {Key, "F11 F11", 1000, 600, nullptr, 0},  // pressed twice before the first change arrives
+        {Resize, "900 560", 900, 560, nullptr, 0},
+        {Key, "F11", 0, 0, nullptr, 0},  // at once, before the dragged size is kept
+        {Key, "F11", 900, 560, nullptr, 0},
+        {Key, "F11", 0, 0, nullptr, 0},
+        {Restart, "", 0, 0, "900x560", 1},  // left in fullscreen: opens so again
+        {Key, "F11", 900, 560, nullptr, 0},
+        {Restart, "", 900, 560, "900x560", 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_EQ(settlesAt(1000, 600), "") << "the stored window size at start";
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n) + ": " + s.arg);
+        if (s.what == Key) {
+            x("key " + std::string(s.arg));
+        } else if (s.what == Resize) {
+            x("windowsize " + window + " " + s.arg);
+        } else {
+            std::string stored;
+            int fullscreen = 0;
+            stopGame(stored, fullscreen);
+            EXPECT_EQ(stored, s.storedSize);
+            EXPECT_EQ(fullscreen, s.storedFullscreen);
+            ASSERT_NO_FATAL_FAILURE(startGame());
+        }
+        EXPECT_EQ(settlesAt(s.w ? s.w : kScreenW, s.h ? s.h : kScreenH), "");
+    }
+    std::string stored;
+    int fullscreen = 0;
+    stopGame(stored, fullscreen);
+    EXPECT_EQ(stored, "900x560");
+    EXPECT_EQ(fullscreen, 0);
+}
