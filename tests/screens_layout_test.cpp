@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/player_settings.h"
 #include "match/score_manager.h"
 #include "platform/core/backend.h"
 #include "platform/ui/text_fit.h"
@@ -21,6 +22,7 @@ struct Layout {
     const char* scene;
     const char* shot;
     std::function<void(ScreenScene&)> prepare;  // what to open on the screen first
+    std::function<void(ScreenScene&)> before;   // a setting stored before the screen is built
 };
 
 struct ScreensLayout : ScreenScene {
@@ -94,6 +96,10 @@ TEST_F(ScreensLayout, EveryScreenFitsTheCanvasAtEveryScreenShape) {
         {"FreeCoin", "freecoin", {}},
         {"BuyCoin", "buycoin", {}},
         {"Main", "run", {}},
+        {"Main",
+         "run_large_text",
+         {},
+         [&](ScreenScene& s) { PlayerSettings::setOn(*s.engine, PlayerSettings::kLargeHudText, true); }},
         {"Main", "run_paused", [&](ScreenScene&) { GamePadEventHandler::instance.get()->ClickPause(); }},
         {"Main", "run_result", [&](ScreenScene&) { ScoreManager::instance.get()->showPanel(); }},
         {"Tutorial", "tutorial", {}},
@@ -107,6 +113,8 @@ TEST_F(ScreensLayout, EveryScreenFitsTheCanvasAtEveryScreenShape) {
         useWindow(w, h);
         for (const Layout& l : layouts) {
             SCOPED_TRACE(std::string(l.shot) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            PlayerSettings::setOn(*engine, PlayerSettings::kLargeHudText, false);
+            if (l.before) l.before(*this);
             open(l.scene);
             if (l.prepare) l.prepare(*this);
             seconds(1);
