@@ -1,5 +1,5 @@
 // Nothing a player must see or hit hides under the run's displays: at every
-// supported screen shape, the bosses at both ends of their hover band and on
+// supported screen shape, also after a run begun on another one, the bosses at both ends of their hover band and on
 // every lane, and the enemies, beans, coins and shots anywhere along a lane,
 // keep clear of every shown widget (pad, gauges, labels) and of the screen's
 // edges. Geometry only: the scene is built and started, nothing is drawn.
@@ -29,7 +29,32 @@ struct Box {
 
 struct Shape {
     int w, h;
+    int builtW = 0, builtH = 0;  // the window's size when the run began, when it was another
 };
+
+// A run of "Main" on a window of this shape (begun on the other size, then resized).
+std::unique_ptr<sv::Engine> startRun(Shape shape) {
+    sv::EngineOptions opts;
+    opts.quietLog = true;
+    auto engine = std::make_unique<sv::Engine>(opts);
+    sv::Engine& e = *engine;
+    e.camera().pixelWidth = shape.builtW ? shape.builtW : shape.w;
+    e.camera().pixelHeight = shape.builtH ? shape.builtH : shape.h;
+    scenes::registerAll(e);
+    e.prefs().setInt("played_tutorial", 1);
+    e.loadScene("Main");
+    e.applyPendingLoad();
+    for (int i = 0; i < 30; ++i) e.runFrame();
+    e.camera().pixelWidth = shape.w;
+    e.camera().pixelHeight = shape.h;
+    for (int i = 0; i < 30; ++i) e.runFrame();
+    return engine;
+}
+
+std::string named(Shape s) {
+    std::string n = std::to_string(s.w) + "x" + std::to_string(s.h);
+    return s.builtW ? n + " (begun at " + std::to_string(s.builtW) + "x" + std::to_string(s.builtH) + ")" : n;
+}
 
 // The world rectangle a widget covers on screen.
 Box widgetBox(sv::Engine& e, const sv::GameObject& o) {
@@ -54,20 +79,13 @@ sv::Vec2 halfSize(sv::Engine& e, const sv::GameObject& o) {
 }  // namespace
 
 TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
-    for (Shape shape : {Shape{1280, 720}, Shape{2400, 1080}, Shape{1920, 1080}, Shape{2340, 1080}, Shape{1024, 768},
-                        Shape{900, 900}, Shape{2520, 1080}}) {
-        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-        sv::EngineOptions opts;
-        opts.quietLog = true;
-        auto engine = std::make_unique<sv::Engine>(opts);
+    const Shape shapes[] = {
+        {1280, 720}, {2400, 1080}, {1920, 1080},          {2340, 1080},           {1024, 768},
+        {900, 900},  {2520, 1080}, {900, 900, 1280, 720}, {1280, 720, 1024, 768}, {2520, 1080, 900, 900}};
+    for (Shape shape : shapes) {
+        SCOPED_TRACE(named(shape));
+        auto engine = startRun(shape);
         sv::Engine& e = *engine;
-        e.camera().pixelWidth = shape.w;
-        e.camera().pixelHeight = shape.h;
-        scenes::registerAll(e);
-        e.prefs().setInt("played_tutorial", 1);
-        e.loadScene("Main");
-        e.applyPendingLoad();
-        for (int i = 0; i < 30; ++i) e.runFrame();
 
         std::vector<Box> displays;
         std::vector<std::string> names;
@@ -81,6 +99,25 @@ TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
         }
         ASSERT_GT(displays.size(), 5u);
         const Box view{Config::vBottomLeft.x, Config::vBottomLeft.y, Config::vTopRight.x, Config::vTopRight.y};
+        const float w = view.x1 - view.x0;
+        EXPECT_NEAR(w, 2 * e.camera().halfWidth(), 1e-3) << "the corners are the view's";
+        EXPECT_GE(w, 2 * 5.6f * 16 / 9 - 1e-3) << "the whole field is in sight";
+
+        // The backdrop's tiles cover the view, near and far, wherever the scroll is.
+        for (const char* pair : {"BackGround", "BackdropFar"}) {
+            const sv::GameObject& root = *e.findAny(pair);
+            float x0 = 1e9f, x1 = -1e9f;
+            for (const sv::ObjectRef& r : root.children()) {
+                const sv::GameObject* t = r.get();
+                const sv::Vec2 half = halfSize(e, *t);
+                const sv::Vec3 p = t->position();
+                EXPECT_LE(p.y - half.y, view.y0) << t->name();
+                EXPECT_GE(p.y + half.y, view.y1) << t->name();
+                x0 = std::min(x0, p.x - half.x), x1 = std::max(x1, p.x + half.x);
+            }
+            EXPECT_LE(x0, view.x0) << pair;
+            EXPECT_GE(x1, view.x1) << pair;
+        }
 
         // Bosses: the whole picture at both ends of the band on every lane, on screen and uncovered.
         EnemyWeaponManager& m = *EnemyWeaponManager::instance.get();
@@ -127,19 +164,11 @@ TEST(Layout, LanesKeepClearOfTheDisplaysAtEveryScreenShape) {
 // widgets, the top lane stays in reach, and the whole field is seen: the fighter's glide-in
 // point and the bosses' band lie inside the view at every shape.
 TEST(Layout, TheFighterStaysWholeOnScreenAndUnderTheGaugesAtEveryShape) {
-    for (Shape shape : {Shape{1024, 768}, Shape{900, 900}, Shape{1280, 720}, Shape{2340, 1080}, Shape{2520, 1080}}) {
-        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-        sv::EngineOptions opts;
-        opts.quietLog = true;
-        auto engine = std::make_unique<sv::Engine>(opts);
+    const Shape shapes[] = {{1024, 768}, {900, 900}, {1280, 720}, {2340, 1080}, {2520, 1080}, {900, 900, 1280, 720}};
+    for (Shape shape : shapes) {
+        SCOPED_TRACE(named(shape));
+        auto engine = startRun(shape);
         sv::Engine& e = *engine;
-        e.camera().pixelWidth = shape.w;
-        e.camera().pixelHeight = shape.h;
-        scenes::registerAll(e);
-        e.prefs().setInt("played_tutorial", 1);
-        e.loadScene("Main");
-        e.applyPendingLoad();
-        for (int i = 0; i < 30; ++i) e.runFrame();
         Hero& hero = *Hero::instance.get();
         // The fighter's body: its hit area (the figure's transparent margins are not counted).
         ASSERT_TRUE(hero.gameObject().triggerIf());

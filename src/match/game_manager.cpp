@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/config.h"
+#include "core/hud_layout.h"
 #include "enemies/enemy_weapon_manager.h"
 #include "match/hero.h"
 #include "match/power_manager.h"
@@ -68,6 +69,7 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+    fitView();
     const sv::Input& in = engine().input();
     // Once the run has ended the result panel is up; pausing it then would let
     // the pause panel's continue restart a finished run.
@@ -102,11 +104,29 @@ void GameManager::initHero() {
 void GameManager::initGame() {
     if (_isInitGame) return;
     if (Config::isIOS()) Config::platformRate = Config::iOSRate;
+    viewAspect_ = engine().camera().aspect();
+    measureView();
+    _isInitGame = true;
+}
+
+void GameManager::measureView() {
     Config::vBottomLeft = _getWorldVector3(0, 0);
     Config::vBottomRight = _getWorldVector3(1, 0);
     Config::vTopLeft = _getWorldVector3(0, 1);
     Config::vTopRight = _getWorldVector3(1, 1);
-    _isInitGame = true;
+}
+
+void GameManager::fitView() {
+    sv::Camera& cam = engine().camera();
+    const float aspect = cam.aspect();
+    if (!_isInitGame || !(aspect > 0) || aspect == viewAspect_) return;
+    viewAspect_ = aspect;
+    cam.orthoSize = hud::viewHalfHeight(aspect);
+    measureView();
+    // The pad's corner, which the fighter keeps out of, is somewhere else in the world now.
+    Hero* h = Hero::instance.get();
+    GamePadEventHandler* pad = GamePadEventHandler::instance.get();
+    if (h && pad) h->leftGamePadPos = pad->getLeftButtonPos();
 }
 
 sv::Vec3 GameManager::_getWorldVector3(float x, float y) {

@@ -41,6 +41,9 @@ public:
     void initHero();
     // Stores the camera's four corners in Config (once per scene).
     void initGame();
+    // On a window whose shape changed (a resize, fullscreen on another screen): frames the
+    // view for the new shape and measures its corners again, so the field stays whole.
+    void fitView();
     // Viewport point (0..1) to a world point on the camera's near plane.
     sv::Vec3 _getWorldVector3(float x, float y);
     // Starts a run: restarts the state, hides the result panel, shows the pad, arms enemies and backdrop.
@@ -99,4 +102,7 @@ private:
     std::string label_;           // reused text of the level label
     int shownPortraitLevel_ = 0;  // the level whose look the pad's portrait shows
     std::string trigger_;         // reused trigger name
+    float viewAspect_ = 0;        // the window shape the view was framed for
+    // Stores the camera's four corners in Config.
+    void measureView();
 };

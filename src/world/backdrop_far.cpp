@@ -26,10 +26,15 @@ void BackdropFar::matchPicture() {
 
 void BackdropFar::update() {
     matchPicture();
-    if (!Config::isPlayingGame()) return;
-    if (PlayerSettings::isOn(engine(), PlayerSettings::kReduceMotion)) return;  // no parallax: the far layer stays
     sv::GameObject* a = far.get();
     sv::GameObject* b = far1.get();
     if (!a || !b) return;
+    // A window that changed shape: the far tiles fitted to its view like the near ones.
+    if (const float aspect = engine().camera().aspect(); aspect > 0 && aspect != fittedAspect_) {
+        fittedAspect_ = aspect;
+        distanceX = BackGround::fitPair(*a, *b, aspect);
+    }
+    if (!Config::isPlayingGame()) return;
+    if (PlayerSettings::isOn(engine(), PlayerSettings::kReduceMotion)) return;  // no parallax: the far layer stays
     BackGround::slide(*a, *b, Config::heroMovingSpeed * Config::platformRate * speedRatio, distanceX);
 }

@@ -24,5 +24,6 @@ public:
 private:
     // Shows the far half of the near tiles' picture on both far tiles.
     void matchPicture();
-    int nearSprite_ = -2;  // the near picture last matched
+    int nearSprite_ = -2;     // the near picture last matched
+    float fittedAspect_ = 0;  // the window shape the tiles were fitted to
 };

@@ -3,8 +3,15 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/hud_layout.h"
 
 sv::Handle<BackGround> BackGround::instance;
+
+namespace {
+// The pictures' scale on a 16:9 window, half their height and the distance between
+// a pair's tiles at scale 1 (a hair under the width, so the pair never shows a gap).
+constexpr float kPictureScale = 1.36f, kPictureHalfHeight = 5.0f, kPictureStep = 19.1f;
+}  // namespace
 
 const sv::ClassInfo& BackGround::describe() {
     static const sv::ClassInfo info = sv::ClassInfo("BackGround", &sv::Behaviour::describe())
@@ -60,11 +67,31 @@ void BackGround::update() {
     // The first frame ends the scene's start: from now on a change shows the
     // pictures in turn (start already showed the stage's own picture).
     stagePicked_ = true;
-    if (!Config::isPlayingGame()) return;
     sv::GameObject* a = bg.get();
     sv::GameObject* b = bg1.get();
     if (!a || !b) return;
+    if (const float aspect = engine().camera().aspect(); aspect > 0 && aspect != fittedAspect_) {
+        fittedAspect_ = aspect;
+        distanceX = fitPair(*a, *b, aspect);
+    }
+    if (!Config::isPlayingGame()) return;
     slide(*a, *b, Config::heroMovingSpeed * Config::platformRate, distanceX);
+}
+
+float BackGround::pictureScale(float aspect) {
+    return kPictureScale * hud::viewHalfHeight(aspect) / hud::kViewHalfHeight;
+}
+
+float BackGround::fitPair(sv::GameObject& a, sv::GameObject& b, float aspect) {
+    const float scale = pictureScale(aspect), step = kPictureStep * scale;
+    const float y = hud::kViewCentreY - hud::viewHalfHeight(aspect) + kPictureHalfHeight * scale;
+    sv::GameObject& left = a.transform().localPosition.x <= b.transform().localPosition.x ? a : b;
+    sv::GameObject& right = &left == &a ? b : a;
+    const sv::Vec3 l = left.transform().localPosition;
+    left.transform().localPosition = {l.x, y, l.z};
+    right.transform().localPosition = {l.x + step, y, right.transform().localPosition.z};
+    for (sv::GameObject* t : {&a, &b}) t->transform().localScale = {scale, scale, 1};
+    return step;
 }
 
 void BackGround::slide(sv::GameObject& a, sv::GameObject& b, float d, float distanceX) {

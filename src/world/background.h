@@ -2,7 +2,8 @@
 // The scrolling backdrop: two tiles of the same picture, one always just right
 // of the other, sliding left while a run plays. Whichever tile passes x = 0
 // pulls its partner to its right, so the pair covers the screen endlessly
-// without ever drifting apart.
+// without ever drifting apart. A window that changes shape gets tiles fitted to
+// its view.
 #include "platform/core/engine.h"
 
 class BackGround : public sv::BehaviourOf<BackGround> {
@@ -29,6 +30,15 @@ public:
 
     // Slides a pair of tiles left by `d`; whichever passes x = 0 pulls its partner to its right.
     static void slide(sv::GameObject& a, sv::GameObject& b, float d, float distanceX);
+    // The pictures' scale on a window of this shape (width / height): drawn larger than their
+    // 19.2 x 10 units they span the run's view (framed a little lower and wider than the
+    // picture) up to 21:9 at any point of the scroll, and grow with the taller view of a
+    // window squarer than 16:9.
+    static float pictureScale(float aspect);
+    // Fits a pair of tiles to a window of this shape: that scale, the ground on the view's
+    // floor and the right one a picture's width (less a hair) right of the left one, which
+    // keeps its place. Returns that distance.
+    static float fitPair(sv::GameObject& a, sv::GameObject& b, float aspect);
     static const sv::ClassInfo& describe();
 
 private:
@@ -40,4 +50,5 @@ private:
     sv::SpriteRenderer* sbg = nullptr;
     sv::SpriteRenderer* sbg1 = nullptr;
     bool stagePicked_ = false;  // the scene has started: changes now show the pictures in turn
+    float fittedAspect_ = 0;    // the window shape the tiles were fitted to
 };

@@ -4,7 +4,6 @@
 // handful of clouds in front of them, behind everything that plays.
 #include <string>
 
-#include "core/hud_layout.h"
 #include "core/scenes.h"
 #include "world/backdrop_far.h"
 #include "world/background.h"
@@ -22,24 +21,13 @@ constexpr CloudPlacement kClouds[] = {
 
 constexpr float kTileZ = 10.0f;
 constexpr float kFarZ = 12.0f;  // behind the near tiles
-// The pictures are 19.2 x 10 units; drawn larger they span the run's view
-// (framed a little lower and wider than the picture) on every screen shape up
-// to 21:9 at any point of the scroll, and the tiles stay one picture apart.
-// A window squarer than 4:3 has a taller view: the pictures grow with it.
-constexpr float kTileScale = 1.36f;
 constexpr float kCloudZ = 5.0f;
 
-// The tiles' scale on this window: the view's height in the pictures' share of it.
-float tileScale(sv::Engine& e) { return kTileScale * hud::viewHalfHeight(e.camera().aspect()) / hud::kViewHalfHeight; }
-
+// A tile of a pair; the pair is fitted to the window's shape (BackGround::fitPair).
 sv::GameObject& tile(sv::Engine& e, sv::GameObject& owner, const char* field, float x, float z = kTileZ) {
     sv::GameObject& t = e.create(owner.name() + "." + field);
     t.setParent(&owner);
-    const float scale = tileScale(e);
-    const float floor = hud::kViewCentreY - hud::viewHalfHeight(e.camera().aspect());
-    const float y = floor + 5.0f * scale;  // ground on the view's floor
-    t.transform().localPosition = {x, y, z};
-    t.transform().localScale = {scale, scale, 1};
+    t.transform().localPosition = {x, 0, z};
     t.sprite().layer = sv::SortingLayer::Background;
     t.sprite().order = 0;
     return t;
@@ -51,16 +39,17 @@ static void buildWorld(sv::Engine& e) {
     sv::GameObject& root = e.create("BackGround");
     auto* b = root.add<BackGround>();
     b->maxBackground = 6;
-    b->distanceX = 19.1f * tileScale(e);
+    const float aspect = e.camera().aspect();
     b->bg = sv::ObjectRef(&tile(e, root, "bg", 0.0f));
-    b->bg1 = sv::ObjectRef(&tile(e, root, "bg1", b->distanceX));
+    b->bg1 = sv::ObjectRef(&tile(e, root, "bg1", 1.0f));
+    b->distanceX = BackGround::fitPair(*b->bg, *b->bg1, aspect);
 
     // The far layer behind, slower: the sky and the farthest hills of the same picture.
     sv::GameObject& farRoot = e.create("BackdropFar");
     auto* f = farRoot.add<BackdropFar>();
-    f->distanceX = b->distanceX;
     f->far = sv::ObjectRef(&tile(e, farRoot, "far", 0.0f, kFarZ));
-    f->far1 = sv::ObjectRef(&tile(e, farRoot, "far1", f->distanceX, kFarZ));
+    f->far1 = sv::ObjectRef(&tile(e, farRoot, "far1", 1.0f, kFarZ));
+    f->distanceX = BackGround::fitPair(*f->far, *f->far1, aspect);
     f->near = b->bg;
 
     int i = 0;
