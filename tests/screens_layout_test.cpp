@@ -154,6 +154,40 @@ TEST_F(ScreensLayout, EveryScreenFitsTheCanvasAtEveryScreenShape) {
     }
 }
 
+// A screen built for one window shape is built again when the window takes a shape that
+// lays out differently (narrower than 16:9, or square), and then fits it; between wide
+// shapes anchoring alone follows the window and nothing is rebuilt.
+TEST_F(ScreensLayout, AScreenIsBuiltAgainForAWindowShapeThatLaysOutDifferently) {
+    struct Case {
+        const char* scene;
+        std::pair<int, int> from, to;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"FreeCoin", {1280, 720}, {1024, 768}, true}, {"Help", {1024, 768}, {900, 900}, true},
+        {"Market", {900, 900}, {2520, 1080}, true},   {"Stage", {1280, 720}, {2520, 1080}, false},
+        {"Title", {2340, 1080}, {1280, 720}, false},
+    };
+    sv::TextFitter fitter(engine->assets().fontFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " from " + std::to_string(c.from.first) + " to " +
+                     std::to_string(c.to.first));
+        useWindow(c.from.first, c.from.second);
+        open(c.scene);
+        frames(2);
+        useWindow(c.to.first, c.to.second);
+        frames(3);
+        EXPECT_EQ(loaded(c.scene), c.rebuilt);
+        frames(2);
+        EXPECT_FALSE(loaded("Title") && std::string(c.scene) != "Title") << "the same screen, not another";
+        expectWidgetsInside(fitter);
+        for (sv::GameObject* b : shownButtons()) {
+            const sv::Rect r = engine->ui().rectOf(*b);
+            EXPECT_TRUE(r.x >= 0 && r.x + r.w <= engine->ui().canvasWidth()) << b->name();
+        }
+    }
+}
+
 }  // namespace
 
 #include "../bench/alloc_counter.h"

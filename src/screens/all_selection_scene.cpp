@@ -10,6 +10,7 @@
 #include "screens/all_selection_handler.h"
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"
+#include "screens/screen_shape.h"
 
 namespace {
 
@@ -56,4 +57,5 @@ void buildAllSelection(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(AllSelection, 10, buildAllSelection)
+SV_SCENE_PART(AllSelection, 98, buildScreenShape)
 SV_SCENE_PART(AllSelection, 99, buildLoaderScreenHelper)

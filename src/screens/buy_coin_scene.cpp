@@ -7,6 +7,7 @@
 #include "screens/buy_coin_event_handler.h"
 #include "screens/price_list.h"
 #include "screens/screen_kit.h"
+#include "screens/screen_shape.h"
 
 namespace {
 
@@ -61,3 +62,4 @@ void buildBuyCoin(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(BuyCoin, 10, buildBuyCoin)
+SV_SCENE_PART(BuyCoin, 98, buildScreenShape)

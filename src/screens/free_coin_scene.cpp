@@ -9,6 +9,7 @@
 #include "screens/free_coin_event_handler.h"
 #include "screens/message_box.h"
 #include "screens/screen_kit.h"
+#include "screens/screen_shape.h"
 
 namespace {
 
@@ -90,3 +91,4 @@ void buildFreeCoin(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(FreeCoin, 10, buildFreeCoin)
+SV_SCENE_PART(FreeCoin, 98, buildScreenShape)

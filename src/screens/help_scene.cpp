@@ -15,6 +15,7 @@
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"
 #include "screens/privacy_open.h"
+#include "screens/screen_shape.h"
 
 namespace {
 
@@ -165,4 +166,5 @@ void buildHelp(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Help, 10, buildHelp)
+SV_SCENE_PART(Help, 98, buildScreenShape)
 SV_SCENE_PART(Help, 99, buildLoaderScreenHelper)

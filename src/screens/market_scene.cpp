@@ -16,6 +16,7 @@
 #include "screens/message_box.h"
 #include "screens/price_list.h"
 #include "screens/screen_kit.h"
+#include "screens/screen_shape.h"
 #include "screens/special_offer_box.h"
 
 namespace {
@@ -229,3 +230,4 @@ void buildMarket(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Market, 10, buildMarket)
+SV_SCENE_PART(Market, 98, buildScreenShape)

@@ -18,6 +18,7 @@
 #include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
 #include "screens/player_selection_box.h"
+#include "screens/screen_shape.h"
 #include "screens/stage_canvas_handler.h"
 #include "screens/stage_select_button.h"
 
@@ -239,4 +240,5 @@ void buildStage(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Stage, 10, buildStage)
+SV_SCENE_PART(Stage, 98, buildScreenShape)
 SV_SCENE_PART(Stage, 99, buildLoaderScreenHelper)

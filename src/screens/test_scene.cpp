@@ -5,6 +5,7 @@
 #include "screens/loader_screen_helper.h"
 #include "screens/menu_kit.h"
 #include "screens/privacy_open.h"
+#include "screens/screen_shape.h"
 #include "screens/test_canvas_handler.h"
 
 namespace {
@@ -35,4 +36,5 @@ void buildTest(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Test, 10, buildTest)
+SV_SCENE_PART(Test, 98, buildScreenShape)
 SV_SCENE_PART(Test, 99, buildLoaderScreenHelper)

@@ -14,6 +14,7 @@
 #include "screens/menu_flyer.h"
 #include "screens/menu_kit.h"
 #include "screens/player_settings_panel.h"
+#include "screens/screen_shape.h"
 #include "screens/title_canvas_event_handler.h"
 
 namespace {
@@ -209,4 +210,5 @@ void buildTitle(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Title, 10, buildTitle)
+SV_SCENE_PART(Title, 98, buildScreenShape)
 SV_SCENE_PART(Title, 99, buildLoaderScreenHelper)

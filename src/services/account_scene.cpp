@@ -13,6 +13,7 @@
 #include "core/scenes.h"
 #include "platform/core/engine.h"
 #include "screens/menu_kit.h"
+#include "screens/screen_shape.h"
 #include "services/account_canvas_handler.h"
 
 namespace {
@@ -100,3 +101,4 @@ void buildAccount(sv::Engine& e) {
 }  // namespace
 
 SV_SCENE_PART(Account, 60, buildAccount)
+SV_SCENE_PART(Account, 98, buildScreenShape)
