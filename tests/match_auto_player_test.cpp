@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "balance_sim.h"
 #include "core/config.h"
@@ -83,14 +85,58 @@ TEST(BalanceTool, PlaysThreeStagesWithBothPlayersAndReportsThem) {
     EXPECT_EQ(human[0].starRuns, human[0].wins);  // one measuring replay after the first win
     EXPECT_NE(log.find("perfect seed 1 stage 2 try 1"), std::string::npos);
     EXPECT_NE(log.find("human seed 1 stage 3 try 1"), std::string::npos);
+    o.command = "svbalance --stages 1-3";
     std::string md = balance::reportMarkdown(perfect, human, o, prices, "plot.svg");
     EXPECT_NE(md.find("| 1 | 100 % |"), std::string::npos) << md;
+    EXPECT_NE(md.find("Made with `svbalance --stages 1-3`"), std::string::npos);
+    EXPECT_NE(md.find("on screen 250 ms earlier"), std::string::npos);  // the human-like player's limits
     EXPECT_NE(md.find("(plot.svg)"), std::string::npos);
     EXPECT_NE(md.find("Goals for the human-like player"), std::string::npos);
     std::string svg = balance::reportSvg(perfect, human);
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_NE(svg.find("human-like win rate"), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+// Seeds played apart (as the tool's jobs do, in processes of their own) add up to the rows of one run.
+TEST(BalanceTool, SeedsPlayedApartAddUpToOneRun) {
+    balance::CampaignOptions o;
+    o.lastStage = 0;
+    o.seeds = 2;
+    o.attemptsPerStage = 2;
+    o.starTries = 1;
+    o.maxSeconds = 60;
+    o.human = true;
+    o.dataDir = std::string(SV_SOURCE_DIR) + "/data";
+    std::string err, log;
+    balance::Prices prices = balance::loadPrices(o.dataDir, err);
+    std::vector<balance::StageRow> whole = balance::playCampaign(o, prices, nullptr);
+    std::vector<balance::StageRow> perfect, human;
+    o.seeds = 1;
+    for (int seed : {1, 2}) {
+        o.firstSeed = seed;
+        std::string partLog;
+        std::string text = balance::rowsText({}, balance::playSeeds(o, prices, &partLog), partLog);
+        ASSERT_TRUE(balance::addRows(text, perfect, human, log, err)) << err;
+    }
+    balance::finishRows(human);
+    ASSERT_EQ(human.size(), 1u);
+    EXPECT_TRUE(perfect.empty());
+    const balance::StageRow &a = whole[0], &b = human[0];
+    EXPECT_EQ(std::tie(a.stage, a.runs, a.wins, a.firstTryWins, a.starRuns, a.threeStars, a.level, a.levelRuns),
+              std::tie(b.stage, b.runs, b.wins, b.firstTryWins, b.starRuns, b.threeStars, b.level, b.levelRuns));
+    EXPECT_DOUBLE_EQ(a.winSeconds, b.winSeconds);
+    EXPECT_DOUBLE_EQ(a.hits, b.hits);
+    EXPECT_NE(log.find("human seed 2 stage 1 try 1"), std::string::npos);
+    // What is not such rows, or rows of other stages, is turned down with a reason.
+    std::vector<balance::StageRow> other = {{5}};
+    for (auto [text, rows] :
+         {std::pair{std::string("{\"log\": 1}"), &human}, std::pair{std::string("not json"), &human},
+          std::pair{balance::rowsText({}, whole, ""), &other}}) {
+        err.clear();
+        EXPECT_FALSE(balance::addRows(text, perfect, *rows, log, err)) << text;
+        EXPECT_FALSE(err.empty());
+    }
 }
 
 TEST(AutoPlayer, PadPricesArePricesPaid) {

@@ -115,12 +115,17 @@ Prices loadPrices(const std::string& dataDir, std::string& error) {
 }
 
 std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& prices, std::string* log) {
+    std::vector<StageRow> rows = playSeeds(o, prices, log);
+    finishRows(rows);
+    return rows;
+}
+
+std::vector<StageRow> playSeeds(const CampaignOptions& o, const Prices& prices, std::string* log) {
     std::vector<StageRow> rows;
     for (int s = o.firstStage; s <= o.lastStage; ++s) rows.push_back({s});
-    std::vector<std::map<int, int>> levelSeen(rows.size());
     for (int seed = o.firstSeed; seed < o.firstSeed + o.seeds; ++seed) {
         long coins = prices.oneShotRewards;
-        int level = 1;
+        int level = o.startLevel;
         const int fighter = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
             StageRow& row = rows[i];
@@ -147,7 +152,7 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
                     row.winSeconds += r.seconds;
                     if (attempt == 0) ++row.firstTryWins;
                 }
-                ++levelSeen[i][level];
+                ++row.levelRuns[level];
                 if (log) {
                     char line[160];
                     std::snprintf(line, sizeof line,
@@ -179,15 +184,78 @@ std::vector<StageRow> playCampaign(const CampaignOptions& o, const Prices& price
             }
         }
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        StageRow& row = rows[i];
+    return rows;
+}
+
+void finishRows(std::vector<StageRow>& rows) {
+    for (StageRow& row : rows) {
         if (row.wins) row.winSeconds /= row.wins;
         if (row.runs) row.hits /= row.runs, row.coins /= row.runs;
         int best = 0;
-        for (auto [lv, n] : levelSeen[i])
+        for (auto [lv, n] : row.levelRuns)
             if (n > best) best = n, row.level = lv;
     }
-    return rows;
+}
+
+std::string rowsText(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human, const std::string& log) {
+    auto rowsJson = [](const std::vector<StageRow>& rows) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const StageRow& r : rows) {
+            nlohmann::json levels = nlohmann::json::array();
+            for (auto [lv, n] : r.levelRuns) levels.push_back({lv, n});
+            a.push_back({{"stage", r.stage},
+                         {"runs", r.runs},
+                         {"wins", r.wins},
+                         {"winSeconds", r.winSeconds},
+                         {"hits", r.hits},
+                         {"coins", r.coins},
+                         {"firstTryWins", r.firstTryWins},
+                         {"starRuns", r.starRuns},
+                         {"threeStars", r.threeStars},
+                         {"levelRuns", levels}});
+        }
+        return a;
+    };
+    return nlohmann::json{
+        {"svbalanceRows", 1}, {"perfect", rowsJson(perfect)}, {"human", rowsJson(human)}, {"log", log}}
+        .dump();
+}
+
+bool addRows(const std::string& text, std::vector<StageRow>& perfect, std::vector<StageRow>& human, std::string& log,
+             std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || j.value("svbalanceRows", 0) != 1) {
+        error = "not the rows of a balance run";
+        return false;
+    }
+    try {
+        for (auto [key, rows] : {std::pair{"perfect", &perfect}, std::pair{"human", &human}}) {
+            const nlohmann::json& a = j.at(key);
+            if (rows->empty())
+                for (const auto& r : a) rows->push_back({r.at("stage").get<int>()});
+            if (a.size() != rows->size()) throw std::runtime_error(std::string("other stages for ") + key);
+            for (size_t i = 0; i < a.size(); ++i) {
+                const nlohmann::json& r = a[i];
+                StageRow& row = (*rows)[i];
+                if (r.at("stage").get<int>() != row.stage)
+                    throw std::runtime_error(std::string("other stages for ") + key);
+                row.runs += r.at("runs").get<int>();
+                row.wins += r.at("wins").get<int>();
+                row.winSeconds += r.at("winSeconds").get<double>();
+                row.hits += r.at("hits").get<double>();
+                row.coins += r.at("coins").get<double>();
+                row.firstTryWins += r.at("firstTryWins").get<int>();
+                row.starRuns += r.at("starRuns").get<int>();
+                row.threeStars += r.at("threeStars").get<int>();
+                for (const auto& lv : r.at("levelRuns")) row.levelRuns[lv.at(0).get<int>()] += lv.at(1).get<int>();
+            }
+        }
+        log += j.at("log").get<std::string>();
+    } catch (const std::exception& e) {
+        error = std::string("bad rows: ") + e.what();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -210,8 +278,9 @@ std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vect
           "the human-like player plays it "
        << o.starTries
        << " more times (paid nothing), now playing for the stars (it flies round healing beans instead of "
-          "seeking them), to measure how often three stars come.\n\n"
-       << "![win rate and run length by stage](" << plotName << ")\n\n"
+          "seeking them), to measure how often three stars come.\n\n";
+    if (!o.command.empty()) md << "Made with `" << o.command << "`.\n\n";
+    md << "![win rate and run length by stage](" << plotName << ")\n\n"
        << "| Stage | Perfect win | Perfect time (s) | Human win | Human first try | Human time (s) | Human hits | "
           "Human 3 stars after a win | Human level |\n"
        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
@@ -266,6 +335,19 @@ std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vect
                                      std::to_string(std::lround(longSeconds)) + " s, stage " + std::to_string(longest) +
                                      ")");
     }
+    // The human-like player's limits, as the player itself holds them.
+    AutoPlayer limits;
+    char text[700];
+    std::snprintf(text, sizeof text,
+                  "\n**The human-like player** is the built-in player with a person's limits: it acts on what was on "
+                  "screen %.0f ms earlier (never on what is past the screen's right edge), makes at most %.0f "
+                  "decisions a second (a decision steers and may press one button), aims its steering at a height "
+                  "with Gaussian noise of %.1f world units (standard deviation), and dodges only shots that have "
+                  "been on screen for at least %.0f ms. Its noise comes from its own generator, seeded by the run's "
+                  "seed, so a seed replays a run exactly.\n",
+                  1000.0 * limits.reactionTime, 1.0 / limits.decisionGap, limits.steerNoise,
+                  1000.0 * limits.minSeenTime);
+    md << text;
     return md.str();
 }
 

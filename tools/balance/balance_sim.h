@@ -6,6 +6,7 @@
 // price list. One engine per run, memory-only progress, so nothing touches the
 // player's files and runs of different seeds never share state.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct StageRow {
     int fighter = 0, level = 0;        // what the player fought with (most common over the seeds)
     int firstTryWins = 0;              // seeds that won at the first attempt
     int starRuns = 0, threeStars = 0;  // runs after the stage's first win, and those with three stars
+    std::map<int, int> levelRuns;      // runs by the level fought with
 };
 
 struct CampaignOptions {
@@ -71,10 +73,25 @@ struct CampaignOptions {
     std::string dataDir;  // the game's data folder (price list)
     bool human = false;   // which player plays
     int starTries = 2;    // runs after each stage's first win that measure the three-star rate (paid nothing)
+    int startLevel = 1;   // the level bought before the first stage (a late range starts where the campaign is)
+    std::string command;  // the command line that made the report, written in it ("": not written)
 };
 
 // Plays the campaign for every seed; rows by stage. `log` gets one line per run when not null.
 std::vector<StageRow> playCampaign(const CampaignOptions& opts, const Prices& prices, std::string* log);
+// The same as sums over the runs (times, hits and coins added up, no level chosen), so
+// that the rows of seeds played apart (in other processes) can be added together.
+std::vector<StageRow> playSeeds(const CampaignOptions& opts, const Prices& prices, std::string* log);
+// Turns summed rows into the campaign's: mean time, hits and coins, the most common level.
+void finishRows(std::vector<StageRow>& rows);
+
+// Summed rows of both players and their log, as text for another process, and back:
+// `addRows` adds the text's rows to `perfect` and `human` (empty ones take the text's
+// stages) and its log to `log`; false, with `error` set, when the text is not such rows
+// or holds other stages.
+std::string rowsText(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human, const std::string& log);
+bool addRows(const std::string& text, std::vector<StageRow>& perfect, std::vector<StageRow>& human, std::string& log,
+             std::string& error);
 
 // The report of both players' campaigns (same stages): a markdown table with the
 // human-like player's goals checked, and an SVG plot of both curves.
