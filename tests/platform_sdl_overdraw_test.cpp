@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../bench/run_frame.h"
+#include "match/score_manager.h"
 #include "platform/media/row_bands.h"
 #include "platform/sdl/render_probe.h"
 
@@ -195,4 +196,55 @@ TEST(RunFrameLooks, TheSameWithTheSavingsAsDrawnPlainly) {
             EXPECT_LE(std::fabs(meanDifference(plain, all)), 0.25) << w << "x" << h << " frame " << frame;
         }
     }
+}
+
+// The run's panels over the busiest frame (the pause panel, the result panel),
+// drawn with every saving (large widget pictures composed once at the pixels
+// they cover, blended fills written straight into the pixels) against the same
+// frame drawn the plain way (SDL's own scaled copies and fills). The pause
+// panel's shade covers the whole frame, so a fill a shade off shows in the mean.
+TEST(RunFrameLooks, PanelsTheSameWithTheSavingsAsDrawnPlainly) {
+    enum class Panel { Pause, Result };
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}})
+        for (Panel panel : {Panel::Pause, Panel::Result}) {
+            const char* name = panel == Panel::Pause ? "pause" : "result";
+            bench::RunFrame run(w, h);
+            sv::Engine& e = *run.engine;
+            sv::VideoBackend& video = e.video();
+            if (panel == Panel::Pause) {
+                e.input().keyDown[int(sv::Key::Back)] = true;
+                run.step();
+            } else {
+                ASSERT_NE(ScoreManager::instance.get(), nullptr);
+                ScoreManager::instance->showPanel();
+            }
+            for (int i = 0; i < 40; ++i) {
+                run.step();
+                e.render();
+                if (i == 20) sv::sdlprobe::finishPreparing(video, e);
+            }
+            std::vector<uint32_t> plain, saved;
+            int fw = 0, fh = 0;
+            sv::sdlprobe::drawEveryFrame(video, true);
+            sv::sdlprobe::drawPlainly(video, true);
+            sv::sdlprobe::particlesPlainly(video, true);
+            e.render();
+            ASSERT_TRUE(video.readPixels(plain, fw, fh));
+            sv::sdlprobe::drawPlainly(video, false);
+            e.render();
+            ASSERT_TRUE(video.readPixels(saved, fw, fh));
+            ASSERT_EQ(plain.size(), saved.size());
+            int worst = 0;
+            long differing = 0;
+            for (size_t i = 0; i < plain.size(); ++i) {
+                int d = 0;
+                for (int shift : {0, 8, 16})
+                    d = std::max(d, std::abs(int((plain[i] >> shift) & 0xFF) - int((saved[i] >> shift) & 0xFF)));
+                worst = std::max(worst, d);
+                if (d > 2) ++differing;
+            }
+            EXPECT_LE(worst, 8) << w << "x" << h << " " << name;
+            EXPECT_LE(differing, long(plain.size() / 10000)) << w << "x" << h << " " << name;
+            EXPECT_LE(std::fabs(meanDifference(plain, saved)), 0.05) << w << "x" << h << " " << name;
+        }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/sdl/picture_steps.h"
@@ -26,6 +27,34 @@ SDL_Texture* makeAlphaTexture(SDL_Renderer* r, int w, int h, F&& alpha) {
         }
     }
     return surfaceTexture(r, s);
+}
+
+// A blended fill of whole pixels straight into a 32-bit surface, with the software
+// renderer's own arithmetic (the colour premultiplied, each channel kept at
+// (255 - a) * d / 255), so the pixels are SDL's own; written per byte so the compiler
+// can do many at once, where SDL's fill does one pixel at a time. `keepsAlpha`: the
+// surface has an alpha byte (the top one), else that byte is left at zero as SDL leaves it.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
+void blendFillPixels(SDL_Surface* s, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool keepsAlpha) {
+    const unsigned inva = 255u - a;
+    // The bytes of a pixel in memory (little end first): blue, green, red, then alpha.
+    const Uint8 add[4] = {Uint8(unsigned(b) * a / 255u), Uint8(unsigned(g) * a / 255u), Uint8(unsigned(r) * a / 255u),
+                          keepsAlpha ? a : Uint8(0)};
+    Uint8 pattern[64];
+    for (int i = 0; i < 64; ++i) pattern[i] = add[i & 3];
+    const Uint16 keep = Uint16(inva);
+    for (int y = at.y; y < at.y + at.h; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(at.x) * 4;
+        const int n = at.w * 4;
+        int i = 0;
+        for (; i + 64 <= n; i += 64)
+            for (int k = 0; k < 64; ++k) row[i + k] = Uint8(Uint16(keep * row[i + k]) / 255u + pattern[k]);
+        for (; i < n; ++i) row[i] = Uint8(Uint16(keep * row[i]) / 255u + add[i & 3]);
+        if (!keepsAlpha)
+            for (int x = 3; x < n; x += 4) row[x] = 0;
+    }
 }
 
 }  // namespace
@@ -140,11 +169,12 @@ void Canvas::clip(const SDL_Rect* rect) {
 }
 
 bool Canvas::unchanged(uint64_t texturesMade) const {
-    return shownValid_ && texturesMade == shownMade_ && shownW_ == window_.width() && shownH_ == window_.height() &&
-           ops_ == shown_;
+    return shownValid_ && !drawAlways_ && texturesMade == shownMade_ && shownW_ == window_.width() &&
+           shownH_ == window_.height() && ops_ == shown_;
 }
 
 void Canvas::flush(uint64_t texturesMade) {
+    clipped_ = false;
     for (const Op& op : ops_) run(op);
     std::swap(ops_, shown_);
     ops_.clear();
@@ -173,7 +203,11 @@ void Canvas::run(const Op& op) {
         }
         case Op::Kind::Fill:
         case Op::Kind::FillAll:
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BlendMode(op.blend));
+            if (fillPixels(op, rect)) break;
+            // An opaque colour blended is the colour itself: SDL's plain fill is many times faster.
+            SDL_SetRenderDrawBlendMode(renderer, op.a == 255 && op.blend == SDL_BLENDMODE_BLEND
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BlendMode(op.blend));
             SDL_SetRenderDrawColor(renderer, op.r, op.g, op.b, op.a);
             SDL_RenderFillRect(renderer, op.kind == Op::Kind::Fill ? &rect : nullptr);
             break;
@@ -183,11 +217,31 @@ void Canvas::run(const Op& op) {
             break;
         case Op::Kind::Clip:
             SDL_RenderSetClipRect(renderer, &rect);
+            clip_ = rect;
+            clipped_ = true;
             break;
         case Op::Kind::NoClip:
             SDL_RenderSetClipRect(renderer, nullptr);
+            clipped_ = false;
             break;
     }
+}
+
+bool Canvas::fillPixels(const Op& op, const SDL_Rect& rect) {
+    SDL_Surface* s = plain_ ? nullptr : window_.pixels();
+    if (!s || op.blend != SDL_BLENDMODE_BLEND || op.a == 255 || op.a == 0) return false;
+    const Uint32 f = s->format->format;
+    const bool keepsAlpha = f == SDL_PIXELFORMAT_ARGB8888;
+    if (!keepsAlpha && f != SDL_PIXELFORMAT_RGB888) return false;
+    if (SDL_GetRenderTarget(window_.renderer())) return false;
+    SDL_Rect at{0, 0, s->w, s->h};
+    if (op.kind == Op::Kind::Fill && !SDL_IntersectRect(&at, &rect, &at)) return true;
+    if (clipped_ && !SDL_IntersectRect(&at, &clip_, &at)) return true;
+    SDL_RenderFlush(window_.renderer());  // what was asked before lands first
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    blendFillPixels(s, at, op.r, op.g, op.b, op.a, keepsAlpha);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
 }
 
 void Canvas::veil(const Color& c) { fill(nullptr, to8(c.r), to8(c.g), to8(c.b), to8(c.a), SDL_BLENDMODE_BLEND); }

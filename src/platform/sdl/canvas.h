@@ -65,6 +65,10 @@ public:
     void flush(uint64_t texturesMade);
     // Forgets the frame last shown (the window was damaged, or something else drew on it).
     void invalidate() { shownValid_ = false; }
+    // Whether fills are left to SDL's own (the plain way of drawing, for comparisons).
+    void setPlain(bool on) { plain_ = on; }
+    // Whether every frame is drawn, changed or not (what a frame costs is measured so).
+    void setDrawAlways(bool on) { drawAlways_ = on; }
 
     // Whether the frame's quads are kept (the last frame's are replaced).
     void setRecording(bool on) { recording_ = on; }
@@ -93,6 +97,8 @@ private:
     };
     // Draws one step.
     void run(const Op& op);
+    // A blended fill written straight into the software renderer's pixels (false: SDL must draw it).
+    bool fillPixels(const Op& op, const SDL_Rect& rect);
     struct Recorded {
         SDL_Texture* tex;
         SDL_FRect dst;
@@ -112,6 +118,10 @@ private:
     bool recording_ = false;
     std::vector<Op> ops_, shown_;  // the frame written down, and the one last drawn
     bool shownValid_ = false;
+    bool drawAlways_ = false;
+    bool plain_ = false;
+    SDL_Rect clip_{};  // what the steps drawn so far are cut to
+    bool clipped_ = false;
     uint64_t shownMade_ = 0;
     int shownW_ = 0, shownH_ = 0;
     std::unique_ptr<TextFitter> fitter_;  // made with the first text, from the game's font

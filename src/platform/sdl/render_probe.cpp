@@ -46,7 +46,13 @@ void recordedQuads(VideoBackend& video, std::vector<Quad>& out) {
     if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->canvas().recordedQuads(out);
 }
 void drawPlainly(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->preparer().setPlain(on);
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) {
+        v->preparer().setPlain(on);
+        v->canvas().setPlain(on);
+    }
+}
+void drawEveryFrame(VideoBackend& video, bool on) {
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->canvas().setDrawAlways(on);
 }
 void particlesPlainly(VideoBackend& video, bool on) {
     if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->drawer().setPlainParticles(on);

@@ -80,6 +80,8 @@ void composeAside(VideoBackend& video, bool on);
 // A window event as SDL would report it, queued for the next poll.
 enum class WindowEvent { Shown, Hidden, Minimized, Restored, FocusGained, FocusLost };
 void pushWindowEvent(WindowEvent event);
+// Whether every frame is drawn and shown even when its picture cannot have changed.
+void drawEveryFrame(VideoBackend& video, bool on);
 // Frames shown (presented) so far; a frame whose picture cannot have changed is not.
 long presentedFrames(VideoBackend& video);
 }  // namespace sdlprobe

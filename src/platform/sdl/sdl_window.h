@@ -35,6 +35,12 @@ public:
     bool videoUp() const { return videoUp_; }
     // Whether the font library is up.
     bool fontsUp() const { return ttfUp_; }
+    // The pixels the software renderer draws the frame into (the offscreen surface or the
+    // window's own), or nullptr with any other renderer.
+    SDL_Surface* pixels() const {
+        if (!software_) return nullptr;
+        return surface_ ? surface_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    }
     // Drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
