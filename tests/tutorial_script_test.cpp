@@ -404,10 +404,20 @@ TEST_F(TutorialRun, ALostTutorialIsOfferedAgainOnTheResultPanel) {
 // them. With SV_SHOTS set to a folder, each moment is saved there as a PNG.
 TEST_F(TutorialRun, TextsAndPanelsKeepClearOfTheRunAtEveryScreenShape) {
     const char* shots = std::getenv("SV_SHOTS");
-    const std::pair<int, int> shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {900, 900}, {2520, 1080}};
-    for (auto [w, h] : shapes) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        boot(sv::Platform::Android, 3, w, h);
+    struct Shape {
+        int w, h;
+        int resizedW = 0, resizedH = 0;  // the window takes this size once the lesson has begun
+    };
+    const Shape shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {900, 900}, {2520, 1080}, {1280, 720, 1024, 768}};
+    for (auto [bootW, bootH, resizedW, resizedH] : shapes) {
+        const int w = resizedW ? resizedW : bootW, h = resizedW ? resizedH : bootH;
+        SCOPED_TRACE(std::to_string(bootW) + "x" + std::to_string(bootH) + (resizedW ? " resized" : ""));
+        boot(sv::Platform::Android, 3, bootW, bootH);
+        if (resizedW) {
+            engine->setVideo(sv::makeSdlVideo(true, w, h));
+            engine->camera().pixelWidth = w;
+            engine->camera().pixelHeight = h;
+        }
         calm();
         const std::vector<sv::GameObject*> ours = {tm()->infoText.get(),
                                                    tm()->coolText.get(),

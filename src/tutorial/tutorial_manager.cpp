@@ -2,12 +2,50 @@
 
 #include "audio/sound_manager.h"
 #include "core/config.h"
+#include "core/hud_layout.h"
 #include "match/game_manager.h"
 #include "match/power_manager.h"
+#include "platform/ui/ui.h"
 #include "tutorial/tutorial_text_effect.h"
 #include "world/magic_bean.h"
 
 sv::Handle<TutorialManager> TutorialManager::instance;
+
+namespace {
+
+// How far the gap between the top and middle lanes sits from where it sits on a 16:9
+// canvas: a squarer window's taller view draws the lanes closer to the canvas's middle.
+float laneGapShift(sv::Engine& e) {
+    const float gapY = (Config::heroLinesY[1] + Config::heroLinesY[2]) * 0.5f;
+    // The gap's height over the canvas's bottom, on a view of this half height over a canvas this tall.
+    auto onCanvas = [&](float halfHeight, float canvasHeight) {
+        return (gapY - (hud::kViewCentreY - halfHeight)) / (2 * halfHeight) * canvasHeight;
+    };
+    const float ch = e.ui().canvasHeight(), ref = sv::UiSystem::kRefHeight;
+    // A centred widget's y is counted from the reference canvas, itself centred on a taller one.
+    return onCanvas(hud::viewHalfHeight(e.camera().aspect()), ch) - (ch - ref) * 0.5f -
+           onCanvas(hud::kViewHalfHeight, ref);
+}
+
+// The canvas pixels per world unit on this window, in those of a 16:9 one.
+float laneScale(sv::Engine& e) {
+    const float halfHeight = hud::viewHalfHeight(e.camera().aspect());
+    return (e.ui().canvasHeight() / halfHeight) / (sv::UiSystem::kRefHeight / hud::kViewHalfHeight);
+}
+
+// A text and its plate at this height and size (the plate a little wider, so the longest
+// line keeps off its edges).
+void place(sv::GameObject* text, float y, float w, float h, int fontSize) {
+    if (!text) return;
+    sv::Widget& t = text->widget();
+    t.y = y, t.w = w, t.h = h, t.fontSize = fontSize;
+    if (sv::GameObject* plate = text->findChild(text->name() + ".plate")) {
+        plate->widget().w = w + 44;
+        plate->widget().h = h;
+    }
+}
+
+}  // namespace
 
 const sv::ClassInfo& TutorialManager::describe() {
     using T = TutorialManager;
@@ -72,6 +110,17 @@ void TutorialManager::onDestroy() {
 void TutorialManager::reportStep(int stepIndex) {
     if (!Config::isTutorial) return;
     if (TutorialManager* t = instance.get()) t->fireFinishStep(stepIndex);
+}
+
+void TutorialManager::update() {
+    if (engine().camera().aspect() != fittedAspect_) fitTexts();
+}
+
+void TutorialManager::fitTexts() {
+    fittedAspect_ = engine().camera().aspect();
+    const float y = 516 + laneGapShift(engine()), k = laneScale(engine());
+    place(infoText.get(), y, 760 * k, 92 * k, int(36 * k));
+    place(coolText.get(), y, 560 * k, 92 * k, int(72 * k));
 }
 
 void TutorialManager::setInfo(const std::string& s) {

@@ -39,6 +39,13 @@ public:
     void start() override;
     // Leaves tutorial mode when the live manager goes (the scene is left by any way).
     void onDestroy() override;
+    // Places the texts again when the window changes shape.
+    void update() override;
+
+    // Places the instruction and the praise (each a text on its plate, the text's child
+    // named "<text>.plate") in the gap between the top and middle lanes, drawn smaller on
+    // a window squarer than 16:9, whose taller view draws the lanes closer together.
+    void fitTexts();
 
     // A step report of the gameplay: fireFinishStep on the live manager, only in a tutorial run.
     static void reportStep(int stepIndex);
@@ -64,6 +71,7 @@ private:
     int _stepIndex = 0;        // the step now expected
     bool _isOnHold = false;    // completed steps do not advance
     bool _isInstance = false;  // this one claimed the instance (a second one gives way)
+    float fittedAspect_ = 0;   // the window shape the texts were placed for
 
     void _activateFightPanel();  // shows the fight panel ("_activateFightPanel")
     // What entering step `step` does: reveal and retire buttons, panels, beans, the hand-over.

@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/hud_layout.h"
 #include "core/scene_kit.h"
 #include "core/scene_slots.h"
 #include "core/scenes.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_text_effect.h"
 #include "weapons/game_pad_event_handler.h"
@@ -64,34 +62,14 @@ GameObject& label(sv::Engine& e, const std::string& name, GameObject* parent, fl
     return o;
 }
 
-// How far the gap between the top and middle lanes sits from where it sits on a 16:9
-// canvas: a squarer window's taller view draws the lanes closer to the canvas's middle.
-float laneGapShift(sv::Engine& e) {
-    const float gapY = (Config::heroLinesY[1] + Config::heroLinesY[2]) * 0.5f;
-    // The gap's height over the canvas's bottom, on a view of this half height over a canvas this tall.
-    auto onCanvas = [&](float halfHeight, float canvasHeight) {
-        return (gapY - (hud::kViewCentreY - halfHeight)) / (2 * halfHeight) * canvasHeight;
-    };
-    const float ch = e.ui().canvasHeight(), ref = sv::UiSystem::kRefHeight;
-    // A centred widget's y is counted from the reference canvas, itself centred on a taller one.
-    return onCanvas(hud::viewHalfHeight(e.camera().aspect()), ch) - (ch - ref) * 0.5f -
-           onCanvas(hud::kViewHalfHeight, ref);
-}
-
-// The canvas pixels per world unit on this window, in those of a 16:9 one.
-float laneScale(sv::Engine& e) {
-    const float halfHeight = hud::viewHalfHeight(e.camera().aspect());
-    return (e.ui().canvasHeight() / halfHeight) / (sv::UiSystem::kRefHeight / hud::kViewHalfHeight);
-}
-
-// A text on a dark plate a little wider than its box, so its longest line keeps off the
-// plate's edges; the plate is the text's child, shown and hidden with it.
-GameObject& plated(sv::Engine& e, const std::string& name, float y, float w, float h, int size, sv::Color color) {
-    GameObject& plate = label(e, name + ".plate", nullptr, 0, 0, w + 44, h, size, color);
+// A text on a dark plate (TutorialManager::fitTexts places and sizes both); the plate is
+// the text's child, shown and hidden with it.
+GameObject& plated(sv::Engine& e, const std::string& name, int size, sv::Color color) {
+    GameObject& plate = label(e, name + ".plate", nullptr, 0, 0, 100, 40, size, color);
     plate.widget().fill = true;
     plate.widget().color = kPlate;
     // The plate is made first so it draws beneath the text.
-    GameObject& text = label(e, name, nullptr, 0, y, w, h, size, color);
+    GameObject& text = label(e, name, nullptr, 0, 516, 100, 40, size, color);
     plate.setParent(&text);
     return text;
 }
@@ -134,12 +112,11 @@ void buildTutorialTexts(scenes::BuildContext& context) {
     tm->coolTextStrings = praise();
     // The instruction, large on a dark plate below the gauges and the boss bar,
     // between the top and middle lanes; the praise in big gold letters in its place.
-    // On a squarer window the lanes are drawn closer together, and so the texts smaller.
-    const float y = 516 + laneGapShift(e), k = laneScale(e);
-    tm->infoText = &plated(e, "TutorialManager.infoText", y, 760 * k, 92 * k, int(36 * k), kWhite);
-    GameObject& cool = plated(e, "TutorialManager.coolText", y, 560 * k, 92 * k, int(72 * k), kGold);
+    tm->infoText = &plated(e, "TutorialManager.infoText", 36, kWhite);
+    GameObject& cool = plated(e, "TutorialManager.coolText", 72, kGold);
     cool.setActive(false);
     tm->coolText = &cool;
+    tm->fitTexts();
 
     const bool phone = isPhone(e);
     tm->powerSavedPanel =
