@@ -12,7 +12,9 @@
 # OpenGL renderer) and drawing into the window's own pixels, as the game does
 # (SDL_FRAMEBUFFER_ACCELERATION=0). Each line also gives the X server's CPU
 # share over the same time (when this script started it). BUSY=N starts N
-# busy loops (nice 0) beside them all, for a busy machine.
+# busy loops (nice 0) beside them all, for a busy machine. PANEL=1 adds, per
+# renderer, the run paused by the back key 3 s in (the pause panel over it),
+# every frame drawn even when nothing moved, for what a panel frame costs.
 #
 #   [BUSY=8] bench/window_run.sh BUILD_DIR [WIDTHxHEIGHT] [SECONDS] [RENDERERS]
 #
@@ -52,7 +54,14 @@ measured() {
   SV_FRAME_PROBE_OUT="$out" SV_FRAME_PROBE_AFTER=$AFTER SV_FRAME_PROBE_SECONDS=$SECS LD_PRELOAD="$PROBE" \
     "$@" >/dev/null 2>"$WORK/$name.err" &
   pid=$!
-  sleep $((AFTER + 1))
+  if [ -n "${PAUSE_AT:-}" ]; then
+    sleep "$PAUSE_AT"
+    win=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
+    sleep $((AFTER + 1 - PAUSE_AT))
+  else
+    sleep $((AFTER + 1))
+  fi
   x0=$(xticks); t0=$(date +%s.%N)
   waited=0
   while [ ! -s "$out" ] && [ "$waited" -lt $((SECS + 60)) ] && kill -0 "$pid" 2>/dev/null; do
@@ -81,6 +90,9 @@ for r in $RENDERERS; do
   export SV_FRAME_PROBE_QUADS="$WORK/calls.$r"
   measured "game ($r)" "$BUILD/svplay" "$SIZE" "$WORK/cache" 1
   unset SV_FRAME_PROBE_QUADS
+  if [ -n "${PANEL:-}" ]; then
+    PAUSE_AT=3 measured "game ($r, paused, redrawn)" "$BUILD/svplay" "$SIZE" "$WORK/cache" 1 redraw
+  fi
   measured "bare loop ($r)" "$BUILD/svbarewindow" "$SIZE" "$WORK/calls.$r"
   if [ "$r" = software ]; then
     SDL_FRAMEBUFFER_ACCELERATION=0 measured "bare loop (software, pixels)" "$BUILD/svbarewindow" "$SIZE" "$WORK/calls.$r"

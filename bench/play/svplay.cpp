@@ -6,8 +6,10 @@
 // loop draws it in a window with the renderer SDL gives (SDL_RENDER_DRIVER
 // chooses). Pictures are kept in CACHE_DIR between runs. It runs until
 // closed or killed; the frame probe preloaded beside it does the measuring.
+// With "redraw", every frame is drawn and shown even when nothing in it moved
+// (a paused run's panel then costs what a drawn frame of it costs).
 //
-//   svplay WIDTHxHEIGHT CACHE_DIR [SEED]
+//   svplay WIDTHxHEIGHT CACHE_DIR [SEED [redraw]]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,12 +18,13 @@
 #include "core/scenes.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/render_probe.h"
 #include "platform/store/tuning.h"
 
 int main(int argc, char** argv) {
     int w = 1280, h = 720;
     if (argc < 3 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2) {
-        std::fprintf(stderr, "usage: svplay WIDTHxHEIGHT CACHE_DIR [SEED]\n");
+        std::fprintf(stderr, "usage: svplay WIDTHxHEIGHT CACHE_DIR [SEED [redraw]]\n");
         return 2;
     }
     sv::EngineOptions o;
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "svplay: no window (%s)\n", engine.video().failure().c_str());
         return 1;
     }
+    if (argc > 4 && std::string(argv[4]) == "redraw") sv::sdlprobe::drawEveryFrame(engine.video(), true);
     engine.camera().pixelWidth = engine.video().width();
     engine.camera().pixelHeight = engine.video().height();
     scenes::registerAll(engine);

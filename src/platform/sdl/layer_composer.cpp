@@ -13,9 +13,15 @@ constexpr int kReadRows = 32;
 constexpr int kRipeFrames = 2;
 }  // namespace
 
+// Frees a composed picture's textures.
+static void release(LayerComposer::Composed& c) {
+    if (c.tex) SDL_DestroyTexture(c.tex);
+    if (c.tinted) SDL_DestroyTexture(c.tinted);
+    c.tex = c.tinted = nullptr;
+}
+
 LayerComposer::~LayerComposer() {
-    for (auto& [key, c] : composed_)
-        if (c.tex) SDL_DestroyTexture(c.tex);
+    for (auto& [key, c] : composed_) release(c);
 }
 
 const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* source, int w, int h, uint64_t frame,
@@ -28,7 +34,7 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
     if (c.source == source && c.w == w && c.h == h) return c.tex ? &c : nullptr;
     if (composedFrame_ == frame && !ahead) return nullptr;
     if (!ahead) composedFrame_ = frame;
-    if (c.tex) SDL_DestroyTexture(c.tex);
+    release(c);
     c = Composed{nullptr, source, w, h, {}, frame, kRipeFrames};
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
@@ -78,7 +84,8 @@ const LayerComposer::Composed* LayerComposer::compose(int picture, SDL_Texture* 
 const LayerComposer::Composed* LayerComposer::adopt(int picture, SDL_Texture* tex, const SDL_Texture* source, int w,
                                                     int h, const RowBands& bands, uint64_t frame) {
     Composed& c = composed_[keyOf(picture, w, h)];
-    if (c.tex && c.tex != tex) SDL_DestroyTexture(c.tex);
+    if (c.tex == tex) c.tex = nullptr;
+    release(c);
     c = Composed{tex, source, w, h, bands, frame, kRipeFrames};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return &c;
@@ -98,10 +105,54 @@ const LayerComposer::Composed* LayerComposer::find(int picture, int w, int h, ui
     return &it->second;
 }
 
+SDL_Texture* LayerComposer::tinted(int picture, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a, uint64_t frame) {
+    auto it = composed_.find(keyOf(picture, w, h));
+    if (it == composed_.end() || !it->second.tex) return nullptr;
+    Composed& c = it->second;
+    const Uint32 tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
+    if (c.tinted && c.tint == tint) return c.tinted;
+    // Only a tint kept from one frame to the next is worth a copy of the picture.
+    const bool kept = c.lastTint == tint && c.lastTintFrame + 1 == frame;
+    if (c.lastTintFrame != frame) {
+        c.lastTint = tint;
+        c.lastTintFrame = frame;
+    }
+    if (!kept) return nullptr;
+    if (!c.tinted) c.tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!c.tinted) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    Uint8 dr = 0, dg = 0, db = 0, da = 0;
+    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+    bool ok = SDL_SetRenderTarget(renderer_, c.tinted) == 0;
+    if (ok) {
+        clearTransparent(renderer_);
+        // The tint and fade as the copy would apply them (colour and alpha each times the
+        // tint over 255), with nothing blended: the blend is left to the frame's copy.
+        SDL_SetTextureColorMod(c.tex, r, g, b);
+        SDL_SetTextureAlphaMod(c.tex, a);
+        SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderCopy(renderer_, c.tex, nullptr, nullptr) == 0;
+        SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    if (!ok) {
+        SDL_DestroyTexture(c.tinted);
+        c.tinted = nullptr;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(c.tinted, SDL_BLENDMODE_BLEND);
+    c.tint = tint;
+    return c.tinted;
+}
+
 void LayerComposer::forgetUnused(uint64_t frame) {
     for (auto it = composed_.begin(); it != composed_.end();) {
         if (frame - it->second.lastUsed > kForgetFrames) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            release(it->second);
             it = composed_.erase(it);
         } else {
             ++it;

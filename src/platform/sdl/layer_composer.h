@@ -25,7 +25,10 @@ public:
         int w = 0, h = 0;
         RowBands bands;
         uint64_t lastUsed = 0;
-        int framesSeen = 0;  // frames it was drawn in before it was composed
+        int framesSeen = 0;                               // frames it was drawn in before it was composed
+        SDL_Texture* tinted = nullptr;                    // the picture with one tint and fade taken in (see tinted())
+        Uint32 tint = 0xFFFFFFFF, lastTint = 0xFFFFFFFF;  // its tint, and the one it was last asked with (RGBA)
+        uint64_t lastTintFrame = 0;
     };
 
     explicit LayerComposer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -51,6 +54,11 @@ public:
     // there), in place of composing it here; `source` is the texture it was made from.
     const Composed* adopt(int picture, SDL_Texture* tex, const SDL_Texture* source, int w, int h, const RowBands& bands,
                           uint64_t frame);
+    // The picture composed at w x h with a tint and fade taken into its pixels, so a panel
+    // drawn in one colour is copied without the software renderer's per-pixel tinting;
+    // made once the same tint was asked for in two frames running (a tint that changes
+    // every frame is left to the copy), nullptr until then or when it cannot be made.
+    SDL_Texture* tinted(int picture, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a, uint64_t frame);
     // Forgets the pictures not drawn in the last few seconds.
     void forgetUnused(uint64_t frame);
     // Pictures held composed.

@@ -96,6 +96,10 @@ const LayerComposer::Composed* ScenePreparer::composed(Engine& engine, int id, c
     return found;
 }
 
+SDL_Texture* ScenePreparer::tinted(int id, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return composer_ ? composer_->tinted(id, w, h, r, g, b, a, store_.frame()) : nullptr;
+}
+
 SDL_Texture* ScenePreparer::picture(Engine& engine, int id, float pw, float ph, bool* opaque) {
     if (id < 0 || id >= engine.assets().count()) return nullptr;
     return pictureAt(engine, id, sizeStep(engine.assets().info(id), pw, ph), opaque);

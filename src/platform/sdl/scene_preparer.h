@@ -72,6 +72,8 @@ public:
     // The composed picture of sprite `id` (size step `step`) at w x h, composed now or
     // asked for aside when it is ripe; nullptr while it is drawn as it is.
     const LayerComposer::Composed* composed(Engine& engine, int id, const SpriteInfo& info, int step, int w, int h);
+    // That composed picture with a steady tint taken in (LayerComposer::tinted), or nullptr.
+    SDL_Texture* tinted(int id, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     // Forgets the pictures composed this frame that no sprite drew as they are
     // (`drawnAsIs(texture)`: whether a sprite of the frame drew that texture uncomposed).
     template <class DrawnAsIs>

@@ -201,7 +201,10 @@ bool WidgetDrawer::drawPicture(Engine& engine, int sprite, const SDL_FRect& box,
         const SpriteInfo& info = engine.assets().info(sprite);
         if (const LayerComposer::Composed* c =
                 preparer_.composed(engine, sprite, info, sizeStep(info, box.w, box.h), w, h)) {
-            canvas_.copy(c->tex, {x0, y0, float(w), float(h)}, 0, SDL_FLIP_NONE, tint);
+            // A panel's steady tint is taken into a copy once: the frame copies it untinted.
+            const Uint8 r = to8(tint.r), g = to8(tint.g), b = to8(tint.b), a = to8(tint.a);
+            SDL_Texture* t = (r & g & b & a) == 255 ? nullptr : preparer_.tinted(sprite, w, h, r, g, b, a);
+            canvas_.copy(t ? t : c->tex, {x0, y0, float(w), float(h)}, 0, SDL_FLIP_NONE, t ? Color{1, 1, 1, 1} : tint);
             return true;
         }
     }
