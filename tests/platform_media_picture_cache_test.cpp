@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -51,6 +52,18 @@ struct DiskCacheFixture : ::testing::Test {
     // One start of the game on this cache folder: a scene of both pictures,
     // prepared and drawn; returns {rasterised, read back}.
     std::pair<long, long> start(const fs::path& cache, std::vector<std::string>* log = nullptr) {
+        std::weak_ptr<PictureCache> disk;
+        auto counts = startOnce(cache, log, disk);
+        // A helper whose picture the frame made itself may still be writing its copy:
+        // the folder is looked at once nothing can write to it any more.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!disk.expired() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(disk.expired()) << "the cache's helpers end";
+        return counts;
+    }
+    std::pair<long, long> startOnce(const fs::path& cache, std::vector<std::string>* log,
+                                    std::weak_ptr<PictureCache>& disk) {
         EngineOptions o;
         o.quietLog = true;
         o.recordEvents = log != nullptr;
@@ -76,6 +89,7 @@ struct DiskCacheFixture : ::testing::Test {
         e.render();
         sdlprobe::finishPreparing(e.video(), e);
         if (log) *log = e.log().recorded();
+        disk = sdlprobe::diskCache(e.video());
         return {sdlprobe::rasterisedPictures(e.video()), sdlprobe::diskPictures(e.video())};
     }
     // The colour at the middle of the red picture's place (the screen's centre).

@@ -36,6 +36,10 @@ long diskPictures(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? long(v->store().fromDisk()) : 0;
 }
+std::weak_ptr<PictureCache> diskCache(VideoBackend& video) {
+    auto* v = dynamic_cast<SdlVideo*>(&video);
+    return v ? std::weak_ptr<PictureCache>(v->store().disk()) : std::weak_ptr<PictureCache>();
+}
 double rasterisedMillis(VideoBackend& video) {
     auto* v = dynamic_cast<SdlVideo*>(&video);
     return v ? v->store().rasterisedMillis() : 0;

@@ -6,10 +6,12 @@
 // compared with; and look into the picture cache that preparing a scene fills.
 // No SDL types leak from here. On any other back end they do nothing.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sv {
 class Engine;
+class PictureCache;
 class VideoBackend;
 namespace sdlprobe {
 // One kept draw call as plain numbers: which texture (numbered in the order
@@ -48,6 +50,9 @@ int preparedPictures(VideoBackend& video);
 long rasterisedPictures(VideoBackend& video);
 // Pictures read back from the disk cache instead of rasterised.
 long diskPictures(VideoBackend& video);
+// The disk cache, watched: it expires once the back end and every helper that
+// may still write to it (a copy of a picture made again elsewhere) are gone.
+std::weak_ptr<PictureCache> diskCache(VideoBackend& video);
 // Milliseconds spent rasterising them (and reading them back).
 double rasterisedMillis(VideoBackend& video);
 // Whether the cache holds the sprite's picture at the size step it is drawn at for this pixel size.
