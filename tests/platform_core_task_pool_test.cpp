@@ -124,5 +124,9 @@ TEST(TaskPool, ATaskOffTheCoresLags) {
     EXPECT_TRUE(clock.lagging()) << "asleep all along";
     release.store(true);
     pool.wait(id);
-    EXPECT_FALSE(clock.lagging()) << "ended";
+    // The system lets go of an ended thread's clock a moment after the join returns.
+    bool lagging = true;
+    for (int i = 0; i < 1000 && (lagging = clock.lagging()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(lagging) << "ended";
 }
