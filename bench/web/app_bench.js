@@ -123,7 +123,7 @@ async function busyRun() {
     await sleep(1000);
     const game = await frameStats(page);
     // The same run paused by its key: once the focus ring has settled nothing new is drawn.
-    await page.eval(`Module.svRunScript(${JSON.stringify('key Pause')}), true`);
+    await page.eval(`Module.svRunScript(${JSON.stringify('key pause')}), true`);
     await sleep(5000);
     const paused = await frameStats(page);
     await browser.send('Target.closeTarget', { targetId: page.target });
