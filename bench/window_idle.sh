@@ -22,7 +22,10 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 WORK=$(mktemp -d)
-cleanup() { [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"; }
+cleanup() {
+  if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null; wait "$XVFB" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
 trap cleanup EXIT
 
 # CPU ticks (user + system) of a whole process; voluntary switches (wake-ups) of its
