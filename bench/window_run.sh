@@ -35,12 +35,13 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb "$DISPLAY" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
   XVFB=$!
   sleep 1
+  kill -0 "$XVFB" 2>/dev/null || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
 fi
 WORK=$(mktemp -d)
 LOOPS=""
 cleanup() {
   for p in $LOOPS; do kill "$p" 2>/dev/null || true; done
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+  if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null; wait "$XVFB" 2>/dev/null; fi
   [ -n "${KEEP:-}" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -49,6 +49,23 @@ bool softwareAsked() {
     return driver && SDL_strcasecmp(driver, "software") == 0;
 }
 
+// Whether the renderer SDL gave is OpenGL drawn by the processor (Mesa's llvmpipe or
+// softpipe, SwiftShader): what a machine without a GPU driver, or a virtual machine,
+// has. Its context is current once the renderer is made.
+bool openGlOnTheProcessor(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__)
+    (void)renderer;
+    return false;  // a browser's canvas is WebGL's, whoever draws it
+#else
+    SDL_RendererInfo ri;
+    if (SDL_GetRendererInfo(renderer, &ri) != 0 || !ri.name || std::strncmp(ri.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "SwiftShader"));
+#endif
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(bool headless, int width, int height, bool fullscreen)
@@ -76,6 +93,18 @@ SdlWindow::SdlWindow(bool headless, int width, int height, bool fullscreen)
         if (window_) {
             if (softwareAsked()) softwareFramesStraightToTheDisplay();
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            // OpenGL on the processor draws the game's scaled copies on a thread per core at
+            // several times the cost of SDL's software renderer, which the game is made for
+            // (pictures composed at their pixels, particles from an atlas): without a GPU the
+            // software renderer is taken instead, unless a renderer was asked for by name.
+            const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+            if (renderer_ && !(asked && *asked) && openGlOnTheProcessor(renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                softwareFramesStraightToTheDisplay();
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                if (!renderer_)
+                    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            }
             if (!renderer_) {
                 softwareFramesStraightToTheDisplay();
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
