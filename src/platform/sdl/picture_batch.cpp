@@ -16,6 +16,7 @@ struct PictureBatch::Shared {
           given(new std::atomic<bool>[jobs.size()]),
           clocks(jobs.size()),
           held(keptBytes) {}
+    PixelFormatHold formats;  // made before the threads start (see PixelFormatHold)
     std::shared_ptr<PictureCache> disk;
     std::vector<PictureJob> inputs;  // what each is made from; never written once threads run
     std::vector<PictureJob> made;    // written once, by whoever finishes it first
