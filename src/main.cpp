@@ -11,11 +11,14 @@
 
 #include "core/config.h"
 #include "core/scenes.h"
+#include "core/texts.h"
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
+#include "platform/core/locale.h"
 #include "platform/core/run_guard.h"
 #include "platform/core/strict_number.h"
 #include "platform/media/picture_cache.h"
+#include "platform/sdl/message_window.h"
 #include "platform/store/game_files.h"
 #include "platform/ui/window_options.h"
 #ifdef __EMSCRIPTEN__
@@ -226,9 +229,27 @@ int stoppedBySignal(sv::Engine& engine) {
     return 128 + sig;
 }
 
+// Started from a desktop launcher nobody reads stderr: a second copy also says it is
+// refused in a window, in the system's language (the running copy owns the settings).
+void showAlreadyRunning(const Args& a) {
+    sv::defaultStopSignals();  // nothing to save here: a stop ends the wait for the player
+    Texts texts;
+    texts.open(a.files.data + "/lang", [](const std::string&, bool) {});
+    texts.use(texts.match(sv::preferredLocales()));
+    sv::showMessageWindow(texts.get("start.running_title"), texts.format("start.running", {{"folder", a.opts.dataDir}}),
+                          texts.get("common.ok"));
+}
+
+// Whether the game was started as a player starts it, in a window of its own: not headless,
+// not running a script, not for a counted run or a screenshot.
+bool startedByPlayer(const Args& a) {
+    return !a.opts.headless && a.script.empty() && a.frames < 0 && a.screenshot.empty();
+}
+
 // One copy of the game per data folder: a second one is told so and ends with code 3,
 // as does a start where something other than a lock file sits at the lock's name.
-bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
+bool lockDataFolder(const Args& a, sv::FolderLock& lock) {
+    const std::string& folder = a.opts.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string why;
@@ -238,6 +259,7 @@ bool lockDataFolder(const std::string& folder, sv::FolderLock& lock) {
         case sv::FolderLock::Result::Busy:
             std::cerr << "stormvane: the game is already running on the data folder " << folder
                       << "; close it first or use another --data-dir\n";
+            if (startedByPlayer(a)) showAlreadyRunning(a);
             return false;
         case sv::FolderLock::Result::Refused:
             std::cerr << "stormvane: " << why << "; remove it or use another --data-dir\n";
@@ -285,7 +307,7 @@ int main(int argc, char** argv) {
     // turn the signals into window events that a headless run never reads.
     sv::installStopSignals();
     sv::FolderLock lock;
-    if (!lockDataFolder(a.opts.dataDir, lock)) return 3;
+    if (!lockDataFolder(a, lock)) return 3;
     sv::Engine engine(a.opts);
     EndsWithProcess ends{engine};
     engine.log().info("Game files: " + a.files.assets + (a.files.installed ? " (installed)" : " (build tree)"));

@@ -97,6 +97,10 @@ void installStopSignals() {
     ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
+void defaultStopSignals() {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::signal(sig, SIG_DFL);
+}
+
 int stopSignal() { return receivedSignal; }
 
 std::string signalName(int sig) {

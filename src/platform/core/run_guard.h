@@ -53,6 +53,9 @@ private:
 // Installs the SIGTERM, SIGINT and SIGHUP handlers and ignores SIGPIPE; call
 // before the SDL back ends are made.
 void installStopSignals();
+// Back to the system's way for those signals: a run that holds nothing to save (a
+// refused second copy showing its message) ends at once, the window it waits on too.
+void defaultStopSignals();
 // The stop signal received so far (0 when none).
 int stopSignal();
 // The signal's name for the log ("SIGTERM").

@@ -1,12 +1,15 @@
-// Fullscreen under a real window manager: the game in a window on an X server of
-// its own (Xvfb) with openbox managing it, driven with real key presses
-// (xdotool) and looked at as the X server shows it (xwd). F11 and Alt+Enter go
-// to the whole screen and back to the same window, the picture fills the window
-// at every step, and the settings keep the windowed size, never the screen's.
-// Without those programs the test skips; in CI (CI set) it must run.
+// The game on a desktop: an X server of its own (Xvfb) with a real window
+// manager (openbox), driven with real key presses (xdotool) and looked at as the
+// X server shows it (xwd). F11 and Alt+Enter go to the whole screen and back to
+// the same window, the picture fills the window at every step, and the settings
+// keep the windowed size, never the screen's. A second copy started as a
+// launcher starts it says in a window, in the player's language, that the game
+// already runs; started any other way it only says so on stderr and never waits.
+// Without those programs the tests skip; in CI (CI set) they must run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -48,11 +52,13 @@ std::string onPath(const std::string& name) {
     return {};
 }
 
-// Starts argv with these extra environment entries, its output appended to `log`.
+// Starts argv in a process group of its own with these extra environment entries, its
+// output appended to `log`.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
             int keepFd = -1) {
     pid_t pid = ::fork();
     if (pid != 0) return pid;
+    ::setpgid(0, 0);
     int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
         ::dup2(fd, 1);
@@ -69,15 +75,16 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     ::_exit(127);
 }
 
-// Stops a child: SIGTERM, then SIGKILL when it has not ended within `seconds`.
+// Stops a child and what it started, as a desktop ends a program: SIGTERM to its
+// process group, then SIGKILL when it has not ended within `seconds`.
 void stop(pid_t pid, int seconds = 5) {
     if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
+    ::kill(-pid, SIGTERM);
     for (int i = 0; i < seconds * 100; ++i) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 }
 
@@ -158,9 +165,10 @@ struct Grab {
 };
 
 // An X server of its own with openbox on it, and the game in a window there.
-struct Fullscreen : ::testing::Test {
-    std::string dir = ::testing::TempDir() + "/fullscreen-" + std::to_string(::getpid());
-    std::string xvfb = onPath("Xvfb"), openbox = onPath("openbox"), xdotool = onPath("xdotool"), xwd = onPath("xwd");
+struct Desktop : ::testing::Test {
+    std::string dir = ::testing::TempDir() + "/desktop-" + std::to_string(::getpid());
+    std::string xvfb = onPath("Xvfb"), openbox = onPath("openbox"), xdotool = onPath("xdotool"), xwd = onPath("xwd"),
+                xprop = onPath("xprop");
     std::string display;
     pid_t server = -1, manager = -1, game = -1;
     std::string window;  // the game's X window id
@@ -170,7 +178,7 @@ struct Fullscreen : ::testing::Test {
         fs::create_directories(dir + "/data");
         std::string missing;
         const std::pair<const char*, const std::string*> tools[] = {
-            {"Xvfb", &xvfb}, {"openbox", &openbox}, {"xdotool", &xdotool}, {"xwd", &xwd}};
+            {"Xvfb", &xvfb}, {"openbox", &openbox}, {"xdotool", &xdotool}, {"xwd", &xwd}, {"xprop", &xprop}};
         for (const auto& [name, path] : tools)
             if (path->empty()) missing += std::string(" ") + name;
         if (!missing.empty()) {
@@ -224,6 +232,18 @@ struct Fullscreen : ::testing::Test {
         return out;
     }
 
+    // The managed window whose title is `title` ("" when there is none). SDL's message box
+    // names itself in UTF-8 only, which xdotool's search does not read.
+    std::string windowTitled(const std::string& title) const {
+        const std::string list = run(xprop + " -root _NET_CLIENT_LIST");
+        for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 1)) {
+            const std::string id = list.substr(at, list.find_first_of(", \n", at) - at);
+            if (run("env LC_ALL=C.UTF-8 " + xprop + " -notype -id " + id + " _NET_WM_NAME").find('"' + title + '"') !=
+                std::string::npos)
+                return id;
+        }
+        return {};
+    }
     // Starts the game as a launcher would (a window, no script), on the test's data folder.
     void startGame() {
         game = spawn({SV_GAME_BINARY, "--data-dir", dir + "/data"},
@@ -283,7 +303,7 @@ struct Fullscreen : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Fullscreen, TheKeysGoToTheWholeScreenAndBackToTheSameWindow) {
+TEST_F(Desktop, FullscreenKeysGoToTheWholeScreenAndBackToTheSameWindow) {
     std::ofstream(dir + "/data/settings.json") << "{ \"window_size\": \"1000x600\" }\n";
     enum Do { Key, Resize, Restart };
     const struct {
@@ -330,4 +350,68 @@ TEST_F(Fullscreen, TheKeysGoToTheWholeScreenAndBackToTheSameWindow) {
     stopGame(stored, fullscreen);
     EXPECT_EQ(stored, "900x560");
     EXPECT_EQ(fullscreen, 0);
+}
+
+// The second copy's window waits for the player (Enter closes it); a stop signal from the
+// desktop ends it too, its window with it.
+TEST_F(Desktop, ASecondCopyFromALauncherSaysSoInAWindow) {
+    const std::string data = dir + "/data", script = dir + "/two-frames.txt";
+    std::ofstream(script) << "frames 2\n";
+    game = spawn({SV_GAME_BINARY, "--headless", "--data-dir", data, "--frames", "100000000"}, {}, dir + "/first.log");
+    ASSERT_TRUE(within(20, [&] {
+        const int fd = ::open((data + "/stormvane.lock").c_str(), O_RDONLY);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        return held;
+    })) << "the first copy did not start";
+    enum Close { None, Enter, Stop };
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* language;
+        const char* title;  // the window's title ("": no window)
+        Close close;
+    } cases[] = {
+        {"a launcher", {}, "en", "Stormvane is already running", Enter},
+        {"a launcher, in German, stopped", {}, "de", "Stormvane l\u00e4uft bereits", Stop},
+        {"headless", {"--headless"}, "en", "", None},
+        {"a script", {"--script", script}, "en", "", None},
+        {"counted frames", {"--frames", "2"}, "en", "", None},
+        {"a screenshot", {"--frames", "2", "--screenshot", dir + "/shot.png"}, "en", "", None},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv = {SV_GAME_BINARY, "--data-dir", data};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const std::string log = dir + "/second-" + std::to_string(++n) + ".log";
+        const pid_t second = spawn(argv,
+                                   {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                    "LANG=C.UTF-8", std::string("LANGUAGE=") + c.language},
+                                   log);
+        int status = 0;
+        auto ended = [&] { return ::waitpid(second, &status, WNOHANG) == second; };
+        std::string box;
+        if (c.close != None) {
+            ASSERT_TRUE(within(20, [&] { return !(box = windowTitled(c.title)).empty(); }))
+                << "no window titled " << c.title;
+            EXPECT_FALSE(ended()) << "the window waits for the player";
+            if (c.close == Enter) {
+                x("windowactivate --sync " + box);
+                x("key Return");
+            } else {
+                ::kill(-second, SIGTERM);
+            }
+        }
+        ASSERT_TRUE(within(10, ended)) << "the second copy did not end";
+        const bool asExpected = c.close == Stop ? WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM
+                                                : WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        EXPECT_TRUE(asExpected) << "ended with status " << status;
+        std::ifstream in(log);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find("already running on the data folder " + data), std::string::npos) << said;
+        if (c.close != None) {
+            EXPECT_TRUE(within(5, [&] { return windowTitled(c.title).empty(); })) << "the window stayed";
+        }
+    }
 }
