@@ -40,7 +40,7 @@ std::string ControlsHint::textFor(const sv::Bindings& b, const std::string& topi
             if (!keys.empty()) keys += " ";
             keys += b.hint(a, d);
         }
-        return who + Config::tr("hint.skills", {{"keys", keys}, {"pause", b.hint(sv::Action::Back, d)}});
+        return who + Config::tr("hint.skills", {{"keys", keys}, {"pause", b.hint(sv::Action::Pause, d)}});
     }
     if (topic == "transform")
         return who + Config::tr("hint.transform", {{"transform", b.hint(sv::Action::Transform, d)},
