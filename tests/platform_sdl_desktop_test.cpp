@@ -5,6 +5,7 @@
 // keep the windowed size, never the screen's. A second copy started as a
 // launcher starts it says in a window, in the player's language, that the game
 // already runs; started any other way it only says so on stderr and never waits.
+// A link that finds no browser says so on the screen.
 // Without those programs the tests skip; in CI (CI set) they must run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -232,6 +233,15 @@ struct Desktop : ::testing::Test {
         return out;
     }
 
+    // The environment of a game on the test's display, with `more` entries. Under the address
+    // sanitizer the display libraries' own leaks (suppressed by their names) are only seen
+    // for what they are with whole stacks: those libraries keep no frame pointers.
+    std::vector<std::string> gameEnv(std::vector<std::string> more = {}) const {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        more.insert(more.end(), {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                 std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":fast_unwind_on_malloc=0"});
+        return more;
+    }
     // The managed window whose title is `title` ("" when there is none). SDL's message box
     // names itself in UTF-8 only, which xdotool's search does not read.
     std::string windowTitled(const std::string& title) const {
@@ -245,10 +255,7 @@ struct Desktop : ::testing::Test {
         return {};
     }
     // Starts the game as a launcher would (a window, no script), on the test's data folder.
-    void startGame() {
-        game = spawn({SV_GAME_BINARY, "--data-dir", dir + "/data"},
-                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, dir + "/game.log");
-    }
+    void startGame() { game = spawn({SV_GAME_BINARY, "--data-dir", dir + "/data"}, gameEnv(), dir + "/game.log"); }
     // The game's window: the newest one shown under its name (SDL makes the window anew when
     // its renderer needs another kind), and whether there is one.
     bool findWindow() {
@@ -385,10 +392,7 @@ TEST_F(Desktop, ASecondCopyFromALauncherSaysSoInAWindow) {
         std::vector<std::string> argv = {SV_GAME_BINARY, "--data-dir", data};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const std::string log = dir + "/second-" + std::to_string(++n) + ".log";
-        const pid_t second = spawn(argv,
-                                   {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                    "LANG=C.UTF-8", std::string("LANGUAGE=") + c.language},
-                                   log);
+        const pid_t second = spawn(argv, gameEnv({"LANG=C.UTF-8", std::string("LANGUAGE=") + c.language}), log);
         int status = 0;
         auto ended = [&] { return ::waitpid(second, &status, WNOHANG) == second; };
         std::string box;
@@ -414,4 +418,48 @@ TEST_F(Desktop, ASecondCopyFromALauncherSaysSoInAWindow) {
             EXPECT_TRUE(within(5, [&] { return windowTitled(c.title).empty(); })) << "the window stayed";
         }
     }
+}
+
+// A link in a window: handed to the desktop's opener when there is one, and when there
+// is none (no xdg-open on the PATH) the game says so on the screen instead.
+TEST_F(Desktop, ALinkWithoutABrowserSaysSoInTheGame) {
+    const std::string bin = dir + "/bin", handed = dir + "/opened.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" > " << handed << "\n";
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    const std::string press =
+        "scene Main\nseconds 1.5\nclick GamePadEventHandler.ClickPause\nframes 2\n"
+        "click GamePadEventHandler.ClickShareFacebook\nframes 1\n";
+    const std::string notice =
+        "expect /ui ~= {\"name\":\"LinkNotice\",\"kind\":\"label\",\"active\":true,"
+        "\"text\":\"Could not open the page: no web browser was found.\"}\n";
+    const struct {
+        const char* what;
+        std::string path;
+        bool opens;
+    } cases[] = {
+        {"no opener on the PATH", dir + "/nowhere", false},
+        {"an opener", bin, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = dir + "/link-" + std::to_string(++n) + ".txt", log = script + ".log";
+        std::ofstream(script) << press << (c.opens ? "" : notice);
+        const pid_t run =
+            spawn({SV_GAME_BINARY, "--data-dir", dir + "/data", "--script", script}, gameEnv({"PATH=" + c.path}), log);
+        int status = 0;
+        ASSERT_TRUE(within(30, [&] { return ::waitpid(run, &status, WNOHANG) == run; })) << "the script hung";
+        std::ifstream in(log);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+        EXPECT_EQ(said.find("Could not open link") == std::string::npos, c.opens) << said;
+        if (c.opens) {
+            EXPECT_TRUE(within(5, [&] { return fs::exists(handed); })) << "the opener was not started";
+        }
+    }
+    std::ifstream in(handed);
+    std::string url;
+    std::getline(in, url);
+    EXPECT_EQ(url.rfind("https://www.facebook.com/sharer/", 0), 0u) << url;
 }
