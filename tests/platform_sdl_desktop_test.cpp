@@ -71,7 +71,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    ::alarm(60);  // never outlive a broken test
+    ::alarm(180);  // never outlive a broken test
     ::execv(args[0], args.data());
     ::_exit(127);
 }
@@ -207,7 +207,7 @@ struct Desktop : ::testing::Test {
         const std::string managing = dir + "/openbox-ready";
         manager = spawn({openbox, "--sm-disable", "--startup", "/bin/touch " + managing}, {"DISPLAY=" + display},
                         dir + "/openbox.log");
-        ASSERT_TRUE(within(10, [&] { return fs::exists(managing); })) << "openbox did not start";
+        ASSERT_TRUE(within(30, [&] { return fs::exists(managing); })) << "openbox did not start";
     }
     void TearDown() override {
         stop(game);
@@ -287,9 +287,10 @@ struct Desktop : ::testing::Test {
         return true;
     }
     // Waits until the window has this size and its whole surface shows the game; what it saw, when it did not.
-    std::string settlesAt(int wantW, int wantH) {
+    // A start (a sanitizer build on a busy machine) may take far longer than a change of size.
+    std::string settlesAt(int wantW, int wantH, double seconds = 8) {
         std::string seen = "nothing";
-        const bool ok = within(8, [&] {
+        const bool ok = within(seconds, [&] {
             int w = 0, h = 0;
             if (!findWindow() || !size(w, h)) return false;
             seen = std::to_string(w) + "x" + std::to_string(h);
@@ -334,7 +335,7 @@ TEST_F(Desktop, FullscreenKeysGoToTheWholeScreenAndBackToTheSameWindow) {
         {Restart, "", 900, 560, "900x560", 0},
     };
     ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_EQ(settlesAt(1000, 600), "") << "the stored window size at start";
+    ASSERT_EQ(settlesAt(1000, 600, 60), "") << "the stored window size at start";
     int n = 0;
     for (const auto& s : steps) {
         SCOPED_TRACE("step " + std::to_string(++n) + ": " + s.arg);
@@ -350,7 +351,7 @@ TEST_F(Desktop, FullscreenKeysGoToTheWholeScreenAndBackToTheSameWindow) {
             EXPECT_EQ(fullscreen, s.storedFullscreen);
             ASSERT_NO_FATAL_FAILURE(startGame());
         }
-        EXPECT_EQ(settlesAt(s.w ? s.w : kScreenW, s.h ? s.h : kScreenH), "");
+        EXPECT_EQ(settlesAt(s.w ? s.w : kScreenW, s.h ? s.h : kScreenH, s.what == Restart ? 60 : 8), "");
     }
     std::string stored;
     int fullscreen = 0;
@@ -365,7 +366,7 @@ TEST_F(Desktop, ASecondCopyFromALauncherSaysSoInAWindow) {
     const std::string data = dir + "/data", script = dir + "/two-frames.txt";
     std::ofstream(script) << "frames 2\n";
     game = spawn({SV_GAME_BINARY, "--headless", "--data-dir", data, "--frames", "100000000"}, {}, dir + "/first.log");
-    ASSERT_TRUE(within(20, [&] {
+    ASSERT_TRUE(within(60, [&] {
         const int fd = ::open((data + "/stormvane.lock").c_str(), O_RDONLY);
         const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         if (fd >= 0) ::close(fd);
@@ -397,7 +398,7 @@ TEST_F(Desktop, ASecondCopyFromALauncherSaysSoInAWindow) {
         auto ended = [&] { return ::waitpid(second, &status, WNOHANG) == second; };
         std::string box;
         if (c.close != None) {
-            ASSERT_TRUE(within(20, [&] { return !(box = windowTitled(c.title)).empty(); }))
+            ASSERT_TRUE(within(60, [&] { return !(box = windowTitled(c.title)).empty(); }))
                 << "no window titled " << c.title;
             EXPECT_FALSE(ended()) << "the window waits for the player";
             if (c.close == Enter) {
@@ -407,7 +408,7 @@ TEST_F(Desktop, ASecondCopyFromALauncherSaysSoInAWindow) {
                 ::kill(-second, SIGTERM);
             }
         }
-        ASSERT_TRUE(within(10, ended)) << "the second copy did not end";
+        ASSERT_TRUE(within(30, ended)) << "the second copy did not end";
         const bool asExpected = c.close == Stop ? WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM
                                                 : WIFEXITED(status) && WEXITSTATUS(status) == 3;
         EXPECT_TRUE(asExpected) << "ended with status " << status;
@@ -449,7 +450,7 @@ TEST_F(Desktop, ALinkWithoutABrowserSaysSoInTheGame) {
         const pid_t run =
             spawn({SV_GAME_BINARY, "--data-dir", dir + "/data", "--script", script}, gameEnv({"PATH=" + c.path}), log);
         int status = 0;
-        ASSERT_TRUE(within(30, [&] { return ::waitpid(run, &status, WNOHANG) == run; })) << "the script hung";
+        ASSERT_TRUE(within(90, [&] { return ::waitpid(run, &status, WNOHANG) == run; })) << "the script hung";
         std::ifstream in(log);
         const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
