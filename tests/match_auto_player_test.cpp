@@ -3,6 +3,7 @@
 // the pad are the prices a press pays.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -92,6 +93,8 @@ TEST(BalanceTool, PlaysThreeStagesWithBothPlayersAndReportsThem) {
     EXPECT_NE(md.find("on screen 250 ms earlier"), std::string::npos);  // the human-like player's limits
     EXPECT_NE(md.find("(plot.svg)"), std::string::npos);
     EXPECT_NE(md.find("Goals for the human-like player"), std::string::npos);
+    EXPECT_NE(md.find("Human lost run, median (s)"), std::string::npos);
+    EXPECT_NE(md.find("Lost runs of the human-like player"), std::string::npos);
     std::string svg = balance::reportSvg(perfect, human);
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_NE(svg.find("human-like win rate"), std::string::npos);
@@ -123,8 +126,10 @@ TEST(BalanceTool, SeedsPlayedApartAddUpToOneRun) {
     ASSERT_EQ(human.size(), 1u);
     EXPECT_TRUE(perfect.empty());
     const balance::StageRow &a = whole[0], &b = human[0];
-    EXPECT_EQ(std::tie(a.stage, a.runs, a.wins, a.firstTryWins, a.starRuns, a.threeStars, a.level, a.levelRuns),
-              std::tie(b.stage, b.runs, b.wins, b.firstTryWins, b.starRuns, b.threeStars, b.level, b.levelRuns));
+    EXPECT_EQ(std::tie(a.stage, a.runs, a.wins, a.firstTryWins, a.starRuns, a.threeStars, a.level, a.levelRuns,
+                       a.lostSeconds),
+              std::tie(b.stage, b.runs, b.wins, b.firstTryWins, b.starRuns, b.threeStars, b.level, b.levelRuns,
+                       b.lostSeconds));
     EXPECT_DOUBLE_EQ(a.winSeconds, b.winSeconds);
     EXPECT_DOUBLE_EQ(a.hits, b.hits);
     EXPECT_NE(log.find("human seed 2 stage 1 try 1"), std::string::npos);
@@ -136,6 +141,26 @@ TEST(BalanceTool, SeedsPlayedApartAddUpToOneRun) {
         err.clear();
         EXPECT_FALSE(balance::addRows(text, perfect, *rows, log, err)) << text;
         EXPECT_FALSE(err.empty());
+    }
+}
+
+// How long lost runs lasted, from their counts by whole seconds: the middle run (or the
+// mean of the two middle ones) and the share that ended early.
+TEST(BalanceTool, LostRunLengthsGiveTheirMedianAndEarlyShare) {
+    struct Case {
+        std::map<int, int> lost;
+        double median, within20;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{{9, 1}}, 9, 1},
+        {{{9, 2}, {50, 1}}, 9, 2.0 / 3},
+        {{{9, 1}, {20, 1}, {50, 1}, {90, 1}}, 35, 0.5},
+        {{{5, 1}, {60, 3}}, 60, 0.25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(balance::medianLostSeconds(c.lost), c.median);
+        EXPECT_DOUBLE_EQ(balance::lostWithin(c.lost, 20), c.within20);
     }
 }
 

@@ -153,6 +153,7 @@ std::vector<StageRow> playSeeds(const CampaignOptions& o, const Prices& prices, 
                     if (attempt == 0) ++row.firstTryWins;
                 }
                 ++row.levelRuns[level];
+                if (!r.won) ++row.lostSeconds[int(r.seconds)];
                 if (log) {
                     char line[160];
                     std::snprintf(line, sizeof line,
@@ -203,6 +204,8 @@ std::string rowsText(const std::vector<StageRow>& perfect, const std::vector<Sta
         for (const StageRow& r : rows) {
             nlohmann::json levels = nlohmann::json::array();
             for (auto [lv, n] : r.levelRuns) levels.push_back({lv, n});
+            nlohmann::json lost = nlohmann::json::array();
+            for (auto [secs, n] : r.lostSeconds) lost.push_back({secs, n});
             a.push_back({{"stage", r.stage},
                          {"runs", r.runs},
                          {"wins", r.wins},
@@ -212,7 +215,8 @@ std::string rowsText(const std::vector<StageRow>& perfect, const std::vector<Sta
                          {"firstTryWins", r.firstTryWins},
                          {"starRuns", r.starRuns},
                          {"threeStars", r.threeStars},
-                         {"levelRuns", levels}});
+                         {"levelRuns", levels},
+                         {"lostSeconds", lost}});
         }
         return a;
     };
@@ -248,6 +252,7 @@ bool addRows(const std::string& text, std::vector<StageRow>& perfect, std::vecto
                 row.starRuns += r.at("starRuns").get<int>();
                 row.threeStars += r.at("threeStars").get<int>();
                 for (const auto& lv : r.at("levelRuns")) row.levelRuns[lv.at(0).get<int>()] += lv.at(1).get<int>();
+                for (const auto& ls : r.at("lostSeconds")) row.lostSeconds[ls.at(0).get<int>()] += ls.at(1).get<int>();
             }
         }
         log += j.at("log").get<std::string>();
@@ -258,9 +263,40 @@ bool addRows(const std::string& text, std::vector<StageRow>& perfect, std::vecto
     return true;
 }
 
+double medianLostSeconds(const std::map<int, int>& lostSeconds) {
+    long total = 0;
+    for (auto [secs, n] : lostSeconds) total += n;
+    // The value of the k-th run in order of length (0-based).
+    auto at = [&](long k) {
+        for (auto [secs, n] : lostSeconds)
+            if ((k -= n) < 0) return double(secs);
+        return 0.0;
+    };
+    return total ? (at((total - 1) / 2) + at(total / 2)) / 2 : 0;
+}
+
+double lostWithin(const std::map<int, int>& lostSeconds, int seconds) {
+    long total = 0, early = 0;
+    for (auto [secs, n] : lostSeconds) total += n, early += secs <= seconds ? n : 0;
+    return total ? double(early) / double(total) : 0;
+}
+
 namespace {
 double rate(const StageRow& r) { return r.runs ? double(r.wins) / r.runs : 0; }
 long pct(double v) { return std::lround(100.0 * v); }
+// How long the human-like player's lost runs lasted: the line under the table.
+std::string lossLine(const std::vector<StageRow>& rows, size_t from) {
+    std::map<int, int> lost;
+    for (size_t i = from; i < rows.size(); ++i)
+        for (auto [secs, n] : rows[i].lostSeconds) lost[secs] += n;
+    long total = 0;
+    for (auto [secs, n] : lost) total += n;
+    char line[200];
+    std::snprintf(line, sizeof line, "stages %d to %d: %ld lost runs, median %.0f s, %ld %% within the first 20 s",
+                  rows[from].stage + 1, rows.back().stage + 1, total, medianLostSeconds(lost),
+                  pct(lostWithin(lost, 20)));
+    return line;
+}
 }  // namespace
 
 std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vector<StageRow>& human,
@@ -282,19 +318,27 @@ std::string reportMarkdown(const std::vector<StageRow>& perfect, const std::vect
     if (!o.command.empty()) md << "Made with `" << o.command << "`.\n\n";
     md << "![win rate and run length by stage](" << plotName << ")\n\n"
        << "| Stage | Perfect win | Perfect time (s) | Human win | Human first try | Human time (s) | Human hits | "
-          "Human 3 stars after a win | Human level |\n"
-       << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+          "Human 3 stars after a win | Human level | Human lost run, median (s) | Human losses in the first 20 s |\n"
+       << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (size_t i = 0; i < human.size(); ++i) {
         const StageRow& h = human[i];
         const StageRow* p = i < perfect.size() ? &perfect[i] : nullptr;
-        char line[260];
-        std::snprintf(line, sizeof line, "| %d | %s | %s | %ld %% | %d/%d | %.0f | %.1f | %s | %d |\n", h.stage + 1,
-                      p ? (std::to_string(pct(rate(*p))) + " %").c_str() : "-",
+        const bool lost = !h.lostSeconds.empty();
+        char line[300];
+        std::snprintf(line, sizeof line, "| %d | %s | %s | %ld %% | %d/%d | %.0f | %.1f | %s | %d | %s | %s |\n",
+                      h.stage + 1, p ? (std::to_string(pct(rate(*p))) + " %").c_str() : "-",
                       p ? std::to_string(std::lround(p->winSeconds)).c_str() : "-", pct(rate(h)), h.firstTryWins,
                       o.seeds, h.winSeconds, h.hits,
                       h.starRuns ? (std::to_string(pct(double(h.threeStars) / h.starRuns)) + " %").c_str() : "-",
-                      h.level);
+                      h.level, lost ? std::to_string(std::lround(medianLostSeconds(h.lostSeconds))).c_str() : "-",
+                      lost ? (std::to_string(pct(lostWithin(h.lostSeconds, 20))) + " %").c_str() : "-");
         md << line;
+    }
+    // Where the runs are lost: a long fight, or its first seconds.
+    if (!human.empty()) {
+        md << "\nLost runs of the human-like player (time from the start to the result panel): " << lossLine(human, 0);
+        if (human.size() > 15) md << "; " << lossLine(human, human.size() - 15);
+        md << ".\n";
     }
     // The human-like player's goals, each checked on the rows above.
     md << "\n**Goals for the human-like player:**\n\n";

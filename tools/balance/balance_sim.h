@@ -62,7 +62,13 @@ struct StageRow {
     int firstTryWins = 0;              // seeds that won at the first attempt
     int starRuns = 0, threeStars = 0;  // runs after the stage's first win, and those with three stars
     std::map<int, int> levelRuns;      // runs by the level fought with
+    std::map<int, int> lostSeconds;    // lost runs by their length in whole game seconds
 };
+
+// The median length of a row's lost runs in seconds (0 when none was lost).
+double medianLostSeconds(const std::map<int, int>& lostSeconds);
+// The share of a row's lost runs that ended within `seconds` of the start (0 when none was lost).
+double lostWithin(const std::map<int, int>& lostSeconds, int seconds);
 
 struct CampaignOptions {
     int firstStage = 0, lastStage = 44;
