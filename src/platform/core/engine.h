@@ -78,7 +78,8 @@ public:
     bool loadSceneWithScreen(const std::string& name);
     // Whether a load is pending or the loading screen is up.
     bool isLoading() const { return loaderFrames_ > 0 || !pendingScene_.empty(); }
-    // The loading screen's bar, 0..1 (0.9 while the scene itself is being built).
+    // The loading screen's bar, 0..1: 0.9 at most while its countdown runs, 1 once the
+    // scene itself is being built (the back end holds its bar at 0.9 for that stretch).
     float loadingProgress() const;
     // The name of the loaded scene.
     const std::string& sceneName() const { return sceneName_; }
