@@ -175,8 +175,13 @@ TEST_F(ScreensLayout, AScreenIsBuiltAgainForAWindowShapeThatLaysOutDifferently) 
         useWindow(c.from.first, c.from.second);
         open(c.scene);
         frames(2);
+        // Dragged there through a few shapes a frame apart, then kept: built again once.
+        useWindow((c.from.first + c.to.first) / 2, c.to.second);
+        frames(1);
         useWindow(c.to.first, c.to.second);
         frames(3);
+        EXPECT_FALSE(loaded(c.scene)) << "not while the window is still changing";
+        frames(30);
         EXPECT_EQ(loaded(c.scene), c.rebuilt);
         frames(2);
         EXPECT_FALSE(loaded("Title") && std::string(c.scene) != "Title") << "the same screen, not another";
@@ -186,6 +191,25 @@ TEST_F(ScreensLayout, AScreenIsBuiltAgainForAWindowShapeThatLaysOutDifferently) 
             EXPECT_TRUE(r.x >= 0 && r.x + r.w <= engine->ui().canvasWidth()) << b->name();
         }
     }
+}
+
+// A player typing a server address keeps the field while the window changes shape; the
+// screen is built for the new shape once the typing has ended.
+TEST_F(ScreensLayout, NoScreenIsBuiltAgainUnderAPlayersTyping) {
+    useWindow(1280, 720);
+    open("Account");
+    frames(2);
+    sv::GameObject& field = obj("AccountCanvasHandler.serverInput");
+    ASSERT_TRUE(field.activeInHierarchy()) << "no server address yet: the field is shown";
+    engine->ui().pointerDown(field);
+    engine->ui().pointerUp(field, true);
+    ASSERT_TRUE(engine->ui().editing());
+    useWindow(1024, 768);
+    frames(60);
+    EXPECT_FALSE(loaded("Account")) << "built again under the typing";
+    engine->ui().type(field, "https://backup.example.org/");
+    frames(30);
+    EXPECT_TRUE(loaded("Account")) << "built for the new shape once the typing ended";
 }
 
 }  // namespace

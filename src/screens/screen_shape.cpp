@@ -15,7 +15,20 @@ void ScreenShape::start() { builtFor_ = layoutOf(); }
 void ScreenShape::update() {
     if (engine().isLoading()) return;
     const long now = layoutOf();
-    if (now == builtFor_) return;
+    if (now == builtFor_) {
+        seen_ = now;
+        return;
+    }
+    // A window edge being dragged passes through a shape a frame: the screen waits until
+    // the window has kept one for a moment, and never builds itself again under a player's
+    // typing (the field's text would go with the old screen).
+    const double t = engine().realTime();
+    if (now != seen_) {
+        seen_ = now;
+        seenAt_ = t;
+        return;
+    }
+    if (t - seenAt_ < kSettleSeconds || engine().ui().editing()) return;
     builtFor_ = now;
     engine().loadScene(engine().sceneName());
 }

@@ -11,7 +11,8 @@ class ScreenShape : public sv::BehaviourOf<ScreenShape> {
 public:
     // Notes the shape the screen was built for.
     void start() override;
-    // Builds the screen again once the window has settled on a shape that lays out differently.
+    // Builds the screen again once the window has settled on a shape that lays out differently
+    // (and no field is being typed in).
     void update() override;
     static const sv::ClassInfo& describe();
 
@@ -21,7 +22,11 @@ public:
 private:
     // The layout the canvas asks for: 0 for every wide one, else its size in whole pixels.
     long layoutOf() const;
+    // How long the window keeps a new shape before the screen is built for it.
+    static constexpr double kSettleSeconds = 0.3;
     long builtFor_ = 0;
+    long seen_ = 0;      // the shape last seen
+    double seenAt_ = 0;  // when it was first seen (engine seconds)
 };
 
 // The same as a free function, for SV_SCENE_PART.

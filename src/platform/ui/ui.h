@@ -87,6 +87,8 @@ public:
     // Pointer up: up operation, and when `inside` and still usable, the widget's action
     // (click, toggle, end of edit).
     void pointerUp(GameObject& obj, bool inside);
+    // Whether an input field is being typed in.
+    bool editing() const { return focused_.get() != nullptr; }
     // Sets an input field's text as typing would, then ends the edit.
     bool type(GameObject& obj, const std::string& text);
     // Sets a scroll view's normalised position.
