@@ -58,25 +58,15 @@ void PlayerSettingsPanel::showVolumes() {
                   PlayerSettings::volume(engine(), PlayerSettings::kEffectsVolume));
 }
 
-void PlayerSettingsPanel::ClickMusicDown() {
-    PlayerSettings::stepVolume(engine(), PlayerSettings::kMusicVolume, -1);
+void PlayerSettingsPanel::stepVolume(const char* key, int delta) {
+    PlayerSettings::stepVolume(engine(), key, delta);
     showVolumes();
 }
 
-void PlayerSettingsPanel::ClickMusicUp() {
-    PlayerSettings::stepVolume(engine(), PlayerSettings::kMusicVolume, 1);
-    showVolumes();
-}
-
-void PlayerSettingsPanel::ClickEffectsDown() {
-    PlayerSettings::stepVolume(engine(), PlayerSettings::kEffectsVolume, -1);
-    showVolumes();
-}
-
-void PlayerSettingsPanel::ClickEffectsUp() {
-    PlayerSettings::stepVolume(engine(), PlayerSettings::kEffectsVolume, 1);
-    showVolumes();
-}
+void PlayerSettingsPanel::ClickMusicDown() { stepVolume(PlayerSettings::kMusicVolume, -1); }
+void PlayerSettingsPanel::ClickMusicUp() { stepVolume(PlayerSettings::kMusicVolume, 1); }
+void PlayerSettingsPanel::ClickEffectsDown() { stepVolume(PlayerSettings::kEffectsVolume, -1); }
+void PlayerSettingsPanel::ClickEffectsUp() { stepVolume(PlayerSettings::kEffectsVolume, 1); }
 
 void PlayerSettingsPanel::ClickReduceMotion() {
     PlayerSettings::setOn(engine(), PlayerSettings::kReduceMotion, ticked(reduceMotionOb));

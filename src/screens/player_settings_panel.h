@@ -32,4 +32,6 @@ public:
 private:
     // Writes both volume labels from the stored values.
     void showVolumes();
+    // Moves one stored volume a step (clamped to its range) and shows both volumes again.
+    void stepVolume(const char* key, int delta);
 };
