@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/ui/ui.h"
+#include "widget_maker.h"
 
 using namespace sv;
 namespace fs = std::filesystem;
@@ -176,14 +177,7 @@ TEST_F(RenderFixture, WidgetsTextDisabledLookAndTheLoadingScreen) {
     useVideo(1280, 720);
     scene([&](Engine& e) {
         auto w = [&](const std::string& name, WidgetKind kind, float x, float y, float ww, float hh) -> Widget& {
-            GameObject& o = e.create(name);
-            Widget& wd = o.widget();
-            wd.kind = kind;
-            wd.x = x;
-            wd.y = y;
-            wd.w = ww;
-            wd.h = hh;
-            return wd;
+            return widgets::make(e, name, kind, x, y, ww, hh).widget();
         };
         Widget& label = w("label", WidgetKind::Label, -400, 600, 300, 80);
         label.text = "Hello";

@@ -11,6 +11,7 @@
 #include "platform/store/game_files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window_options.h"
+#include "widget_maker.h"
 
 using namespace sv;
 
@@ -38,13 +39,7 @@ SV_BEHAVIOUR(FocusProbe)
 // A screen of three buttons in a row under a fourth, centred one, a greyed button, a
 // scroll view of six stages (three in sight) and a modal panel with one button, hidden.
 struct MenuScreen : ::testing::Test {
-    static EngineOptions opts() {
-        EngineOptions o;
-        o.quietLog = true;
-        o.recordEvents = true;
-        return o;
-    }
-    Engine engine{opts()};
+    Engine engine{widgets::recordingOptions()};
     FocusProbe* probe = nullptr;
     GameObject* panel = nullptr;
     GameObject* view = nullptr;
@@ -73,15 +68,7 @@ struct MenuScreen : ::testing::Test {
     }
     static GameObject& widget(Engine& e, const std::string& name, WidgetKind kind, float x, float y, float w, float h,
                               GameObject* parent = nullptr) {
-        GameObject& o = e.create(name);
-        if (parent) o.setParent(parent);
-        Widget& wd = o.widget();
-        wd.kind = kind;
-        wd.x = x;
-        wd.y = y;
-        wd.w = w;
-        wd.h = h;
-        return o;
+        return widgets::make(e, name, kind, x, y, w, h, parent);
     }
     static GameObject& button(Engine& e, const std::string& name, float x, float y, float w, float h,
                               GameObject* parent = nullptr) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "widget_maker.h"
 
 using namespace sv;
 
@@ -43,13 +44,7 @@ Handle<UiProbe> UiProbe::instance;
 SV_BEHAVIOUR(UiProbe)
 
 struct UiFixture : ::testing::Test {
-    static EngineOptions opts() {
-        EngineOptions o;
-        o.quietLog = true;
-        o.recordEvents = true;
-        return o;
-    }
-    Engine engine{opts()};
+    Engine engine{widgets::recordingOptions()};
     UiProbe* main = nullptr;   // the class's instance
     UiProbe* other = nullptr;  // a second one, reached only by target name
     std::function<void(Engine&)> build;
@@ -70,15 +65,7 @@ struct UiFixture : ::testing::Test {
     }
     GameObject& widget(const std::string& name, WidgetKind kind, float x, float y, float w, float h,
                        GameObject* parent = nullptr) {
-        GameObject& o = engine.create(name);
-        if (parent) o.setParent(parent);
-        Widget& wd = o.widget();
-        wd.kind = kind;
-        wd.x = x;
-        wd.y = y;
-        wd.w = w;
-        wd.h = h;
-        return o;
+        return widgets::make(engine, name, kind, x, y, w, h, parent);
     }
     bool logged(const std::string& line) {
         auto& rec = engine.log().recorded();
