@@ -14,16 +14,11 @@ SIZE=${2:-1280x720}
 SECS=${3:-10}
 export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-XVFB=""
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:97
-  Xvfb "$DISPLAY" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB=$!
-  sleep 1
-fi
+. "$(dirname "$0")/xvfb.sh"
+xvfb_start :97
 WORK=$(mktemp -d)
 cleanup() {
-  if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null; wait "$XVFB" 2>/dev/null || true; fi
+  xvfb_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT

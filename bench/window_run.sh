@@ -29,19 +29,13 @@ BUSY=${BUSY:-0}
 AFTER=${AFTER:-6}
 PROBE=$(cd "$BUILD" && pwd)/libsvframeprobe.so
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-XVFB=""
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:96
-  Xvfb "$DISPLAY" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB=$!
-  sleep 1
-  kill -0 "$XVFB" 2>/dev/null || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
-fi
+. "$(dirname "$0")/xvfb.sh"
+xvfb_start :96
 WORK=$(mktemp -d)
 LOOPS=""
 cleanup() {
   for p in $LOOPS; do kill "$p" 2>/dev/null || true; done
-  if [ -n "$XVFB" ]; then kill "$XVFB" 2>/dev/null; wait "$XVFB" 2>/dev/null; fi
+  xvfb_stop
   [ -n "${KEEP:-}" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT
