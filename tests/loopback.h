@@ -3,6 +3,7 @@
 // socket on a port the system picks, and the way to get one is the same.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,4 +38,12 @@ inline int freeLoopbackPort() {
     int port = 0;
     ::close(bindLoopback(port));
     return port;
+}
+
+// The next connection waiting on the listening socket `fd` within `ms` milliseconds,
+// or -1 when none came. The caller closes it.
+inline int acceptWithin(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return -1;
+    return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
 }

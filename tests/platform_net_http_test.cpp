@@ -57,9 +57,7 @@ public:
 private:
     void run() {
         while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            int c = acceptWithin(fd_, 20);
             if (c < 0) continue;
             serve(c);
             ::close(c);
