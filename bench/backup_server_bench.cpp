@@ -221,22 +221,14 @@ void BM_BackupServerPostgres(benchmark::State& state) {
     runLoad(state, srv.port(), int(state.range(0)));
 }
 
+// Each load once, from one caller to 256 at a time, timed on the wall clock.
+void everyLoad(benchmark::internal::Benchmark* b) {
+    for (int callers : {1, 16, 64, 256}) b->Arg(callers);
+    b->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_BareHttplibSqliteInsert)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackupServerSqlite)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHttplibSqliteInsert)->Apply(everyLoad);
+BENCHMARK(BM_BackupServerSqlite)->Apply(everyLoad);
 BENCHMARK(BM_BackupServerPostgres)->Arg(16)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
