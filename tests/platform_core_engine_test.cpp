@@ -61,6 +61,12 @@ struct EngineFixture : ::testing::Test {
         p->label = label;
         return *p;
     }
+    // A new object named `label` carrying a probe of that label.
+    GameObject& probed(Engine& e, const std::string& label) {
+        GameObject& o = e.create(label);
+        probe(o, label);
+        return o;
+    }
     void load(std::function<void(Engine&)> build, const std::string& name = "T") {
         engine.registerScene({name, 0, std::move(build)});
         ASSERT_TRUE(engine.loadScene(name));
@@ -145,10 +151,8 @@ TEST_F(EngineFixture, CloneRemapsReferencesInsideItsOwnTree) {
 TEST_F(EngineFixture, ScheduledCallsFollowGameTimeAndOutliveDeactivationButNotDestruction) {
     GameObject *a = nullptr, *b = nullptr;
     load([&](Engine& e) {
-        a = &e.create("A");
-        probe(*a, "A");
-        b = &e.create("B");
-        probe(*b, "B");
+        a = &probed(e, "A");
+        b = &probed(e, "B");
     });
     frames(1);
     trace.clear();
@@ -168,10 +172,7 @@ TEST_F(EngineFixture, ScheduledCallsFollowGameTimeAndOutliveDeactivationButNotDe
 
 TEST_F(EngineFixture, RepeatingCallsCancelAndUndeclaredNamesThrow) {
     GameObject* a = nullptr;
-    load([&](Engine& e) {
-        a = &e.create("A");
-        probe(*a, "A");
-    });
+    load([&](Engine& e) { a = &probed(e, "A"); });
     frames(1);
     trace.clear();
     Probe& p = *a->get<Probe>();
@@ -199,10 +200,8 @@ Task countdown(std::vector<std::string>& out) {
 TEST_F(EngineFixture, RoutinesWaitOnGameTimeAndEndWithTheirObject) {
     GameObject *a = nullptr, *b = nullptr;
     load([&](Engine& e) {
-        a = &e.create("A");
-        probe(*a, "A");
-        b = &e.create("B");
-        probe(*b, "B");
+        a = &probed(e, "A");
+        b = &probed(e, "B");
     });
     std::vector<std::string> ra, rb;
     a->get<Probe>()->startRoutine(countdown(ra));
@@ -233,10 +232,7 @@ Task awaitAnswer(std::shared_ptr<HttpResult> r, std::vector<std::string>& out) {
 
 TEST_F(EngineFixture, RoutinesWaitForAWebRequestWithoutHoldingTheFrame) {
     GameObject* a = nullptr;
-    load([&](Engine& e) {
-        a = &e.create("A");
-        probe(*a, "A");
-    });
+    load([&](Engine& e) { a = &probed(e, "A"); });
     auto result = std::make_shared<HttpResult>();
     std::vector<std::string> log;
     a->get<Probe>()->startRoutine(awaitAnswer(result, log));
@@ -252,10 +248,7 @@ TEST_F(EngineFixture, RoutinesWaitForAWebRequestWithoutHoldingTheFrame) {
 
 TEST_F(EngineFixture, DelayedDestructionAndWeakHandles) {
     GameObject* a = nullptr;
-    load([&](Engine& e) {
-        a = &e.create("A");
-        probe(*a, "A");
-    });
+    load([&](Engine& e) { a = &probed(e, "A"); });
     ObjectRef ref(a);
     Handle<Probe> h(a->get<Probe>());
     engine.destroy(*a, 1.0f);
@@ -274,11 +267,9 @@ TEST_F(EngineFixture, DelayedDestructionAndWeakHandles) {
 TEST_F(EngineFixture, ContactsEnterOnlyWhenAnOverlapBegins) {
     GameObject *a = nullptr, *b = nullptr;
     load([&](Engine& e) {
-        a = &e.create("A");
-        probe(*a, "A");
+        a = &probed(e, "A");
         a->trigger().size = {1, 1};
-        b = &e.create("B");
-        probe(*b, "B");
+        b = &probed(e, "B");
         b->trigger().size = {1, 1};
         b->setPosition({5, 0, 0});
     });
