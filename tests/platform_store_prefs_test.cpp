@@ -80,6 +80,13 @@ protected:
         return out;
     }
 
+    // One case of a table: no set-aside copies, no log lines, the settings file holding `bytes`.
+    void startCase(const std::string& bytes) {
+        for (const auto& f : setAsideFiles()) fs::remove(f);
+        log.recorded().clear();
+        writeRaw(file, bytes);
+    }
+
     std::string dir, file;
     Log log;
 };
@@ -193,9 +200,7 @@ TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithOneErrorAndDefaults) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& f : setAsideFiles()) fs::remove(f);
-        log.recorded().clear();
-        writeRaw(file, c.bytes);
+        startCase(c.bytes);
 
         PrefsStore s(file, &log);
         EXPECT_FALSE(s.load());
@@ -274,10 +279,8 @@ TEST_F(PrefsFileTest, BadEntriesCostOnlyTheirOwnKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& f : setAsideFiles()) fs::remove(f);
-        log.recorded().clear();
         const std::string bytes = "{" + good + ", " + c.entries + "}";
-        writeRaw(file, bytes);
+        startCase(bytes);
 
         PrefsStore s(file, &log);
         EXPECT_FALSE(s.load());
@@ -706,9 +709,7 @@ TEST_F(PrefsFileTest, AHandEditedFileTakesPlainValuesAndASlipCostsOnlyItsLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& f : setAsideFiles()) fs::remove(f);
-        log.recorded().clear();
-        writeRaw(file, c.bytes);
+        startCase(c.bytes);
         PrefsStore s(file, &log);
         s.setHandEdited(true);
         EXPECT_EQ(s.load(), c.loads);
