@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/picture_cache.h"
 #include "platform/sdl/render_probe.h"
+#include "test_pictures.h"
 
 using namespace sv;
 namespace fs = std::filesystem;
@@ -27,26 +28,19 @@ struct DiskCacheFixture : ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sv-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = pictures::testFolder("sv-disk-");
         fs::create_directories(dir / "assets");
         svg("red", "#c04020");
         svg("blue", "#2040c0");
         // Drawn at 110 %: asked for at 660 x 441, the rasteriser keeps its shape and gives 660 x 440.
-        std::ofstream(dir / "assets" / "wide.svg")
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"400\" viewBox=\"0 0 600 400\">"
-               "<rect x=\"10\" y=\"10\" width=\"580\" height=\"380\" fill=\"#808020\"/></svg>";
+        pictures::writeSvg(dir / "assets", "wide", 600, 400, pictures::rect(10, 10, 580, 380, "#808020"));
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     void svg(const std::string& name, const std::string& fill) {
-        std::ofstream(dir / "assets" / (name + ".svg"))
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\" viewBox=\"0 0 100 80\">"
-               "<rect x=\"10\" y=\"10\" width=\"80\" height=\"60\" fill=\""
-            << fill << "\"/></svg>";
+        pictures::writeSvg(dir / "assets", name, 100, 80, pictures::rect(10, 10, 80, 60, fill));
     }
 
     // One start of the game on this cache folder: a scene of both pictures,

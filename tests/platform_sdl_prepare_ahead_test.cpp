@@ -18,6 +18,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
+#include "test_pictures.h"
 
 using namespace sv;
 namespace fs = std::filesystem;
@@ -28,9 +29,7 @@ struct AheadFixture : ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sv-ahead-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = pictures::testFolder("sv-ahead-");
         fs::create_directories(dir / "assets");
         svg("red", "#c04020", 100, 80);
         svg("blue", "#2040c0", 100, 80);
@@ -43,10 +42,7 @@ struct AheadFixture : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     void svg(const std::string& name, const std::string& fill, int w, int h) {
-        std::ofstream(dir / "assets" / (name + ".svg"))
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
-            << w << " " << h << "\"><rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"" << fill
-            << "\"/></svg>";
+        pictures::writeSvg(dir / "assets", name, w, h, pictures::rect(0, 0, w, h, fill));
     }
     std::unique_ptr<Engine> makeEngine(const fs::path& cache = {}) {
         EngineOptions o;

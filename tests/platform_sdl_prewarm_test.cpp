@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
+#include "test_pictures.h"
 
 using namespace sv;
 namespace fs = std::filesystem;
@@ -24,9 +25,7 @@ struct PrewarmFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sv-prewarm-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = pictures::testFolder("sv-prewarm-");
         fs::create_directories(dir / "assets" / "sheet");
         for (const char* name : {"plain", "look0", "look1", "look2", "boss", "shot", "sheet/0", "sheet/1", "sheet/2"})
             svg(name, 100, 80);
@@ -44,10 +43,7 @@ struct PrewarmFixture : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     void svg(const std::string& name, int w, int h) {
-        std::ofstream(dir / "assets" / (name + ".svg"))
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
-            << w << " " << h << "\"><rect x=\"10\" y=\"10\" width=\"" << w - 20 << "\" height=\"" << h - 20
-            << "\" fill=\"#c04020\"/></svg>";
+        pictures::writeSvg(dir / "assets", name, w, h, pictures::rect(10, 10, w - 20, h - 20, "#c04020"));
     }
     // Loads the scene without drawing a frame, and lets the pictures made ahead finish.
     void load(std::function<void(Engine&)> build) {

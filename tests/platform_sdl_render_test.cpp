@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/sdl/render_probe.h"
 #include "platform/ui/ui.h"
+#include "test_pictures.h"
 #include "widget_maker.h"
 
 using namespace sv;
@@ -63,14 +64,10 @@ struct RenderFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sv-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = pictures::testFolder("sv-render-");
         fs::create_directories(dir / "assets");
         auto svg = [&](const std::string& name, int w, int h, const std::string& body) {
-            std::ofstream(dir / "assets" / (name + ".svg"))
-                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-                << "\" viewBox=\"0 0 " << w << " " << h << "\">" << body << "</svg>";
+            pictures::writeSvg(dir / "assets", name, w, h, body);
         };
         svg("red", 100, 100, "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>");
         svg("blue", 100, 100, "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>");
