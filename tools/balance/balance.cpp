@@ -113,6 +113,12 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         int n = 0, m = 0;
+        // A whole-number option within its range, stored in `to`; false for any other argument.
+        auto whole = [&](const char* name, int lo, int hi, auto& to) {
+            if (a != name || !number(v, lo, hi, n)) return false;
+            to = n;
+            return true;
+        };
         if (a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -138,23 +144,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             o.firstStage = n - 1, o.lastStage = m - 1;
-        } else if (a == "--seeds" && number(v, 1, 1000, n)) {
-            o.seeds = n;
-        } else if (a == "--attempts" && number(v, 1, 100, n)) {
-            o.attemptsPerStage = n;
-        } else if (a == "--max-seconds" && number(v, 10, 36000, n)) {
-            o.maxSeconds = n;
-        } else if (a == "--first-seed" && number(v, 1, 1000000, n)) {
-            o.firstSeed = n;
-        } else if (a == "--star-tries" && number(v, 0, 100, n)) {
-            o.starTries = n;
-        } else if (a == "--level" && number(v, 1, 22, n)) {
-            o.startLevel = n;
+        } else if (whole("--seeds", 1, 1000, o.seeds) || whole("--attempts", 1, 100, o.attemptsPerStage) ||
+                   whole("--max-seconds", 10, 36000, o.maxSeconds) || whole("--first-seed", 1, 1000000, o.firstSeed) ||
+                   whole("--star-tries", 0, 100, o.starTries) || whole("--level", 1, 22, o.startLevel) ||
+                   whole("--jobs", 1, 64, jobs)) {
         } else if (a == "--player" &&
                    (std::string(v) == "both" || std::string(v) == "perfect" || std::string(v) == "human")) {
             player = v;
-        } else if (a == "--jobs" && number(v, 1, 64, n)) {
-            jobs = n;
         } else if (a == "--rows") {
             rows = v;
         } else if (a == "--data") {
