@@ -2,101 +2,101 @@
 // each looks into one of the back end's rooms, and does nothing on another back end.
 #include "platform/sdl/render_probe.h"
 
+#include <utility>
+
 #include "platform/sdl/sdl_video.h"
 
 namespace sv {
 
+namespace {
+// Puts `ask` to the SDL back end; on another back end nothing is done and the
+// answer is the empty one (0, false, no cache).
+template <class Ask>
+auto onSdl(VideoBackend& video, Ask&& ask) {
+    using Answer = decltype(ask(std::declval<SdlVideo&>()));
+    if (auto* v = dynamic_cast<SdlVideo*>(&video)) return ask(*v);
+    return Answer();
+}
+}  // namespace
+
 namespace sdlprobe {
 void recordDraws(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->canvas().setRecording(on);
+    onSdl(video, [&](SdlVideo& v) { v.canvas().setRecording(on); });
 }
 int recordedDraws(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->canvas().recordedCount() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.canvas().recordedCount(); });
 }
 void replayRecorded(VideoBackend& video) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->replay();
+    onSdl(video, [&](SdlVideo& v) { v.replay(); });
 }
 void preparePictures(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->preparer().setPrepare(on);
+    onSdl(video, [&](SdlVideo& v) { v.preparer().setPrepare(on); });
 }
 int preparedPictures(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->preparer().preparedCount() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.preparer().preparedCount(); });
 }
 long rasterisedPictures(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? long(v->store().rasterised()) : 0;
+    return onSdl(video, [&](SdlVideo& v) { return long(v.store().rasterised()); });
 }
 bool holdsPicture(VideoBackend& video, Engine& engine, int sprite, float pixelWidth, float pixelHeight) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v && v->holds(engine, sprite, pixelWidth, pixelHeight);
+    return onSdl(video, [&](SdlVideo& v) { return v.holds(engine, sprite, pixelWidth, pixelHeight); });
 }
 long diskPictures(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? long(v->store().fromDisk()) : 0;
+    return onSdl(video, [&](SdlVideo& v) { return long(v.store().fromDisk()); });
 }
 std::weak_ptr<PictureCache> diskCache(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? std::weak_ptr<PictureCache>(v->store().disk()) : std::weak_ptr<PictureCache>();
+    return onSdl(video, [&](SdlVideo& v) { return std::weak_ptr<PictureCache>(v.store().disk()); });
 }
 double rasterisedMillis(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->store().rasterisedMillis() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.store().rasterisedMillis(); });
 }
 int preparePictureLimit() { return ScenePreparer::kPreparePictures; }
 void recordedQuads(VideoBackend& video, std::vector<Quad>& out) {
     out.clear();
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->canvas().recordedQuads(out);
+    onSdl(video, [&](SdlVideo& v) { v.canvas().recordedQuads(out); });
 }
 void drawPlainly(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) {
-        v->preparer().setPlain(on);
-        v->canvas().setPlain(on);
-    }
+    onSdl(video, [&](SdlVideo& v) {
+        v.preparer().setPlain(on);
+        v.canvas().setPlain(on);
+    });
 }
 void drawEveryFrame(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->canvas().setDrawAlways(on);
+    onSdl(video, [&](SdlVideo& v) { v.canvas().setDrawAlways(on); });
 }
 void particlesPlainly(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->drawer().setPlainParticles(on);
+    onSdl(video, [&](SdlVideo& v) { v.drawer().setPlainParticles(on); });
 }
 void finishPreparing(VideoBackend& video, Engine& engine) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->preparer().finishAhead(engine);
+    onSdl(video, [&](SdlVideo& v) { v.preparer().finishAhead(engine); });
 }
 void waitForHelpers(VideoBackend& video) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->preparer().waitAhead();
+    onSdl(video, [&](SdlVideo& v) { v.preparer().waitAhead(); });
 }
 long picturesAhead(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? long(v->preparer().aheadCount()) : 0;
+    return onSdl(video, [&](SdlVideo& v) { return long(v.preparer().aheadCount()); });
 }
 double longestFrameGap(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->window().takeLongestGap() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.window().takeLongestGap(); });
 }
 void settleHelpers(VideoBackend& video) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->preparer().settleAhead();
+    onSdl(video, [&](SdlVideo& v) { v.preparer().settleAhead(); });
 }
 long bytesMadeAhead(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? long(v->preparer().aheadBytes()) : 0;
+    return onSdl(video, [&](SdlVideo& v) { return long(v.preparer().aheadBytes()); });
 }
 long madeAheadLimit() { return long(ScenePreparer::kAheadBytes); }
 long standIns(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? long(v->preparer().standInCount()) : 0;
+    return onSdl(video, [&](SdlVideo& v) { return long(v.preparer().standInCount()); });
 }
 long composedAside(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->preparer().composedAside() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.preparer().composedAside(); });
 }
 void composeAside(VideoBackend& video, bool on) {
-    if (auto* v = dynamic_cast<SdlVideo*>(&video)) v->preparer().setComposeAside(on);
+    onSdl(video, [&](SdlVideo& v) { v.preparer().setComposeAside(on); });
 }
 long composedInFrames(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->preparer().composedInFrames() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.preparer().composedInFrames(); });
 }
 void pushWindowEvent(WindowEvent event) {
     static constexpr Uint8 kSdl[] = {SDL_WINDOWEVENT_SHOWN,        SDL_WINDOWEVENT_HIDDEN,
@@ -108,8 +108,7 @@ void pushWindowEvent(WindowEvent event) {
     SDL_PushEvent(&ev);
 }
 long presentedFrames(VideoBackend& video) {
-    auto* v = dynamic_cast<SdlVideo*>(&video);
-    return v ? v->window().presented() : 0;
+    return onSdl(video, [&](SdlVideo& v) { return v.window().presented(); });
 }
 }  // namespace sdlprobe
 
