@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/window_identity.h"
@@ -280,32 +282,17 @@ bool SdlWindow::pollEvents(Engine& engine, Input& input, bool& screenshotAsked) 
 
 void SdlWindow::windowEvent(Engine& engine, Input& input, Uint8 event) {
     using E = FocusWatch::Event;
-    E e;
-    switch (event) {
-        case SDL_WINDOWEVENT_SHOWN:
-            e = E::Shown;
-            break;
-        case SDL_WINDOWEVENT_HIDDEN:
-            e = E::Hidden;
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            e = E::Minimized;
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            e = E::Restored;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            e = E::Exposed;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            e = E::FocusGained;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            e = E::FocusLost;
-            break;
-        default:
-            return;
-    }
+    // The window events the focus watch follows; the others are not its business.
+    static constexpr std::pair<Uint8, E> kWatched[] = {
+        {SDL_WINDOWEVENT_SHOWN, E::Shown},          {SDL_WINDOWEVENT_HIDDEN, E::Hidden},
+        {SDL_WINDOWEVENT_MINIMIZED, E::Minimized},  {SDL_WINDOWEVENT_RESTORED, E::Restored},
+        {SDL_WINDOWEVENT_EXPOSED, E::Exposed},      {SDL_WINDOWEVENT_FOCUS_GAINED, E::FocusGained},
+        {SDL_WINDOWEVENT_FOCUS_LOST, E::FocusLost},
+    };
+    const auto* watched =
+        std::find_if(std::begin(kWatched), std::end(kWatched), [&](const auto& w) { return w.first == event; });
+    if (watched == std::end(kWatched)) return;
+    const E e = watched->second;
     if (e == E::Shown || e == E::Exposed || e == E::Restored) damaged_ = true;
     // A hidden browser tab counts as the app going to the background.
     if (focus_.event(e, SDL_GetTicks64()))
