@@ -14,6 +14,7 @@
 #include "core/number_format.h"
 #include "core/scenes.h"
 #include "platform/core/engine.h"
+#include "platform/services/ads.h"
 #include "scene_probe.h"
 #include "screens/buy_coin_event_handler.h"
 #include "screens/free_coin_event_handler.h"
@@ -69,6 +70,16 @@ struct EconomyScreens : ::testing::Test {
         for (int i = 0; i < n; ++i) engine->runFrame();
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+    // Makes the house advertisements load at once and never fail, starts them and
+    // asks for one, then lets it load.
+    void loadAnAdvertisement() {
+        engine->settings().setFloat("ads_load_delay", 0);
+        engine->settings().setFloat("ads_failure_rate", 0);
+        engine->ads().initialize();
+        frames(2);
+        engine->ads().request();
+        frames(2);
+    }
 
     MarketEventHandler& market() { return *MarketEventHandler::instance.get(); }
     FreeCoinEventHandler& freeCoin() { return *engine->find("FreeCoinEventHandler")->get<FreeCoinEventHandler>(); }

@@ -154,12 +154,7 @@ TEST_F(EconomyScreens, TheWatchButtonShowsALoadedAdvertisementPaysWhenItClosesAn
     EXPECT_EQ(stored("total_coin"), 0);
     box().ClickOK();
 
-    engine->settings().setFloat("ads_load_delay", 0);
-    engine->settings().setFloat("ads_failure_rate", 0);
-    engine->ads().initialize();
-    frames(2);
-    engine->ads().request();
-    frames(2);
+    loadAnAdvertisement();
     ASSERT_TRUE(engine->ads().isLoaded());
     f.ClickFreeWatch();
     EXPECT_FALSE(usable(f.watchBtn));
@@ -194,12 +189,7 @@ TEST_F(EconomyScreens, TheWatchButtonShowsALoadedAdvertisementPaysWhenItClosesAn
 
 TEST_F(EconomyScreens, TheWaitBetweenTwoAdvertisementsOutlastsLeavingTheScreen) {
     open("FreeCoin");
-    engine->settings().setFloat("ads_load_delay", 0);
-    engine->settings().setFloat("ads_failure_rate", 0);
-    engine->ads().initialize();
-    frames(2);
-    engine->ads().request();
-    frames(2);
+    loadAnAdvertisement();
     freeCoin().ClickFreeWatch();
     seconds(1.2);
     engine->input().keyDown[int(sv::Key::Back)] = true;  // closes the advertisement
