@@ -20,15 +20,7 @@ inline sv::EngineOptions recordingOptions() {
 // when one is given (placed relative to its centre), else at the canvas's top level.
 inline sv::GameObject& make(sv::Engine& e, const std::string& name, sv::WidgetKind kind, float x, float y, float w,
                             float h, sv::GameObject* parent = nullptr) {
-    if (parent) return sv::overlay::child(e, *parent, name, kind, x, y, w, h);
-    sv::GameObject& o = e.create(name);
-    sv::Widget& wd = o.widget();
-    wd.kind = kind;
-    wd.x = x;
-    wd.y = y;
-    wd.w = w;
-    wd.h = h;
-    return o;
+    return sv::overlay::child(e, parent, name, kind, x, y, w, h);
 }
 
 }  // namespace widgets

@@ -36,10 +36,10 @@ GameObject& root(Engine& e, const std::string& name, Color shade) {
     return o;
 }
 
-GameObject& child(Engine& e, GameObject& parent, const std::string& name, WidgetKind kind, float x, float y, float w,
+GameObject& child(Engine& e, GameObject* parent, const std::string& name, WidgetKind kind, float x, float y, float w,
                   float h) {
     GameObject& o = e.create(name);
-    o.setParent(&parent);
+    if (parent) o.setParent(parent);
     Widget& wd = o.widget();
     wd.kind = kind;
     wd.x = x;
@@ -49,7 +49,7 @@ GameObject& child(Engine& e, GameObject& parent, const std::string& name, Widget
     return o;
 }
 
-GameObject& label(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, int size,
+GameObject& label(Engine& e, GameObject* parent, const std::string& name, float x, float y, float w, int size,
                   Color color, const std::string& text, TextAlign align) {
     GameObject& o = child(e, parent, name, WidgetKind::Label, x, y, w, float(size) + 12);
     Widget& wd = o.widget();

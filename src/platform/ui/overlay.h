@@ -30,12 +30,22 @@ public:
 namespace overlay {
 // The root: a full-canvas shade that stops every pointer, with an OverlayAction.
 GameObject& root(Engine& e, const std::string& name, Color shade);
-// A child widget of `parent`, placed relative to its centre.
-GameObject& child(Engine& e, GameObject& parent, const std::string& name, WidgetKind kind, float x, float y, float w,
+// A widget placed relative to the centre of `parent`, or on the canvas when there is none.
+GameObject& child(Engine& e, GameObject* parent, const std::string& name, WidgetKind kind, float x, float y, float w,
                   float h);
-// A label child.
-GameObject& label(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, int size,
+// A child widget of `parent`, placed relative to its centre.
+inline GameObject& child(Engine& e, GameObject& parent, const std::string& name, WidgetKind kind, float x, float y,
+                         float w, float h) {
+    return child(e, &parent, name, kind, x, y, w, h);
+}
+// A label, a child of `parent` or (with none) on the canvas.
+GameObject& label(Engine& e, GameObject* parent, const std::string& name, float x, float y, float w, int size,
                   Color color, const std::string& text, TextAlign align = TextAlign::Center);
+// A label child.
+inline GameObject& label(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, int size,
+                         Color color, const std::string& text, TextAlign align = TextAlign::Center) {
+    return label(e, &parent, name, x, y, w, size, color, text, align);
+}
 // A picture child ("" or a missing sprite: a rounded fill of `fallback`).
 GameObject& image(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, float h,
                   const std::string& sprite, Color fallback = {0.2f, 0.2f, 0.3f, 1});

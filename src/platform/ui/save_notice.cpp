@@ -1,6 +1,7 @@
 #include "platform/ui/save_notice.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/overlay.h"
 
 namespace sv {
 
@@ -10,18 +11,9 @@ constexpr float kY = 604, kWidth = 1180;
 constexpr int kFontSize = 26;
 
 // One label of the notice (a child's place is from its parent's centre).
-GameObject& noticeLabel(Engine& e, const char* name, float x, float y, Color color, const std::string& text) {
-    GameObject& o = e.create(name);
-    Widget& w = o.widget();
-    w.kind = WidgetKind::Label;
-    w.x = x;
-    w.y = y;
-    w.w = kWidth;
-    w.h = float(kFontSize) + 12;
-    w.fontSize = kFontSize;
-    w.textColor = color;
-    w.text = text;
-    return o;
+GameObject& noticeLabel(Engine& e, GameObject* parent, const char* name, float x, float y, Color color,
+                        const std::string& text) {
+    return overlay::label(e, parent, name, x, y, kWidth, kFontSize, color, text);
 }
 }  // namespace
 
@@ -59,11 +51,10 @@ void SaveNotice::refresh(Engine& e) {
     // A dark outline (four copies around the line) keeps it readable over any picture;
     // the line is made last, so it is drawn over them.
     const Color dark{0.05f, 0.03f, 0.12f, 1};
-    GameObject& shadow = noticeLabel(e, "SaveNotice", 2, kY - 2, dark, line);
+    GameObject& shadow = noticeLabel(e, nullptr, "SaveNotice", 2, kY - 2, dark, line);
     for (const Vec2 d : {Vec2{-4, 0}, Vec2{0, 4}, Vec2{-4, 4}})
-        noticeLabel(e, "SaveNotice.outline", d.x, d.y, dark, line).setParent(&shadow);
-    GameObject& text = noticeLabel(e, "SaveNotice.line", -2, 2, {1.0f, 0.86f, 0.35f, 1}, line);
-    text.setParent(&shadow);
+        noticeLabel(e, &shadow, "SaveNotice.outline", d.x, d.y, dark, line);
+    GameObject& text = noticeLabel(e, &shadow, "SaveNotice.line", -2, 2, {1.0f, 0.86f, 0.35f, 1}, line);
     shadow_ = &shadow;
     line_ = &text;
 }
