@@ -96,8 +96,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)), random_(opts_.seed)
     ui_ = std::make_unique<UiSystem>(*this);
     tuning_ = std::make_unique<Tuning>();
     loadTuningFiles();
-    if (std::error_code ec; std::filesystem::exists(dataFile("bindings.json"), ec))
-        bindings_.loadFile(dataFile("bindings.json"), log_);
+    loadGameBindings();
     // The keys and buttons the player changed, over the game's table.
     if (std::error_code ec; !playerBindingsFile().empty() && std::filesystem::exists(playerBindingsFile(), ec))
         bindings_.loadFile(playerBindingsFile(), log_);
@@ -780,10 +779,14 @@ bool Engine::savePlayerBindings() {
     return false;
 }
 
-void Engine::resetBindings() {
-    bindings_.reset();
+void Engine::loadGameBindings() {
     if (std::error_code ec; std::filesystem::exists(dataFile("bindings.json"), ec))
         bindings_.loadFile(dataFile("bindings.json"), log_);
+}
+
+void Engine::resetBindings() {
+    bindings_.reset();
+    loadGameBindings();
     if (std::error_code ec; !playerBindingsFile().empty()) std::filesystem::remove(playerBindingsFile(), ec);
 }
 

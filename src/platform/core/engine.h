@@ -232,6 +232,8 @@ public:
 private:
     // Moves settings.json from the progress folder to the settings folder once (with a log line).
     void moveOldSettings(const std::string& oldFile, const std::string& newFile);
+    // Reads the game's own key table (data/bindings.json) when it is there.
+    void loadGameBindings();
 
     friend class GameObject;
     // One pending call. Kept in a min-heap on (due, seq); a cancelled call stays
