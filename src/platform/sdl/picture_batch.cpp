@@ -1,10 +1,58 @@
 #include "platform/sdl/picture_batch.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #include "platform/media/picture_cache.h"
 
 namespace sv {
+
+namespace {
+
+// Bounds the bytes of pictures made and not yet turned into textures while a
+// scene is prepared: the threads making them wait for room, so surfaces never
+// pile up beside the textures the frame's thread makes of them.
+class MadeBytes {
+public:
+    explicit MadeBytes(size_t limit) : limit_(limit) {}
+    // Waits until `bytes` fit (at once when nothing is held), then holds them.
+    void enter(size_t bytes) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return fits(bytes); });
+        held_ += bytes;
+    }
+    // Holds `bytes` when they fit now; false (nothing held) when they do not.
+    bool tryEnter(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!fits(bytes)) return false;
+        held_ += bytes;
+        return true;
+    }
+    // Holds `bytes` whether they fit or not (a picture that is already made).
+    void hold(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ += bytes;
+    }
+    // Lets go of `bytes` held.
+    void leave(size_t bytes) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_ -= std::min(bytes, held_);
+        }
+        room_.notify_all();
+    }
+
+private:
+    bool fits(size_t bytes) const { return held_ == 0 || held_ + bytes <= limit_; }
+    std::mutex mutex_;
+    std::condition_variable room_;
+    size_t limit_;
+    size_t held_ = 0;
+};
+
+}  // namespace
 
 // What the batch's threads share with it; the last of them to go frees it.
 struct PictureBatch::Shared {

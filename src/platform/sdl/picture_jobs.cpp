@@ -155,32 +155,6 @@ size_t expectedBytes(const PictureJob& job) { return size_t(std::max(job.w, 1)) 
 
 size_t surfaceBytes(const SDL_Surface* s) { return s ? size_t(s->pitch) * size_t(s->h) : 0; }
 
-void MadeBytes::enter(size_t bytes) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    room_.wait(lock, [&] { return fits(bytes); });
-    held_ += bytes;
-}
-
-bool MadeBytes::tryEnter(size_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!fits(bytes)) return false;
-    held_ += bytes;
-    return true;
-}
-
-void MadeBytes::hold(size_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    held_ += bytes;
-}
-
-void MadeBytes::leave(size_t bytes) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        held_ -= std::min(bytes, held_);
-    }
-    room_.notify_all();
-}
-
 // --- The helpers ---------------------------------------------------------------------
 
 PictureJobs::PictureJobs(int helpers, std::shared_ptr<PictureCache> disk, size_t keptBytes)

@@ -186,29 +186,6 @@ private:
     TaskPool pool_;  // the helpers, let go at the end
 };
 
-// Bounds the bytes of pictures made and not yet turned into textures while a
-// scene is prepared: the threads making them wait for room, so surfaces never
-// pile up beside the textures the frame's thread makes of them.
-class MadeBytes {
-public:
-    explicit MadeBytes(size_t limit) : limit_(limit) {}
-    // Waits until `bytes` fit (at once when nothing is held), then holds them.
-    void enter(size_t bytes);
-    // Holds `bytes` when they fit now; false (nothing held) when they do not.
-    bool tryEnter(size_t bytes);
-    // Holds `bytes` whether they fit or not (a picture that is already made).
-    void hold(size_t bytes);
-    // Lets go of `bytes` held.
-    void leave(size_t bytes);
-
-private:
-    bool fits(size_t bytes) const { return held_ == 0 || held_ + bytes <= limit_; }
-    std::mutex mutex_;
-    std::condition_variable room_;
-    size_t limit_;
-    size_t held_ = 0;
-};
-
 // What a job's picture is expected to take before it is made.
 size_t expectedBytes(const PictureJob& job);
 // What a made surface takes (0 for none).
