@@ -17,6 +17,9 @@ namespace {
 volatile std::sig_atomic_t receivedSignal = 0;
 
 extern "C" void onStopSignal(int sig) { receivedSignal = sig; }
+
+// The signals that ask the game to stop (a kill, Ctrl+C, the terminal closing).
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 }  // namespace
 
 FolderLock::~FolderLock() {
@@ -89,7 +92,7 @@ void installStopSignals() {
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    for (int sig : kStopSignals) ::sigaction(sig, &sa, nullptr);
     // A closed pipe (the log's reader gone) makes a write fail with EPIPE instead of ending the game.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -98,7 +101,7 @@ void installStopSignals() {
 }
 
 void defaultStopSignals() {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::signal(sig, SIG_DFL);
+    for (int sig : kStopSignals) ::signal(sig, SIG_DFL);
 }
 
 int stopSignal() { return receivedSignal; }
