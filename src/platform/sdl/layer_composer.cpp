@@ -120,25 +120,21 @@ SDL_Texture* LayerComposer::tinted(int picture, int w, int h, Uint8 r, Uint8 g, 
     if (!kept) return nullptr;
     if (!c.tinted) c.tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!c.tinted) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    Uint8 dr = 0, dg = 0, db = 0, da = 0;
-    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
-    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
-    bool ok = SDL_SetRenderTarget(renderer_, c.tinted) == 0;
-    if (ok) {
-        clearTransparent(renderer_);
-        // The tint and fade as the copy would apply them (colour and alpha each times the
-        // tint over 255), with nothing blended: the blend is left to the frame's copy.
-        SDL_SetTextureColorMod(c.tex, r, g, b);
-        SDL_SetTextureAlphaMod(c.tex, a);
-        SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
-        ok = SDL_RenderCopy(renderer_, c.tex, nullptr, nullptr) == 0;
-        SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    bool ok = false;
+    {
+        TargetScope scope(renderer_);
+        ok = SDL_SetRenderTarget(renderer_, c.tinted) == 0;
+        if (ok) {
+            clearTransparent(renderer_);
+            // The tint and fade as the copy would apply them (colour and alpha each times the
+            // tint over 255), with nothing blended: the blend is left to the frame's copy.
+            SDL_SetTextureColorMod(c.tex, r, g, b);
+            SDL_SetTextureAlphaMod(c.tex, a);
+            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
+            ok = SDL_RenderCopy(renderer_, c.tex, nullptr, nullptr) == 0;
+            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+        }
     }
-    SDL_SetRenderTarget(renderer_, before);
-    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
-    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
     if (!ok) {
         SDL_DestroyTexture(c.tinted);
         c.tinted = nullptr;

@@ -21,23 +21,6 @@ Color mix(const Color& a, const Color& b, float u) {
     return {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
 }
 
-// Restores what building a strip changes on the renderer.
-struct TargetScope {
-    SDL_Renderer* r;
-    SDL_Texture* before;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 c[4] = {};
-    explicit TargetScope(SDL_Renderer* renderer) : r(renderer), before(SDL_GetRenderTarget(renderer)) {
-        SDL_GetRenderDrawBlendMode(r, &blend);
-        SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
-    }
-    ~TargetScope() {
-        SDL_SetRenderTarget(r, before);
-        SDL_SetRenderDrawBlendMode(r, blend);
-        SDL_SetRenderDrawColor(r, c[0], c[1], c[2], c[3]);
-    }
-};
-
 }  // namespace
 
 bool ParticleAtlas::Look::operator==(const Look& o) const {

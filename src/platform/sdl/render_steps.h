@@ -1,7 +1,8 @@
 #pragma once
 // The renderer steps the composer and the particle atlas share when they draw
-// into a texture of their own: a clean transparent start, and pictures copied
-// exactly as they are, so what lands in the texture is the picture's own pixels.
+// into a texture of their own: a clean transparent start, pictures copied
+// exactly as they are, so what lands in the texture is the picture's own pixels,
+// and the renderer left as the frame had it.
 #include <SDL.h>
 
 namespace sv {
@@ -19,5 +20,25 @@ inline void copyAsIs(SDL_Texture* texture) {
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
+
+// Restores, when it ends, what drawing into a texture changes on the renderer:
+// the target, the draw blend mode and the draw colour.
+struct TargetScope {
+    SDL_Renderer* r;
+    SDL_Texture* before;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 c[4] = {};
+    explicit TargetScope(SDL_Renderer* renderer) : r(renderer), before(SDL_GetRenderTarget(renderer)) {
+        SDL_GetRenderDrawBlendMode(r, &blend);
+        SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
+    }
+    ~TargetScope() {
+        SDL_SetRenderTarget(r, before);
+        SDL_SetRenderDrawBlendMode(r, blend);
+        SDL_SetRenderDrawColor(r, c[0], c[1], c[2], c[3]);
+    }
+    TargetScope(const TargetScope&) = delete;
+    TargetScope& operator=(const TargetScope&) = delete;
+};
 
 }  // namespace sv
