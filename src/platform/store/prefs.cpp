@@ -270,6 +270,11 @@ std::string keepUnderNewName(const std::string& file, int& err, Keep keep) {
     return {};
 }
 
+// Writes a copy of `text` under a fresh set-aside name; the name, or "" with `err` saying why.
+std::string copyAside(const std::string& file, const std::string& text, int& err) {
+    return keepUnderNewName(file, err, [&](const std::string& name) { return writeNewFile(name, text, err); });
+}
+
 const char* typeName(const PrefsStore::Value& v) {
     if (std::holds_alternative<int32_t>(v)) return "an integer";
     if (std::holds_alternative<float>(v)) return "a real";
@@ -346,7 +351,7 @@ void PrefsStore::keepMistypedFile(const std::string& text) {
 
 void PrefsStore::keepDamagedCopy(const std::string& text, const std::vector<std::string>& dropped) {
     int err = 0;
-    setAside_ = keepUnderNewName(file_, err, [&](const std::string& name) { return writeNewFile(name, text, err); });
+    setAside_ = copyAside(file_, text, err);
     const std::string what = "Progress file " + file_ + " has unreadable entries for " + quotedList(dropped) +
                              "; those keys read as their defaults, the other " + std::to_string(values_.size()) +
                              " keys are kept";
@@ -475,7 +480,7 @@ void PrefsStore::keepOriginalBeforeRetype(const std::string& key) {
     // as it was loaded is kept aside first, so the old value is never lost.
     if (loadedText_.empty() || !setAside_.empty()) return;
     int err = 0;
-    setAside_ = keepUnderNewName(file_, err, [&](const std::string& n) { return writeNewFile(n, loadedText_, err); });
+    setAside_ = copyAside(file_, loadedText_, err);
     if (setAside_.empty())
         error("Progress key " + quotedList({key}) + " changes type; the file as loaded could not be kept aside (" +
               errnoText(err) + ")");
@@ -521,8 +526,7 @@ bool PrefsStore::save() {
         // The first write over a mistyped file: the file as the person left it goes aside first.
         keepBeforeWrite_ = false;
         int err = 0;
-        setAside_ =
-            keepUnderNewName(file_, err, [&](const std::string& n) { return writeNewFile(n, loadedText_, err); });
+        setAside_ = copyAside(file_, loadedText_, err);
         if (setAside_.empty()) {
             writesBlocked_ = true;
             error("Settings file " + file_ + " could not be copied aside (" + errnoText(err) +
