@@ -15,8 +15,6 @@ constexpr int kRipeFrames = 3;                  // frames a look is drawn in bef
 constexpr size_t kMaxBytes = size_t(24) << 20;  // all the strips' textures together
 constexpr int kMaxSide = 4096;
 
-Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 Color mix(const Color& a, const Color& b, float u) {
     return {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
 }

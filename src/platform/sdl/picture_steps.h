@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/picture_jobs.h"
+#include "platform/sdl/render_steps.h"
 
 namespace sv {
 
@@ -104,9 +105,6 @@ inline void drawnSize(const Camera& cam, const SpriteInfo& info, const SpriteRen
     pw = uw * std::fabs(scale.x) * ppu;
     ph = uh * std::fabs(scale.y) * ppu;
 }
-
-// A colour channel 0..1 as a byte.
-inline Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // The texture of a made surface (which it frees), blended; nullptr for none.
 inline SDL_Texture* surfaceTexture(SDL_Renderer* r, SDL_Surface* s) {

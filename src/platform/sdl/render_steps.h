@@ -5,7 +5,12 @@
 // and the renderer left as the frame had it.
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace sv {
+
+// A colour channel 0..1 as a byte.
+inline Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Clears the current render target to transparent black (nothing blended).
 inline void clearTransparent(SDL_Renderer* renderer) {
